@@ -17,6 +17,9 @@
 //   GalaxyReference <reference.png> --loading  the last frame of the loading screen, as the game starts
 //   GalaxyReference <reference.png> --explosion  a large explosion's particles on the home planet, a
 //                                              fixed time after its start
+//   GalaxyReference <reference.png> --duel     two capital ships of enemy players firing at each other:
+//                                              beams, the hits lighting up the shields, and one's
+//                                              explosion, a fixed number of ticks after they meet
 // On a mismatch the frame is written beside the reference path as "<name>.actual.png".
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
@@ -29,7 +32,12 @@
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameLoadingSystem.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDefName.h"
+#include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Render/CameraSystem.h"
@@ -68,6 +76,14 @@ constexpr int FRAMES_AFTER_PULL_BACK = 60;
 constexpr int CLOSE_UP_TICKS_BEFORE_CAPTURE = 25;
 constexpr int EXPLOSION_TICKS_BEFORE_CAPTURE = 20;
 constexpr float CLOSE_UP_DISTANCE = 1200.0f;
+// The duel: an enemy battleship appears this far ahead of the local player's first capital ship, on
+// this tick; the picture is taken this many ticks later, the enemy's explosion having started this
+// many ticks before it; the camera watches from this far.
+constexpr int DUEL_START_TICK = 2;
+constexpr int DUEL_TICKS_BEFORE_CAPTURE = 400;
+constexpr int DUEL_EXPLOSION_TICKS_BEFORE_CAPTURE = 15;
+constexpr float DUEL_APART = 1200.0f;
+constexpr float DUEL_CAMERA_DISTANCE = 2600.0f;
 
 enum class FrameKind
 {
@@ -78,6 +94,7 @@ enum class FrameKind
     System,
     Loading,
     Explosion,
+    Duel,
 };
 // The game, driven one tick per frame by the clock of this tool, and its frame read back once the
 // ticks have run.
@@ -138,6 +155,10 @@ public:
         {
             StartExplosion();
         }
+        else if (m_Kind == FrameKind::Duel)
+        {
+            RenderDuel();
+        }
         else if (m_TickCount >= TICKS_BEFORE_CAPTURE && !m_IsCaptured)
         {
             const float pullBack = m_Kind == FrameKind::Far      ? FAR_CAMERA_DISTANCE
@@ -178,8 +199,8 @@ public:
     int GetHeight() const { return m_Height; }
 
 private:
-    // The camera closes in on the local player's first capital ship.
-    void CloseUpOnShip()
+    // The local player's first capital ship, or null.
+    static Entity* GetLocalCapitalShip()
     {
         const PlayerSystem& players = g_Game.GetGalaxy().GetPlayerSystem();
         const int playerIndex = g_Game.GetActivePlayerIndex();
@@ -188,13 +209,86 @@ private:
         const IPlayer* const pIPlayer = pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
         if (pIPlayer == nullptr || pIPlayer->GetOwnedCapitalShips().Size() == 0)
         {
+            return nullptr;
+        }
+        return *pIPlayer->GetOwnedCapitalShips().Begin();
+    }
+
+    // The camera closes in on the local player's first capital ship.
+    void CloseUpOnShip()
+    {
+        m_pExploding = GetLocalCapitalShip();
+        if (m_pExploding == nullptr)
+        {
             fprintf(stderr, "FAIL: no capital ship to explode\n");
             m_IsExplosionStarted = true;
             return;
         }
-        m_pExploding = *pIPlayer->GetOwnedCapitalShips().Begin();
         g_CameraSystem.GetMainCameraController().FocusOnEntity(m_pExploding);
         g_CameraSystem.GetMainCameraController().SetDistanceToTarget(CLOSE_UP_DISTANCE);
+    }
+
+    // An enemy battleship appears beside the local capital ship, the two passing broadside to
+    // broadside, in its gravity well; the two fight as the game has them. The camera watches the
+    // local ship.
+    bool StartDuel()
+    {
+        Entity* const pOurs = GetLocalCapitalShip();
+        Galaxy& galaxy = g_Game.GetGalaxy();
+        const int enemyIndex = (g_Game.GetActivePlayerIndex() + 1) % PlayerSystem::NORMAL_PLAYER_COUNT;
+        if (pOurs == nullptr || pOurs->GetIChildPtr() == nullptr || pOurs->GetIChildPtr()->GetParent() == nullptr ||
+            galaxy.GetPlayerSystem().GetNormalPlayer(enemyIndex) == nullptr)
+        {
+            fprintf(stderr, "FAIL: no capital ship and enemy for a duel\n");
+            return false;
+        }
+        Entity* const pEnemy = galaxy.CreateEntity(EntityDefName(L"CapitalShip_Sorr_Battleship"));
+        if (pEnemy == nullptr)
+        {
+            fprintf(stderr, "FAIL: the enemy battleship cannot be made\n");
+            return false;
+        }
+        const GalaxyBasis ours = ISpatial::GetEntityBasis(pOurs);
+        const Vector3 right = ours.rotation.GetRow(0);
+        GalaxyBasis basis;
+        basis.rotation.SetOrientation(-ours.rotation.GetRow(2), ours.rotation.GetRow(1));
+        basis.position = ours.position + right * DUEL_APART;
+        pEnemy->GetISpatialModificationPtr()->SetSpatialBasis(basis);
+        pEnemy->GetIChildPtr()->SetParent(pOurs->GetIChildPtr()->GetParent());
+        pEnemy->GetIPlayerOwnedPtr()->SetPlayerIndex(enemyIndex, true);
+        galaxy.FlushCreatedEntities();
+        m_pExploding = pEnemy;
+        g_CameraSystem.GetMainCameraController().FocusOnEntity(pOurs);
+        g_CameraSystem.GetMainCameraController().SetDistanceToTarget(DUEL_CAMERA_DISTANCE);
+        return true;
+    }
+
+    void RenderDuel()
+    {
+        if (!m_IsDuelStarted && m_TickCount >= DUEL_START_TICK)
+        {
+            m_IsDuelStarted = true;
+            m_DuelStartTick = m_TickCount;
+            if (!StartDuel())
+            {
+                Platform::PostMessage(g_Core.GetWindowHandle(), Platform::WindowMessage::CLOSE, 0, 0);
+            }
+            return;
+        }
+        if (!m_IsDuelStarted)
+        {
+            return;
+        }
+        const int ticksIn = m_TickCount - m_DuelStartTick;
+        if (!m_IsExplosionStarted && ticksIn >= DUEL_TICKS_BEFORE_CAPTURE - DUEL_EXPLOSION_TICKS_BEFORE_CAPTURE)
+        {
+            StartExplosion();
+        }
+        else if (ticksIn >= DUEL_TICKS_BEFORE_CAPTURE && !m_IsCaptured)
+        {
+            m_IsCaptured = g_Core.GetD3D9()->GetDevice()->ReadBackBuffer(m_Pixels, m_Width, m_Height);
+            Platform::PostMessage(g_Core.GetWindowHandle(), Platform::WindowMessage::CLOSE, 0, 0);
+        }
     }
 
     // The bursts a large ship's death shows, as its explosion hands them over.
@@ -216,6 +310,8 @@ private:
     bool m_IsClosePosted = false;
     bool m_IsPulledBack = false;
     bool m_IsExplosionStarted = false;
+    bool m_IsDuelStarted = false;
+    int m_DuelStartTick = 0;
     Entity* m_pExploding = nullptr;
     int m_FramesPulledBack = 0;
     std::vector<uint32_t> m_Pixels;
@@ -278,6 +374,10 @@ int main(int argc, char** argv)
         {
             kind = FrameKind::Explosion;
         }
+        else if (strcmp(argv[i], "--duel") == 0)
+        {
+            kind = FrameKind::Duel;
+        }
         else if (strcmp(argv[i], "--save") == 0 && i + 1 < argc)
         {
             savePath = argv[++i];
@@ -295,7 +395,7 @@ int main(int argc, char** argv)
     {
         fprintf(stderr,
                 "usage: %s <reference.png> [--update] [--exact] [--bloom | --far | --well | --system | --loading | "
-                "--explosion] "
+                "--explosion | --duel] "
                 "[--save <frame.png>]\n",
                 argv[0]);
         return 2;
