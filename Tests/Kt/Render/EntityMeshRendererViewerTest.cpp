@@ -13,6 +13,7 @@
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/IShield.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
@@ -20,6 +21,9 @@
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Render/CameraSystem.h"
 #include "Kt/Render/CoronaSystem.h"
+#include "Kt/Render/Effect/EffectSystem.h"
+#include "Kt/Render/Effect/EffectView.h"
+#include "Kt/Render/Effect/ShieldEffect.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
 #include "Tests/Engine/Render/RenderTestFixture.h"
 
@@ -400,6 +404,78 @@ TEST_F(EntityMeshRendererViewerTest, ABuffThatShowsTheShieldDrawsTheBubble)
     EXPECT_EQ(drawn.g, shieldColor.g);
     EXPECT_EQ(drawn.b, shieldColor.b);
     Release(pShip);
+}
+
+// One camera that sees every entity where the simulation has it, and draws.
+class SeeingEverythingView : public EffectView
+{
+public:
+    int GetActiveCameraCount() const override { return 1; }
+    bool IsInView(const Entity&, int) const override { return true; }
+    bool IsMeshCandidate(const Entity&, int) const override { return true; }
+    bool GetDistanceToCamera(const Entity&, int, float&) const override { return false; }
+    GalaxyBasis GetRenderBasis(const Entity& entity, int) const override { return ISpatial::GetEntityBasis(&entity); }
+};
+
+// A shield hit draws the ship's whole bubble with the impact effect for its three seconds; a ship
+// without a bubble gets the hit but no drawing. Once its ship is released the hit goes with it and
+// is never drawn again.
+TEST_F(EntityMeshRendererViewerTest, AShieldHitLightsTheBubbleUntilItsShipIsGone)
+{
+    struct Case
+    {
+        const wchar_t* defName;
+        int triangles;
+    };
+    // The shield bubbles are icospheres split twice: 20 x 4 x 4 triangles.
+    const Case cases[] = {{L"Frigate_Halden_Light", 320}, {L"Frigate_Halden_Constructor", 0}};
+    SeeingEverythingView view;
+    g_EffectSystem.Clear();
+    g_EffectSystem.SetView(&view);
+    const auto drawnImpactTriangles = [this]()
+    {
+        GetDevice().ClearDrawLog();
+        g_EffectSystem.Render();
+        int triangles = 0;
+        for (const Platform::GfxDrawRecord& record : GetDevice().GetDrawLog())
+        {
+            triangles += record.effectName == "Kt_ShieldImpact.fx" ? record.primitiveCount : 0;
+        }
+        return triangles;
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(Testing::ToNarrow(c.defName));
+        Entity* const pShip = CreateInView(c.defName, WATCHER, 1000.0f);
+        ASSERT_NE(pShip, nullptr);
+        ShieldEffectInfo info;
+        info.pEntity = pShip;
+        info.impactPoint = Vector3(0.0f, 0.0f, 66.0f);
+        ASSERT_NE(g_EffectSystem.CreateShieldEffect(info, nullptr, 0.0f), nullptr);
+        g_EffectSystem.Update(0.0f);
+        EXPECT_EQ(drawnImpactTriangles(), c.triangles);
+        g_EffectSystem.Update(2.5f);
+        EXPECT_EQ(drawnImpactTriangles(), c.triangles);
+        EXPECT_EQ(g_EffectSystem.GetPoolStatistics(EffectSystem::POOL_SHIELDS).liveCount, 1);
+        // The game tells the effects of every entity it releases.
+        g_EffectSystem.OnEntityRemoved(*pShip, true);
+        Release(pShip);
+        EXPECT_EQ(g_EffectSystem.GetPoolStatistics(EffectSystem::POOL_SHIELDS).liveCount, 0);
+        EXPECT_EQ(drawnImpactTriangles(), 0);
+    }
+    // Past three seconds a hit is over.
+    Entity* const pShip = CreateInView(L"Frigate_Halden_Light", WATCHER, 1000.0f);
+    ShieldEffectInfo info;
+    info.pEntity = pShip;
+    g_EffectSystem.CreateShieldEffect(info, nullptr, 0.0f);
+    g_EffectSystem.Update(0.0f);
+    EXPECT_EQ(drawnImpactTriangles(), 320);
+    g_EffectSystem.Update(3.01f);
+    EXPECT_EQ(drawnImpactTriangles(), 0);
+    EXPECT_EQ(g_EffectSystem.GetPoolStatistics(EffectSystem::POOL_SHIELDS).liveCount, 0);
+    Release(pShip);
+    g_EffectSystem.Clear();
+    g_EffectSystem.SetView(nullptr);
 }
 
 } // namespace
