@@ -1,5 +1,5 @@
-// A ship's shield mesh: the team-tinted shield texture added to the scene in proportion to what is
-// left of the shield.
+// A ship's shield bubble: a faint veil in its owner's shield colour, brightest at the rim where the
+// eye looks through the most of it, added to the scene in proportion to g_ShieldPercent.
 float4x4 g_World;
 float4x4 g_WorldViewProjection;
 shared float4 g_Light_AmbientLite = {0.25, 0.25, 0.3, 1.0};
@@ -8,30 +8,11 @@ shared float4 g_Light0_Position = {0.0, 100000.0, 0.0, 1.0};
 shared float4 g_Light0_DiffuseLite = {1.0, 1.0, 1.0, 1.0};
 shared float4 g_Light0_DiffuseDark = {0.2, 0.2, 0.25, 1.0};
 shared float4 g_Light0_Specular = {1.0, 1.0, 1.0, 1.0};
-texture2D g_TextureDiffuse0
-{
-    Filter = Linear;
-    Address = Wrap;
-};
-float4 g_MeshColor = {0.4, 0.6, 1.0, 1.0};
+float4 g_GlowColor = {1.0, 1.0, 1.0, 1.0};
 float g_ShieldPercent = 1.0;
-float g_Time = 0.0;
 
 varying float3 v_WorldPosition;
 varying float3 v_Normal;
-varying float2 v_TexCoord;
-
-code
-{
-    // Lit from the star: the side facing it takes the bright diffuse light, the far side the dark
-    // one, never below the shadow floor.
-    float3 LightSurface(float3 worldPosition, float3 normal, float4 lite, float4 dark, float minShadow)
-    {
-        float3 toLight = normalize(g_Light0_Position.xyz - worldPosition);
-        float facing = clamp(dot(normalize(normal), toLight) * 0.5 + 0.5, minShadow, 1.0);
-        return mix(dark.rgb, lite.rgb, facing);
-    }
-}
 
 technique RenderWithPixelShader
 {
@@ -49,12 +30,13 @@ technique RenderWithPixelShader
             Position = float4(in_Position.xyz, 1.0) * g_WorldViewProjection;
             v_WorldPosition = (float4(in_Position.xyz, 1.0) * g_World).xyz;
             v_Normal = (float4(in_Normal.xyz, 0.0) * g_World).xyz;
-            v_TexCoord = in_TexCoord0.xy;
         }
         pixel
         {
-            float4 texel = tex2D(g_TextureDiffuse0, v_TexCoord + float2(0.0, g_Time * 0.05));
-            Color = float4(texel.rgb * g_MeshColor.rgb, texel.a * g_MeshColor.a * g_ShieldPercent);
+            // The camera is at the origin of these positions.
+            float rim = 1.0 - abs(dot(normalize(v_Normal), normalize(-v_WorldPosition)));
+            float veil = 0.25 + 0.75 * pow(rim, 2.0);
+            Color = float4(g_GlowColor.rgb, veil * g_GlowColor.a * g_ShieldPercent);
         }
     }
 }

@@ -1,5 +1,6 @@
-// A hit on a shield: a ring of light around the impact that fades from the inner to the outer hit
-// radius.
+// A hit on a shield: the shield bubble lights up in its owner's shield colour around the impact
+// point (in the mesh's own frame), full within the inner hit radius and fading out to the outer
+// one, with ripples running outward over time; the whole fades with g_ShieldPercent.
 float4x4 g_World;
 float4x4 g_WorldViewProjection;
 shared float4 g_Light_AmbientLite = {0.25, 0.25, 0.3, 1.0};
@@ -8,32 +9,16 @@ shared float4 g_Light0_Position = {0.0, 100000.0, 0.0, 1.0};
 shared float4 g_Light0_DiffuseLite = {1.0, 1.0, 1.0, 1.0};
 shared float4 g_Light0_DiffuseDark = {0.2, 0.2, 0.25, 1.0};
 shared float4 g_Light0_Specular = {1.0, 1.0, 1.0, 1.0};
-texture2D g_TextureDiffuse0
-{
-    Filter = Linear;
-    Address = Wrap;
-};
-float4 g_MeshColor = {0.4, 0.6, 1.0, 1.0};
+float4 g_GlowColor = {1.0, 1.0, 1.0, 1.0};
 float3 g_ImpactPosition = {0.0, 0.0, 0.0};
 float g_ExternalHitRadius = 1.0;
 float g_InternalHitRadius = 0.0;
 float g_ShieldPercent = 1.0;
+float g_Time = 0.0;
 
+varying float3 v_MeshPosition;
 varying float3 v_WorldPosition;
 varying float3 v_Normal;
-varying float2 v_TexCoord;
-
-code
-{
-    // Lit from the star: the side facing it takes the bright diffuse light, the far side the dark
-    // one, never below the shadow floor.
-    float3 LightSurface(float3 worldPosition, float3 normal, float4 lite, float4 dark, float minShadow)
-    {
-        float3 toLight = normalize(g_Light0_Position.xyz - worldPosition);
-        float facing = clamp(dot(normalize(normal), toLight) * 0.5 + 0.5, minShadow, 1.0);
-        return mix(dark.rgb, lite.rgb, facing);
-    }
-}
 
 technique RenderWithPixelShader
 {
@@ -49,16 +34,20 @@ technique RenderWithPixelShader
         vertex
         {
             Position = float4(in_Position.xyz, 1.0) * g_WorldViewProjection;
+            v_MeshPosition = in_Position.xyz;
             v_WorldPosition = (float4(in_Position.xyz, 1.0) * g_World).xyz;
             v_Normal = (float4(in_Normal.xyz, 0.0) * g_World).xyz;
-            v_TexCoord = in_TexCoord0.xy;
         }
         pixel
         {
-            float distanceToHit = length(v_WorldPosition - g_ImpactPosition);
-            float ring = 1.0 - saturate((distanceToHit - g_InternalHitRadius) / max(g_ExternalHitRadius - g_InternalHitRadius, 0.0001));
-            float4 texel = tex2D(g_TextureDiffuse0, v_TexCoord);
-            Color = float4(texel.rgb * g_MeshColor.rgb, ring * g_MeshColor.a * g_ShieldPercent);
+            float distanceToHit = length(v_MeshPosition - g_ImpactPosition);
+            float span = max(g_ExternalHitRadius - g_InternalHitRadius, 0.0001);
+            float ring = 1.0 - saturate((distanceToHit - g_InternalHitRadius) / span);
+            float ripple = 0.75 + 0.25 * cos((distanceToHit / span - g_Time * 2.0) * 6.2831853);
+            // The camera is at the origin of these positions: the rim of the bubble glows a little.
+            float rim = 1.0 - abs(dot(normalize(v_Normal), normalize(-v_WorldPosition)));
+            float glow = ring * ripple + 0.15 * pow(rim, 3.0);
+            Color = float4(g_GlowColor.rgb, saturate(glow) * g_GlowColor.a * g_ShieldPercent);
         }
     }
 }

@@ -25,8 +25,10 @@
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IRender.h"
+#include "Kt/Entity/Interfaces/IShield.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/IStar.h"
+#include "Kt/Entity/Support/CombatRules.h"
 #include "Kt/Entity/Support/EntityType.h"
 #include "Kt/Galaxy/AsteroidField.h"
 #include "Kt/Galaxy/Galaxy.h"
@@ -265,7 +267,10 @@ void EntityMeshRenderer::Update(const VisibilitySystem& visibility)
             case MeshRenderType::None:
                 break;
         }
-        // Placeholder: shielded entities join the shield list here, once entities make their shield meshes.
+        if (IsShieldShown(*pEntity))
+        {
+            m_CachedShieldEntities.push_back(pEntity);
+        }
     }
     m_CachedNearPlanets = visibility.GetNearPlanets();
 }
@@ -300,6 +305,51 @@ void EntityMeshRenderer::RenderMesh(PipelineEffect& effect, const Mesh* pMesh)
         pDrawn->Render(&effect);
         effect.EndPass();
     }
+}
+
+bool EntityMeshRenderer::IsShieldShown(const Entity& entity)
+{
+    const IShield* const pShield = entity.GetIShieldPtr();
+    if (pShield == nullptr || pShield->GetShieldMesh() == nullptr || !pShield->IsShieldRendered())
+    {
+        return false;
+    }
+    const IBuffContainer* const pBuffs = entity.GetIBuffContainerPtr();
+    // Placeholder: the developer switch "Show Entity Shield" shows a selected entity's shield too, with
+    // the developer switches.
+    return pBuffs != nullptr && pBuffs->GetBoolModifier(BuffEntityBoolModifierType::HasShieldMeshEffect);
+}
+
+Color EntityMeshRenderer::GetShieldColor(const Entity& entity)
+{
+    const IPlayer* const pPlayer = CombatRules::GetOwnerPlayer(&entity);
+    return pPlayer != nullptr ? pPlayer->GetDef().data.shieldData.shieldColor : Color(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void EntityMeshRenderer::RenderShields()
+{
+    PipelineEffect* const pEffect = g_PipelineEffectSystem.GetPipelineEffectPtr(PipelineEffectID::KT_SHIELD);
+    if (pEffect == nullptr || m_CachedShieldEntities.empty())
+    {
+        return;
+    }
+    pEffect->Begin();
+    pEffect->SetFloat(PipelineEffectParam::g_ShieldPercent, 0.2f);
+    pEffect->SetTexture(PipelineEffectParam::g_TextureEnvironmentCube,
+                        g_SkyboxRenderer.GetReflectionCubeMap(m_CameraID));
+    for (const Entity* pEntity : m_CachedShieldEntities)
+    {
+        const Mesh* const pShieldMesh = pEntity->GetIShieldPtr()->GetShieldMesh();
+        ASSERT_TEXT(pShieldMesh != nullptr, L"pShieldMesh != NULL");
+        const RenderCameraRecord& record = pEntity->GetIRenderPtr()->GetCameraRecord(m_CameraID);
+        const Matrix44 world = m_pGalaxyCamera->GetRelativeWorldMatrix(record.renderBasis);
+        pEffect->SetMatrix(PipelineEffectParam::g_World, world);
+        pEffect->SetMatrix(PipelineEffectParam::g_WorldViewProjection, world * m_pGalaxyCamera->GetViewProjection());
+        pEffect->SetColor(PipelineEffectParam::g_GlowColor, GetShieldColor(*pEntity));
+        pEffect->CommitChanges();
+        RenderMesh(*pEffect, pShieldMesh);
+    }
+    pEffect->End();
 }
 
 Entity* EntityMeshRenderer::GetLightSource(const Entity& entity)
@@ -654,7 +704,7 @@ void EntityMeshRenderer::Render(bool isBloomSource)
                         multiplier(glow.shipColorMultiplier));
     RenderList(m_CachedShipsPhasedOut, effect(PipelineEffectID::KT_SHIP_PHASED_OUT, PipelineEffectID::KT_SHIP_BLOOM),
                multiplier(glow.shipColorMultiplier), EntityPass::Shadowed, 0.5f);
-    // Placeholder: the shields draw here, alike in both scenes, once entities make their shield meshes.
+    RenderShields();
     RenderPlanetRings();
     // Placeholder: the colonized planets' owner icons draw here, alike in both scenes, with the HUD
     // icons.

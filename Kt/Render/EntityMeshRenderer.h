@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Math/Matrix33.h"
+#include "Engine/Render/Color.h"
 #include "Kt/Galaxy/GalaxyPosition.h"
 #include "Kt/Render/NamedTextureCache.h"
 
@@ -69,6 +70,11 @@ public:
     static void RenderMesh(PipelineEffect& effect, const Mesh* pMesh);
     // A ringed planet's ring plane: its initial rotation tilted by ten degrees about its first axis.
     static Matrix33 GetRingOrientation(const Matrix33& initialRotation);
+    // Whether the entity's shield bubble is drawn about it: it has a shield mesh that its definition
+    // lets be drawn, and a buff on it shows its shield.
+    static bool IsShieldShown(const Entity& entity);
+    // The owner player's shield colour; white for an entity without one.
+    static Color GetShieldColor(const Entity& entity);
     // Not in normal space, phased out by a buff, or an illusion that its viewer is at peace with.
     static bool IsRenderedPhasedOut(const Entity& entity);
     // Ships far from the main view are brightened: the shadow floor rises from the definition's
@@ -82,6 +88,7 @@ public:
     const EntityPtrList& GetCachedShipsPhasedOut() const { return m_CachedShipsPhasedOut; }
     const EntityPtrList& GetCachedPlanets() const { return m_CachedPlanets; }
     const EntityPtrList& GetCachedStars() const { return m_CachedStars; }
+    const EntityPtrList& GetCachedShieldEntities() const { return m_CachedShieldEntities; }
     const EntityPtrList& GetCachedColonizedPlanets() const { return m_CachedColonizedPlanets; }
     const EntityPtrList& GetCachedNearPlanets() const { return m_CachedNearPlanets; }
 
@@ -120,6 +127,9 @@ private:
     // The ships the factories of the ships-building list build, each at its factory's "ShipBuild"
     // point.
     void RenderShipsBuilding(PipelineEffect* pEffect, float colorMultiplier);
+    // The shield bubbles of the shield list, faint, in their owners' shield colours; alike in both
+    // scenes.
+    void RenderShields();
     void RenderPlanetRings();
     // One camera-facing corona quad per entity, behind the list's meshes.
     void RenderCoronas(const EntityPtrList& entities, bool isStar, float colorMultiplier);

@@ -17,6 +17,12 @@
 //   GalaxyReference <reference.png> --loading  the last frame of the loading screen, as the game starts
 //   GalaxyReference <reference.png> --explosion  a large explosion's particles on the home planet, a
 //                                              fixed time after its start
+//   GalaxyReference <reference.png> --duel     two capital ships of enemy players firing at each other:
+//                                              beams, the hits lighting up the shields, and one's
+//                                              explosion, a fixed number of ticks after they meet
+//   GalaxyReference <reference.png> --build    a frigate the local player orders at its home planet,
+//                                              drawn in its factory with the build effect, a fixed
+//                                              number of ticks into the work
 // On a mismatch the frame is written beside the reference path as "<name>.actual.png".
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
@@ -26,10 +32,19 @@
 #include "Engine/Platform/Os.h"
 #include "Engine/Render/Texture/ImageFile.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Kt/Command/Types/AddFrigateRequestCommand.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameLoadingSystem.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDefName.h"
+#include "Kt/Entity/Interfaces/IBuildEffectHolder.h"
+#include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IShipBuilder.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Render/CameraSystem.h"
@@ -68,6 +83,19 @@ constexpr int FRAMES_AFTER_PULL_BACK = 60;
 constexpr int CLOSE_UP_TICKS_BEFORE_CAPTURE = 25;
 constexpr int EXPLOSION_TICKS_BEFORE_CAPTURE = 20;
 constexpr float CLOSE_UP_DISTANCE = 1200.0f;
+// The duel: an enemy battleship appears this far ahead of the local player's first capital ship, on
+// this tick; the picture is taken this many ticks later, the enemy's explosion having started this
+// many ticks before it; the camera watches from this far.
+constexpr int DUEL_START_TICK = 2;
+constexpr int DUEL_TICKS_BEFORE_CAPTURE = 400;
+constexpr int DUEL_EXPLOSION_TICKS_BEFORE_CAPTURE = 15;
+constexpr float DUEL_APART = 1200.0f;
+constexpr float DUEL_CAMERA_DISTANCE = 2600.0f;
+// The factory frame: the frigate is ordered on this tick and drawn this many ticks later, from this
+// far from its factory.
+constexpr int BUILD_ORDER_TICK = 2;
+constexpr int BUILD_TICKS_BEFORE_CAPTURE = 1500;
+constexpr float BUILD_CAMERA_DISTANCE = 400.0f;
 
 enum class FrameKind
 {
@@ -78,6 +106,8 @@ enum class FrameKind
     System,
     Loading,
     Explosion,
+    Duel,
+    Build,
 };
 // The game, driven one tick per frame by the clock of this tool, and its frame read back once the
 // ticks have run.
@@ -138,6 +168,14 @@ public:
         {
             StartExplosion();
         }
+        else if (m_Kind == FrameKind::Duel)
+        {
+            RenderDuel();
+        }
+        else if (m_Kind == FrameKind::Build)
+        {
+            RenderBuild();
+        }
         else if (m_TickCount >= TICKS_BEFORE_CAPTURE && !m_IsCaptured)
         {
             const float pullBack = m_Kind == FrameKind::Far      ? FAR_CAMERA_DISTANCE
@@ -178,8 +216,8 @@ public:
     int GetHeight() const { return m_Height; }
 
 private:
-    // The camera closes in on the local player's first capital ship.
-    void CloseUpOnShip()
+    // The local player's first capital ship, or null.
+    static Entity* GetLocalCapitalShip()
     {
         const PlayerSystem& players = g_Game.GetGalaxy().GetPlayerSystem();
         const int playerIndex = g_Game.GetActivePlayerIndex();
@@ -188,13 +226,199 @@ private:
         const IPlayer* const pIPlayer = pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
         if (pIPlayer == nullptr || pIPlayer->GetOwnedCapitalShips().Size() == 0)
         {
+            return nullptr;
+        }
+        return *pIPlayer->GetOwnedCapitalShips().Begin();
+    }
+
+    // The camera closes in on the local player's first capital ship.
+    void CloseUpOnShip()
+    {
+        m_pExploding = GetLocalCapitalShip();
+        if (m_pExploding == nullptr)
+        {
             fprintf(stderr, "FAIL: no capital ship to explode\n");
             m_IsExplosionStarted = true;
             return;
         }
-        m_pExploding = *pIPlayer->GetOwnedCapitalShips().Begin();
         g_CameraSystem.GetMainCameraController().FocusOnEntity(m_pExploding);
         g_CameraSystem.GetMainCameraController().SetDistanceToTarget(CLOSE_UP_DISTANCE);
+    }
+
+    // An enemy battleship appears beside the local capital ship, the two passing broadside to
+    // broadside, in its gravity well; the two fight as the game has them. The camera watches the
+    // local ship.
+    bool StartDuel()
+    {
+        Entity* const pOurs = GetLocalCapitalShip();
+        Galaxy& galaxy = g_Game.GetGalaxy();
+        const int enemyIndex = (g_Game.GetActivePlayerIndex() + 1) % PlayerSystem::NORMAL_PLAYER_COUNT;
+        if (pOurs == nullptr || pOurs->GetIChildPtr() == nullptr || pOurs->GetIChildPtr()->GetParent() == nullptr ||
+            galaxy.GetPlayerSystem().GetNormalPlayer(enemyIndex) == nullptr)
+        {
+            fprintf(stderr, "FAIL: no capital ship and enemy for a duel\n");
+            return false;
+        }
+        Entity* const pEnemy = galaxy.CreateEntity(EntityDefName(L"CapitalShip_Sorr_Battleship"));
+        if (pEnemy == nullptr)
+        {
+            fprintf(stderr, "FAIL: the enemy battleship cannot be made\n");
+            return false;
+        }
+        const GalaxyBasis ours = ISpatial::GetEntityBasis(pOurs);
+        const Vector3 right = ours.rotation.GetRow(0);
+        GalaxyBasis basis;
+        basis.rotation.SetOrientation(-ours.rotation.GetRow(2), ours.rotation.GetRow(1));
+        basis.position = ours.position + right * DUEL_APART;
+        pEnemy->GetISpatialModificationPtr()->SetSpatialBasis(basis);
+        pEnemy->GetIChildPtr()->SetParent(pOurs->GetIChildPtr()->GetParent());
+        pEnemy->GetIPlayerOwnedPtr()->SetPlayerIndex(enemyIndex, true);
+        galaxy.FlushCreatedEntities();
+        m_pExploding = pEnemy;
+        g_CameraSystem.GetMainCameraController().FocusOnEntity(pOurs);
+        g_CameraSystem.GetMainCameraController().SetDistanceToTarget(DUEL_CAMERA_DISTANCE);
+        return true;
+    }
+
+    // The local player's home planet gets a finished frigate factory of the player's race, and the
+    // player orders a light frigate there, as its build button would.
+    bool OrderFrigate()
+    {
+        const int playerIndex = g_Game.GetActivePlayerIndex();
+        Galaxy& galaxy = g_Game.GetGalaxy();
+        const Entity* const pPlayer = galaxy.GetPlayerSystem().GetNormalPlayer(playerIndex);
+        const IPlayer* const pIPlayer = pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
+        Entity* const pHome = pIPlayer != nullptr ? pIPlayer->GetHomePlanet() : nullptr;
+        if (pHome == nullptr || pHome->GetIShipBuilderPtr() == nullptr || pHome->GetIPlanetPtr() == nullptr)
+        {
+            fprintf(stderr, "FAIL: no home planet to build at\n");
+            return false;
+        }
+        PlanetModules& modules = pHome->GetIPlanetPtr()->modules;
+        for (const wchar_t* race : {L"Halden", L"Sorr"})
+        {
+            const EntityDefName factory((std::wstring(L"PlanetModule_") + race + L"_FrigateFactory").c_str());
+            AddFrigateRequestCommand command;
+            command.shipBuilderID = pHome->GetEntityID();
+            command.requestingPlayerIndex = playerIndex;
+            command.frigateType = EntityDefName((std::wstring(L"Frigate_") + race + L"_Light").c_str());
+            command.SetSenderPlayerIndex(playerIndex);
+            if (pHome->GetIShipBuilderPtr()->GetCanRequestShipStatusForFrigate(
+                    command.frigateType, playerIndex, false, false, false, UISimulationContext::Simulation) ==
+                CanRequestShipStatus::NoFrigateFactories)
+            {
+                const float distance =
+                    0.5f * (modules.GetNearPlacementDistance(factory) + modules.GetFarPlacementDistance(factory));
+                const GalaxyPosition at = ISpatial::GetEntityPosition(pHome) + Vector3(distance, 0.0f, 0.0f);
+                if (modules.AddModule(at, nullptr, factory, true, false) == nullptr)
+                {
+                    continue;
+                }
+                galaxy.FlushCreatedEntities();
+            }
+            if (pHome->GetIShipBuilderPtr()->GetCanRequestShipStatusForFrigate(
+                    command.frigateType, playerIndex, false, false, false, UISimulationContext::Simulation) ==
+                CanRequestShipStatus::Ok)
+            {
+                command.Execute(&galaxy);
+                return true;
+            }
+        }
+        fprintf(stderr, "FAIL: the home planet builds no light frigate\n");
+        return false;
+    }
+
+    // The local player's planet module that shows a ship being built, or null.
+    static Entity* FindBuildingFactory()
+    {
+        const Entity* const pPlayer =
+            g_Game.GetGalaxy().GetPlayerSystem().GetNormalPlayer(g_Game.GetActivePlayerIndex());
+        const IPlayer* const pIPlayer = pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
+        if (pIPlayer == nullptr)
+        {
+            return nullptr;
+        }
+        const auto& modules = pIPlayer->GetOwnedPlanetModules();
+        for (auto it = modules.Begin(); it != modules.End(); ++it)
+        {
+            Entity* const pModule = *it;
+            const IBuildEffectHolder* const pHolder = pModule->GetIBuildEffectHolderPtr();
+            if (pHolder != nullptr && pHolder->IsBuilding())
+            {
+                return pModule;
+            }
+        }
+        return nullptr;
+    }
+
+    void RenderBuild()
+    {
+        if (m_BuildOrderTick < 0 && m_TickCount >= BUILD_ORDER_TICK)
+        {
+            m_BuildOrderTick = m_TickCount;
+            if (!OrderFrigate())
+            {
+                Platform::PostMessage(g_Core.GetWindowHandle(), Platform::WindowMessage::CLOSE, 0, 0);
+            }
+            return;
+        }
+        if (m_BuildOrderTick < 0)
+        {
+            return;
+        }
+        if (m_pFactory == nullptr)
+        {
+            m_pFactory = FindBuildingFactory();
+        }
+        if (m_pFactory != nullptr)
+        {
+            // Kept on the factory as its drawn place moves along its orbit, level with it: seen from
+            // above, the frigate's open top (cut away above the work done) would hide its build.
+            CameraController& camera = g_CameraSystem.GetMainCameraController();
+            camera.FocusOnEntity(m_pFactory);
+            camera.ResetAngles();
+            camera.SetDistanceToTarget(BUILD_CAMERA_DISTANCE);
+        }
+        if (m_TickCount - m_BuildOrderTick >= BUILD_TICKS_BEFORE_CAPTURE && !m_IsCaptured)
+        {
+            if (m_pFactory == nullptr)
+            {
+                fprintf(stderr, "FAIL: no factory shows the frigate being built\n");
+            }
+            else
+            {
+                m_IsCaptured = g_Core.GetD3D9()->GetDevice()->ReadBackBuffer(m_Pixels, m_Width, m_Height);
+            }
+            Platform::PostMessage(g_Core.GetWindowHandle(), Platform::WindowMessage::CLOSE, 0, 0);
+        }
+    }
+
+    void RenderDuel()
+    {
+        if (!m_IsDuelStarted && m_TickCount >= DUEL_START_TICK)
+        {
+            m_IsDuelStarted = true;
+            m_DuelStartTick = m_TickCount;
+            if (!StartDuel())
+            {
+                Platform::PostMessage(g_Core.GetWindowHandle(), Platform::WindowMessage::CLOSE, 0, 0);
+            }
+            return;
+        }
+        if (!m_IsDuelStarted)
+        {
+            return;
+        }
+        const int ticksIn = m_TickCount - m_DuelStartTick;
+        if (!m_IsExplosionStarted && ticksIn >= DUEL_TICKS_BEFORE_CAPTURE - DUEL_EXPLOSION_TICKS_BEFORE_CAPTURE)
+        {
+            StartExplosion();
+        }
+        else if (ticksIn >= DUEL_TICKS_BEFORE_CAPTURE && !m_IsCaptured)
+        {
+            m_IsCaptured = g_Core.GetD3D9()->GetDevice()->ReadBackBuffer(m_Pixels, m_Width, m_Height);
+            Platform::PostMessage(g_Core.GetWindowHandle(), Platform::WindowMessage::CLOSE, 0, 0);
+        }
     }
 
     // The bursts a large ship's death shows, as its explosion hands them over.
@@ -216,6 +440,10 @@ private:
     bool m_IsClosePosted = false;
     bool m_IsPulledBack = false;
     bool m_IsExplosionStarted = false;
+    bool m_IsDuelStarted = false;
+    int m_DuelStartTick = 0;
+    int m_BuildOrderTick = -1;
+    Entity* m_pFactory = nullptr;
     Entity* m_pExploding = nullptr;
     int m_FramesPulledBack = 0;
     std::vector<uint32_t> m_Pixels;
@@ -278,6 +506,14 @@ int main(int argc, char** argv)
         {
             kind = FrameKind::Explosion;
         }
+        else if (strcmp(argv[i], "--duel") == 0)
+        {
+            kind = FrameKind::Duel;
+        }
+        else if (strcmp(argv[i], "--build") == 0)
+        {
+            kind = FrameKind::Build;
+        }
         else if (strcmp(argv[i], "--save") == 0 && i + 1 < argc)
         {
             savePath = argv[++i];
@@ -295,7 +531,7 @@ int main(int argc, char** argv)
     {
         fprintf(stderr,
                 "usage: %s <reference.png> [--update] [--exact] [--bloom | --far | --well | --system | --loading | "
-                "--explosion] "
+                "--explosion | --duel | --build] "
                 "[--save <frame.png>]\n",
                 argv[0]);
         return 2;

@@ -108,8 +108,11 @@ def damage(armor, large, small):
             f'armorType "{armor}"']
 
 
-def shield(race):
-    return [f'ShieldMeshName ""', "renderShield TRUE"]
+def shield(hull_mesh):
+    """The shield bubble of a ship whose hull is the named mesh: the mesh generator's "Shield_"
+    mesh made around it. A ship without shield points (None) has none."""
+    name = f"Shield_{hull_mesh}" if hull_mesh else ""
+    return [f'ShieldMeshName "{name}"', "renderShield TRUE"]
 
 
 def change_mesh(race, meshes):

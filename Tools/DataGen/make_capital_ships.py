@@ -94,7 +94,7 @@ def capital_ship(race, kind):
     lines += change_mesh(race, [(name, None), (name + "_Plated", ("Research", f"Research_{race}_HullPlating", 1))])
     lines += damage("CapitalShip", 3, 4) + user_interface_lines(1.25) + hud_lines(f"HUDIcon_CapitalShip_{kind}")
     lines += weapon_owner(race, WEAPONS[race][kind], TARGETS_PER_BANK)
-    lines += rigid_body_lines(MOTIONS[kind]) + shield(race) + ship_physics_lines(MOTIONS[kind])
+    lines += rigid_body_lines(MOTIONS[kind]) + shield(name) + ship_physics_lines(MOTIONS[kind])
     lines += squad_type_lines(race) + unit_sound_lines(f"Sound_{race}_CapitalShip{kind}")
     lines += [f'ExhaustParticleSystemName "Exhaust_{race}"', 'ExplosionName "Explosion_Large"']
     lines += level_table("CommandPoints", command_points)

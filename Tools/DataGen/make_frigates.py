@@ -204,9 +204,10 @@ def frigate(race, kind, extra_supply):
     lines += frigate_block(roles, stat, supply, build_time, credits, metal, crystal, hull, shields, armor, ids)
     lines += damage(armor_class, large, small) + presentation_lines(race, kind)
     lines += weapon_owner(race, WEAPONS[race].get(kind, []))
-    lines += ["hasWeaponLevels FALSE"] + rigid_body_lines(MOTIONS[kind]) + shield(race)
+    mesh = f"Frigate_{race}_{MESHES.get(kind, kind)}"
+    lines += ["hasWeaponLevels FALSE"] + rigid_body_lines(MOTIONS[kind]) + shield(mesh if shields > 0.0 else None)
     lines += ship_physics_lines(MOTIONS[kind]) + hangar_lines(race, COMMAND_POINTS.get(kind, 0))
-    lines += unit_sound_lines(f"Sound_{race}_Frigate{kind}") + change_mesh(race, [(f"Frigate_{race}_{MESHES.get(kind, kind)}", None)])
+    lines += unit_sound_lines(f"Sound_{race}_Frigate{kind}") + change_mesh(race, [(mesh, None)])
     lines += effect_lines(race)
     lines += ability_block(race, kind) + cargo_block(kind) + [f"formationRank {RANKS[kind]}"]
     lines += render_and_envoy_lines(kind)
@@ -221,7 +222,7 @@ def raider(kind):
     lines += damage("Pirate", 1, 1) + presentation_lines("Marauder", kind)
     lines += weapon_owner("Marauder", weapons)
     motion = MOTIONS[RAIDER_MOTIONS[kind]]
-    lines += ["hasWeaponLevels FALSE"] + rigid_body_lines(motion) + shield("Marauder")
+    lines += ["hasWeaponLevels FALSE"] + rigid_body_lines(motion) + shield(f"Frigate_Marauder_{kind}")
     lines += ship_physics_lines(motion) + hangar_lines(None, 0) + unit_sound_lines(f"Sound_Marauder_Frigate{kind}")
     lines += change_mesh("Marauder", [(f"Frigate_Marauder_{kind}", None)]) + effect_lines("Marauder")
     lines += ability_block("Marauder", None)

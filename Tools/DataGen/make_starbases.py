@@ -119,7 +119,7 @@ def star_base(race):
     kinds = list(UPGRADES[race])
     lines = ['entityType "StarBase"'] + [f'ability:{slot} ""' for slot in range(5)]
     lines += attacker() + damage("VeryHeavy", 3, 4) + hud_lines(f"HUDIcon_StarBase_{race}") + user_interface_lines(1.25)
-    lines += weapon_owner(race, WEAPONS[race]) + shield(race)
+    lines += weapon_owner(race, WEAPONS[race]) + shield(f"StarBase_{race}")
     lines += squad_type_lines(race)
     lines += ['mainViewIcon ""', "experiencePointsForDestroying 200.000000",
               f'nameStringID "IDS_STARBASE_{race.upper()}_NAME"', 'picture ""', 'statCountType "StarBase"',

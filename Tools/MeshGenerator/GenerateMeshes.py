@@ -14,15 +14,20 @@ Table lines (blank lines and text after '#' are ignored):
 
     <name> <shape> <size> [<point> ...]
 
-  shape  sphere | rock | box | hull | spindle | skybox
-  size   a radius for sphere, rock and skybox ("120"), width x height x length for the others
-         ("80x40x320"; x across, y up, z forward, the bow at +z)
+  shape  sphere | rock | box | hull | spindle | skybox | shield
+  size   a radius for sphere, rock and skybox ("120"), the name of the hull it wraps for shield
+         ("Frigate_Halden_Light"), width x height x length for the others ("80x40x320"; x across,
+         y up, z forward, the bow at +z)
   point  <PointName>@<x>,<y>,<z>[><facing>]
          the position in fractions of the half size along each axis (-1 to 1; 0,0,1 is the
          bow), the facing one of front, back, left, right, up, down (front when left out): the
          point's forward axis, which weapon points use to find their bank.
 
 A skybox is a sphere seen from inside (its normals point to the centre), drawn around the camera.
+A shield is the bubble drawn around a shielded ship: an ellipsoid made from the vertices of the hull
+it wraps (listed earlier in the table), through the same proportions as the hull's extents and a
+tenth wider than its farthest vertex, closed, smooth and without textures (its colour is its
+owner's). Its vertex lists by facing are where shots on the shield land.
 Each mesh has one material whose textures (TextureGenerator's table) follow its name: skyboxes their
 star field or nebula, stars and planets their own surface, rocks and rocky planets the rock surface, everything else the hull of its
 race with lit windows and a stripe in its owner's colour.
@@ -204,7 +209,53 @@ def build_spindle(builder, width, height, length):
     build_loft(builder, width, height, length, stations, 6, 0.0)
 
 
+def build_ellipsoid(builder, axes, subdivisions):
+    """A closed ellipsoid with the semi-axes, from an icosahedron whose faces are split in four
+    the given number of times: every vertex is shared by the triangles around it, and its normal
+    is the ellipsoid's own."""
+    t = (1.0 + math.sqrt(5.0)) / 2.0
+    corners = [(-1, t, 0), (1, t, 0), (-1, -t, 0), (1, -t, 0), (0, -1, t), (0, 1, t), (0, -1, -t), (0, 1, -t),
+               (t, 0, -1), (t, 0, 1), (-t, 0, -1), (-t, 0, 1)]
+    directions = [normalized(c) for c in corners]
+    faces = [(0, 11, 5), (0, 5, 1), (0, 1, 7), (0, 7, 10), (0, 10, 11), (1, 5, 9), (5, 11, 4), (11, 10, 2),
+             (10, 7, 6), (7, 1, 8), (3, 9, 4), (3, 4, 2), (3, 2, 6), (3, 6, 8), (3, 8, 9), (4, 9, 5), (2, 4, 11),
+             (6, 2, 10), (8, 6, 7), (9, 8, 1)]
+    for _ in range(subdivisions):
+        middles = {}
+
+        def middle(i, j):
+            key = (min(i, j), max(i, j))
+            if key not in middles:
+                middles[key] = len(directions)
+                directions.append(normalized(tuple((directions[i][k] + directions[j][k]) / 2.0 for k in range(3))))
+            return middles[key]
+
+        split = []
+        for a, b, c in faces:
+            ab, bc, ca = middle(a, b), middle(b, c), middle(c, a)
+            split += [(a, ab, ca), (b, bc, ab), (c, ca, bc), (ab, bc, ca)]
+        faces = split
+    for d in directions:
+        position = (d[0] * axes[0], d[1] * axes[1], d[2] * axes[2])
+        normal = (d[0] / axes[0], d[1] / axes[1], d[2] / axes[2])
+        u = 0.5 + math.atan2(d[0], d[2]) / (2.0 * math.pi)
+        builder.add_vertex(position, normal, u, math.acos(max(-1.0, min(1.0, d[1]))) / math.pi)
+    for a, b, c in faces:
+        builder.add_triangle(a, b, c)
+
+
+def build_shield(builder, hull):
+    """The bubble around the hull's vertices: the hull's extents give the proportions, its farthest
+    vertex in those proportions the size, and a tenth more the room between hull and shield."""
+    positions = [v[0] for v in hull.vertices]
+    extents = [max(max(abs(p[k]) for p in positions), 1.0) for k in range(3)]
+    reach = max(math.sqrt(sum((p[k] / extents[k]) ** 2 for k in range(3))) for p in positions)
+    build_ellipsoid(builder, tuple(e * reach * 1.1 for e in extents), 2)
+
+
 def parse_size(shape, text):
+    if shape == 'shield':
+        return (0.0, 0.0, 0.0)
     if shape in ('sphere', 'rock', 'skybox'):
         radius = float(text)
         return (2.0 * radius, 2.0 * radius, 2.0 * radius)
@@ -301,6 +352,8 @@ def material_textures(name):
     """The diffuse, self-illumination, normal, displacement and team colour texture names."""
     parts = name.split('_')
     kind = parts[0]
+    if kind == 'Shield':
+        return ('', '', '', '', '')
     if kind == 'Skybox':
         return ('SkyboxStars', '', '', '', '')
     if kind == 'SkyboxColored':
@@ -359,10 +412,14 @@ def write_mesh(builder, points, name):
     return bytes(writer.data)
 
 
-def build_mesh(name, shape, size_text, point_texts):
+def build_shape(name, shape, size_text):
     size = parse_size(shape, size_text)
     builder = MeshBuilder()
-    if shape == 'sphere':
+    if shape == 'shield':
+        if size_text not in TABLE_SHAPES:
+            raise ValueError('a shield wraps a hull listed before it: ' + size_text)
+        build_shield(builder, build_shape(size_text, *TABLE_SHAPES[size_text])[0])
+    elif shape == 'sphere':
         # Small spheres are seen small: fewer rings keep their files short. Steps of 30 and 20
         # degrees put no normal at the edge of a facing cone (67.5 degrees), where the game's arc
         # cosine and this one could round apart.
@@ -382,6 +439,16 @@ def build_mesh(name, shape, size_text, point_texts):
         build_spindle(builder, *size)
     else:
         raise ValueError('unknown shape: ' + shape)
+    return builder, size
+
+
+# The shape and size of every line read so far, by name: a shield finds its hull here.
+TABLE_SHAPES = {}
+
+
+def build_mesh(name, shape, size_text, point_texts):
+    builder, size = build_shape(name, shape, size_text)
+    TABLE_SHAPES[name] = (shape, size_text)
     half_size = tuple(s / 2.0 for s in size)
     points = [parse_point(text, half_size) for text in point_texts]
     return write_mesh(builder, points, name)

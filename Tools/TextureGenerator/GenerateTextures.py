@@ -41,6 +41,11 @@ Table lines (blank lines and text after '#' are ignored):
           glow        a point of light: a white-hot core fading through the colour to black at
                       the rim, with alpha following the brightness (for additive sprites: far
                       stars, coronas); size is the square's edge; the seed adds faint rays
+          beam        a band of light across the texture, brightest down its middle column and fading
+                      to clear at the left and right edges, tiling from top to bottom (a beam
+                      weapon's texture, the band across the beam and its length down the texture);
+                      seed 0 makes a clean, narrow core, any other seed a wider glow whose
+                      brightness runs in tileable lumps along the beam; size is the square's edge
           icon        a flat white main-view icon, tinted when drawn: the seed picks the shape (0 a
                       ring with a filled centre: planets; 1 an upward wedge: ships; 2 a diamond:
                       structures; 3 a small filled dot: shells, mines and pips); a dark outline
@@ -170,6 +175,22 @@ def build_glow(size, seed, colour):
             channels = [min(1.0, colour[c] / 255.0 * glow + core) for c in range(3)]
             pixels += bytes((to_byte(channels[2]), to_byte(channels[1]), to_byte(channels[0]),
                              to_byte(min(1.0, glow + core))))
+    return pixels
+
+
+def build_beam(size, seed, colour):
+    pixels = bytearray()
+    for y in range(size):
+        lumps = 1.0
+        if seed:
+            # Lumps that repeat every texture length, so a beam scrolling through them never seams.
+            lumps = 0.65 + 0.35 * value_noise(0.5, y * 8.0 / size, 0.5, 8, seed)
+        for x in range(size):
+            across = abs((x + 0.5) / size * 2.0 - 1.0)
+            band = max(0.0, 1.0 - across) ** (2.0 if seed else 6.0)
+            glow = min(1.0, band * lumps)
+            channels = [min(1.0, colour[c] / 255.0 * glow) for c in range(3)]
+            pixels += bytes((to_byte(channels[2]), to_byte(channels[1]), to_byte(channels[0]), to_byte(glow)))
     return pixels
 
 
@@ -380,6 +401,10 @@ def build_texture(kind, size, seed, colours):
         if len(colours) != 1:
             raise ValueError('a glow has one colour')
         return dds_file(size, mip_chain(build_glow(size, seed, colours[0]), size))
+    if kind == 'beam':
+        if len(colours) != 1:
+            raise ValueError('a beam has one colour')
+        return dds_file(size, mip_chain(build_beam(size, seed, colours[0]), size))
     if kind == 'surface':
         if len(colours) != 2:
             raise ValueError('a surface has two colours')

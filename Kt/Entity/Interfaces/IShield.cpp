@@ -3,6 +3,7 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Render/Mesh/MeshSystem.h"
+#include "Kt/Entity/Interfaces/IMesh.h"
 
 namespace Yarv
 {
@@ -21,11 +22,7 @@ void IShieldDefinition::Save(Archive& archive) const
 
 IShield::~IShield()
 {
-    if (m_pShieldMesh != nullptr)
-    {
-        g_MeshSystem.ReleaseMesh(m_pShieldMesh);
-        m_pShieldMesh = nullptr;
-    }
+    IMesh::ReleaseMesh(m_pShieldMesh);
 }
 
 bool IShield::HasShieldMeshName() const
@@ -44,8 +41,13 @@ void IShield::CreateShieldMesh()
     {
         return;
     }
-    m_pShieldMesh = g_MeshSystem.GetMesh(m_pDefinition->shieldMeshName.GetText(), Mesh::TextureLoadInfo());
-    ASSERT_TEXT(m_pShieldMesh != nullptr, L"m_pShieldMesh != NULL");
+    // Shield meshes load with no texture: the bubble takes its owner's shield colour. Without the
+    // mesh system (tools, some tests) entities go without meshes, the shield's as the hull's.
+    const bool hasMeshSystem = g_MeshSystem.IsStartedUp() || g_MeshSystem.IsMock();
+    m_pShieldMesh = IMesh::AcquireMesh(m_pDefinition->shieldMeshName.GetText(), false);
+    ASSERT_TEXT(!hasMeshSystem || m_pShieldMesh != nullptr, L"m_pShieldMesh != NULL");
+    ASSERT_TEXT(m_pShieldMesh == nullptr || !m_pShieldMesh->HasAnyTextureFileName(),
+                L"!mesh->GetData().HasAnyTextures()");
 }
 
 void IShield::ReleaseShieldMesh()
@@ -54,12 +56,7 @@ void IShield::ReleaseShieldMesh()
     {
         return;
     }
-    ASSERT_TEXT(m_pShieldMesh != nullptr, L"m_pShieldMesh != NULL");
-    if (m_pShieldMesh != nullptr)
-    {
-        g_MeshSystem.ReleaseMesh(m_pShieldMesh);
-        m_pShieldMesh = nullptr;
-    }
+    IMesh::ReleaseMesh(m_pShieldMesh);
 }
 
 float IShield::GetShieldRadius() const

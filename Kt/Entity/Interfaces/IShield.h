@@ -21,8 +21,10 @@ public:
     bool renderShield = true;
 };
 
-// The shield bubble of an entity. The mesh is created with the entity's other meshes and released
-// with them; its size is where shield hits and impacts on a shielded planet land.
+// The shield bubble of an entity. The mesh is made with the entity, from the mesh system's data on
+// the processor in every game, headless or drawn, so its size (where shield hits and impacts on a
+// shielded planet land) is the same in both; only drawing it puts it on a graphics device. It is
+// released with the entity.
 class IShield : public EntityInterface
 {
 public:
@@ -30,6 +32,7 @@ public:
     explicit IShield(Entity* pOwner, const IShieldDefinition* pDefinition = nullptr)
         : EntityInterface(pOwner), m_pDefinition(pDefinition)
     {
+        CreateShieldMesh();
     }
 
     const IShieldDefinition* GetShieldDefinition() const { return m_pDefinition; }

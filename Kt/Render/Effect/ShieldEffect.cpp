@@ -8,15 +8,14 @@
 #include "Engine/Render/Texture/TextureSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
-#include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IShield.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
-#include "Kt/Entity/Support/CombatRules.h"
 #include "Kt/Galaxy/GalaxyPositionOffset.h"
 #include "Kt/Render/CameraSystem.h"
 #include "Kt/Render/Effect/EffectParent.h"
 #include "Kt/Render/Effect/EffectSystem.h"
 #include "Kt/Render/Effect/EffectView.h"
+#include "Kt/Render/EntityMeshRenderer.h"
 #include "Kt/Render/SkyboxRenderer.h"
 
 namespace Yarv
@@ -85,9 +84,7 @@ void ShieldEffect::Render(int camera) const
                                     ? GetShieldPercent(true, pDamage->GetCurrentShieldPoints(),
                                                        pDamage->GetMaxShieldPoints(), GetTimeSinceStart())
                                     : GetShieldPercent(false, 0.0f, 0.0f, GetTimeSinceStart());
-    const IPlayer* const pPlayer = CombatRules::GetOwnerPlayer(&entity);
-    const Color glow =
-        pPlayer != nullptr ? pPlayer->GetDef().data.shieldData.shieldColor : Color(1.0f, 1.0f, 1.0f, 1.0f);
+    const Color glow = EntityMeshRenderer::GetShieldColor(entity);
 
     pEffect->Begin();
     pEffect->SetMatrix(PipelineEffectParam::g_World, galaxyCamera.GetRelativeWorldMatrix(basis));

@@ -1,6 +1,7 @@
 #include "Kt/Render/EntityMeshRenderer.h"
 
 #include "Engine/File/DataFileSystem.h"
+#include "Engine/Render/Mesh/Mesh.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityPool.h"
@@ -11,6 +12,8 @@
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IRender.h"
+#include "Kt/Entity/Interfaces/IShield.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
@@ -18,6 +21,9 @@
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Render/CameraSystem.h"
 #include "Kt/Render/CoronaSystem.h"
+#include "Kt/Render/Effect/EffectSystem.h"
+#include "Kt/Render/Effect/EffectView.h"
+#include "Kt/Render/Effect/ShieldEffect.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
 #include "Tests/Engine/Render/RenderTestFixture.h"
 
@@ -126,8 +132,9 @@ protected:
         const size_t digits = at + countKey.size();
         const size_t end = manifest.find_first_not_of("0123456789", digits);
         const int count = std::stoi(manifest.substr(digits, end - digits));
-        manifest.replace(digits, end - digits, std::to_string(count + 1));
+        manifest.replace(digits, end - digits, std::to_string(count + 2));
         manifest += "entityName \"TestIllusion.entity\"\r\n";
+        manifest += "entityName \"TestShieldShown.entity\"\r\n";
         UseScratchData();
         WriteDataFile("entity.manifest", manifest);
         WriteDataFile("GameInfo/TestIllusion.entity",
@@ -136,6 +143,12 @@ protected:
                       "buffExclusivityForAIType \"NotExclusive\"\nisInterruptable FALSE\nisChannelling FALSE\n"
                       "numInstantActions 0\nnumPeriodicActions 0\nnumOverTimeActions 0\nnumEntityModifiers 0\n"
                       "numEntityBoolModifiers 1\nentityBoolModifier \"IsIllusionShip\"\nnumFinishConditions 0\n");
+        WriteDataFile("GameInfo/TestShieldShown.entity",
+                      "TXT\nentityType \"Buff\"\nonReapplyDuplicateType \"PrioritizeNewBuffs\"\n"
+                      "buffStackingLimitType \"ForAllPlayers\"\nstackingLimit 0\n"
+                      "buffExclusivityForAIType \"NotExclusive\"\nisInterruptable FALSE\nisChannelling FALSE\n"
+                      "numInstantActions 0\nnumPeriodicActions 0\nnumOverTimeActions 0\nnumEntityModifiers 0\n"
+                      "numEntityBoolModifiers 1\nentityBoolModifier \"HasShieldMeshEffect\"\nnumFinishConditions 0\n");
     }
 
     IPlayer& GetPlayer(int index) { return *m_Galaxy.GetPlayerSystem().GetNormalPlayer(index)->GetIPlayerPtr(); }
@@ -168,13 +181,15 @@ protected:
         m_Galaxy.FlushReleasedEntities();
     }
 
-    void MakeIllusion(Entity& ship)
+    void MakeIllusion(Entity& ship) { ApplyBuff(ship, L"TestIllusion", BuffEntityBoolModifierType::IsIllusionShip); }
+
+    void ApplyBuff(Entity& ship, const wchar_t* buffName, BuffEntityBoolModifierType::Enum modifier)
     {
         IBuffContainer& buffs = *ship.GetIBuffContainerPtr();
-        buffs.ApplyBuff(EntityDefName(L"TestIllusion"), nullptr, nullptr, nullptr, nullptr, 0, 0.0f, 0.0f);
+        buffs.ApplyBuff(EntityDefName(buffName), nullptr, nullptr, nullptr, nullptr, 0, 0.0f, 0.0f);
         m_Galaxy.FlushCreatedEntities();
         buffs.Update(0.5f);
-        ASSERT_TRUE(buffs.GetBoolModifier(BuffEntityBoolModifierType::IsIllusionShip));
+        ASSERT_TRUE(buffs.GetBoolModifier(modifier));
     }
 
     // One frame of the main view. Drawing reads the simulation and never changes it: the galaxy's
@@ -191,6 +206,7 @@ protected:
             {"ships", &renderer.GetCachedShips()},
             {"structuresBuilding", &renderer.GetCachedStructuresBuilding()},
             {"shipsPhasedOut", &renderer.GetCachedShipsPhasedOut()},
+            {"shields", &renderer.GetCachedShieldEntities()},
             {"planets", &renderer.GetCachedPlanets()},
             {"colonizedPlanets", &renderer.GetCachedColonizedPlanets()},
         };
@@ -303,6 +319,163 @@ TEST_F(EntityMeshRendererViewerTest, IllusionsGiveThemselvesAwayOnlyToTheirOwner
         EXPECT_EQ(JoinNames(frame.effects), c.effects) << label;
         Release(pShip);
     }
+}
+
+// Shielded ships make their shield bubble with them, from the mesh data alone: this device draws
+// nothing, and the mesh has nothing on it until it is drawn. A ship without shield points has none,
+// and the last ship to let go of a bubble leaves it unreferenced.
+TEST_F(EntityMeshRendererViewerTest, ShieldedShipsMakeTheirShieldBubbleWithoutDrawing)
+{
+    struct Case
+    {
+        const wchar_t* defName;
+        const wchar_t* shieldMesh;
+        float shieldRadius;
+    };
+    const Case cases[] = {
+        {L"Frigate_Halden_Light", L"Shield_Frigate_Halden_Light", 66.0f},
+        {L"Frigate_Halden_Envoy", L"Shield_Frigate_Halden_Scout", 41.25f},
+        {L"CapitalShip_Sorr_Battleship", L"Shield_CapitalShip_Sorr_Battleship", 241.9351f},
+        {L"Frigate_Halden_Constructor", nullptr, 0.0f},
+        {L"Frigate_Sorr_Cargo", nullptr, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(Testing::ToNarrow(c.defName));
+        Entity* const pShip = CreateInView(c.defName, WATCHER, 1000.0f);
+        ASSERT_NE(pShip, nullptr);
+        const IShield* const pShield = pShip->GetIShieldPtr();
+        ASSERT_NE(pShield, nullptr);
+        const Mesh* const pMesh = pShield->GetShieldMesh();
+        if (c.shieldMesh == nullptr)
+        {
+            EXPECT_EQ(pMesh, nullptr);
+            EXPECT_EQ(pShield->GetShieldRadius(), 0.0f);
+            Release(pShip);
+            continue;
+        }
+        ASSERT_NE(pMesh, nullptr);
+        EXPECT_NEAR(pShield->GetShieldRadius(), c.shieldRadius, 0.01f);
+        EXPECT_FALSE(pMesh->HasInfoForRendering());
+        const int references = pMesh->GetRefCount();
+        EXPECT_GE(references, 1);
+        Release(pShip);
+        EXPECT_EQ(pMesh->GetRefCount(), references - 1);
+    }
+}
+
+// A ship's bubble is drawn, faint in its owner's shield colour, only while a buff shows it; a ship
+// without a bubble is never listed.
+TEST_F(EntityMeshRendererViewerTest, ABuffThatShowsTheShieldDrawsTheBubble)
+{
+    struct Case
+    {
+        const wchar_t* defName;
+        bool isShown;
+        const char* lists;
+        const char* effects;
+    };
+    const Case cases[] = {
+        {L"Frigate_Halden_Light", false, "ships", "Kt_Ship.fx"},
+        {L"Frigate_Halden_Light", true, "ships shields", "Kt_Ship.fx Kt_Shield.fx"},
+        {L"Frigate_Halden_Constructor", true, "ships", "Kt_Ship.fx"},
+    };
+    m_Galaxy.GetPlayerSystem().SetActivePlayerIndex(WATCHER);
+    for (const Case& c : cases)
+    {
+        const std::string label = Testing::ToNarrow(c.defName) + (c.isShown ? ", shown" : ", not shown");
+        Entity* const pShip = CreateInView(c.defName, WATCHER, 1000.0f);
+        ASSERT_NE(pShip, nullptr);
+        if (c.isShown)
+        {
+            ApplyBuff(*pShip, L"TestShieldShown", BuffEntityBoolModifierType::HasShieldMeshEffect);
+        }
+        EXPECT_EQ(EntityMeshRenderer::IsShieldShown(*pShip), std::string(c.lists).find("shields") != std::string::npos)
+            << label;
+        const ViewerFrame frame = DrawFrame(*pShip);
+        EXPECT_EQ(JoinNames(frame.lists), c.lists) << label;
+        EXPECT_EQ(JoinNames(frame.effects), c.effects) << label;
+        Release(pShip);
+    }
+    const Color shieldColor = GetPlayer(WATCHER).GetDef().data.shieldData.shieldColor;
+    Entity* const pShip = CreateInView(L"Frigate_Halden_Light", WATCHER, 1000.0f);
+    const Color drawn = EntityMeshRenderer::GetShieldColor(*pShip);
+    EXPECT_EQ(drawn.r, shieldColor.r);
+    EXPECT_EQ(drawn.g, shieldColor.g);
+    EXPECT_EQ(drawn.b, shieldColor.b);
+    Release(pShip);
+}
+
+// One camera that sees every entity where the simulation has it, and draws.
+class SeeingEverythingView : public EffectView
+{
+public:
+    int GetActiveCameraCount() const override { return 1; }
+    bool IsInView(const Entity&, int) const override { return true; }
+    bool IsMeshCandidate(const Entity&, int) const override { return true; }
+    bool GetDistanceToCamera(const Entity&, int, float&) const override { return false; }
+    GalaxyBasis GetRenderBasis(const Entity& entity, int) const override { return ISpatial::GetEntityBasis(&entity); }
+};
+
+// A shield hit draws the ship's whole bubble with the impact effect for its three seconds; a ship
+// without a bubble gets the hit but no drawing. Once its ship is released the hit goes with it and
+// is never drawn again.
+TEST_F(EntityMeshRendererViewerTest, AShieldHitLightsTheBubbleUntilItsShipIsGone)
+{
+    struct Case
+    {
+        const wchar_t* defName;
+        int triangles;
+    };
+    // The shield bubbles are icospheres split twice: 20 x 4 x 4 triangles.
+    const Case cases[] = {{L"Frigate_Halden_Light", 320}, {L"Frigate_Halden_Constructor", 0}};
+    SeeingEverythingView view;
+    g_EffectSystem.Clear();
+    g_EffectSystem.SetView(&view);
+    const auto drawnImpactTriangles = [this]()
+    {
+        GetDevice().ClearDrawLog();
+        g_EffectSystem.Render();
+        int triangles = 0;
+        for (const Platform::GfxDrawRecord& record : GetDevice().GetDrawLog())
+        {
+            triangles += record.effectName == "Kt_ShieldImpact.fx" ? record.primitiveCount : 0;
+        }
+        return triangles;
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(Testing::ToNarrow(c.defName));
+        Entity* const pShip = CreateInView(c.defName, WATCHER, 1000.0f);
+        ASSERT_NE(pShip, nullptr);
+        ShieldEffectInfo info;
+        info.pEntity = pShip;
+        info.impactPoint = Vector3(0.0f, 0.0f, 66.0f);
+        ASSERT_NE(g_EffectSystem.CreateShieldEffect(info, nullptr, 0.0f), nullptr);
+        g_EffectSystem.Update(0.0f);
+        EXPECT_EQ(drawnImpactTriangles(), c.triangles);
+        g_EffectSystem.Update(2.5f);
+        EXPECT_EQ(drawnImpactTriangles(), c.triangles);
+        EXPECT_EQ(g_EffectSystem.GetPoolStatistics(EffectSystem::POOL_SHIELDS).liveCount, 1);
+        // The game tells the effects of every entity it releases.
+        g_EffectSystem.OnEntityRemoved(*pShip, true);
+        Release(pShip);
+        EXPECT_EQ(g_EffectSystem.GetPoolStatistics(EffectSystem::POOL_SHIELDS).liveCount, 0);
+        EXPECT_EQ(drawnImpactTriangles(), 0);
+    }
+    // Past three seconds a hit is over.
+    Entity* const pShip = CreateInView(L"Frigate_Halden_Light", WATCHER, 1000.0f);
+    ShieldEffectInfo info;
+    info.pEntity = pShip;
+    g_EffectSystem.CreateShieldEffect(info, nullptr, 0.0f);
+    g_EffectSystem.Update(0.0f);
+    EXPECT_EQ(drawnImpactTriangles(), 320);
+    g_EffectSystem.Update(3.01f);
+    EXPECT_EQ(drawnImpactTriangles(), 0);
+    EXPECT_EQ(g_EffectSystem.GetPoolStatistics(EffectSystem::POOL_SHIELDS).liveCount, 0);
+    Release(pShip);
+    g_EffectSystem.Clear();
+    g_EffectSystem.SetView(nullptr);
 }
 
 } // namespace
