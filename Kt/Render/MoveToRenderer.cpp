@@ -8,6 +8,7 @@
 #include "Engine/Math/Matrix33.h"
 #include "Engine/Math/Matrix44.h"
 #include "Engine/Render/Prim2D.h"
+#include "Engine/Render/Texture/TextureSystem.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/Selection.h"
@@ -211,14 +212,19 @@ double MoveToRenderer::s_PulseStart = 0.0;
 
 void MoveToRenderer::StartUp()
 {
-    // Placeholder: the file texture "gravitywell" is taken here for the gravity well discs, with the
-    // gravity wells' drawing.
+    ASSERT_TEXT(s_pGravityWellTexture == nullptr, L"m_gravityWellTexture == NULL");
+    s_pGravityWellTexture = g_TextureSystem.GetFileTexture(L"gravitywell", true);
     s_PulseStart = g_TimeSystem.GetRealTime();
     s_IsStartedUp = true;
 }
 
 void MoveToRenderer::ShutDown()
 {
+    if (s_pGravityWellTexture != nullptr)
+    {
+        g_TextureSystem.ReleaseFileTexture(s_pGravityWellTexture);
+        s_pGravityWellTexture = nullptr;
+    }
     s_IsStartedUp = false;
 }
 
@@ -256,8 +262,10 @@ void MoveToRenderer::Render(int pass)
             RenderEntity(pass, *pEntity);
         }
     }
-    // Placeholder: the near planets' gravity wells, range rings and tactical grids draw here, with
-    // the gravity wells' drawing.
+    for (Entity* pEntity : visibility.GetNearPlanets())
+    {
+        RenderEntity(pass, *pEntity);
+    }
     for (Entity* pEntity : {g_Selection.GetSubSelectedEntity(), g_UserInterface.GetEntityUnderCursor(),
                             g_Selection.GetLastSubSelectedEntity()})
     {
@@ -266,9 +274,12 @@ void MoveToRenderer::Render(int pass)
             RenderEntity(pass, *pEntity);
         }
     }
-    // Placeholder: the range of the ability button under the cursor, the phase lanes, the trade
-    // routes and the preview of the order or placement about to be given draw here, with the HUD's
-    // ability buttons, the lanes' and routes' drawing and the action previews.
+    // Placeholder: the range of the ability button under the cursor draws here, with the HUD's
+    // ability buttons.
+    RenderPhaseLanes(pass);
+    // Placeholder: the trade routes draw here while the cursor is over the HUD's trade window, and
+    // the preview of the order or rally point about to be given, with the HUD and the order previews.
+    RenderPlacementPreview(pass);
     g_Prim2D.EndLines();
 }
 
@@ -323,10 +334,12 @@ void MoveToRenderer::RenderEntity(int pass, Entity& entity)
             RenderOrderLines(entity, alpha);
         }
     }
+    else if (entity.GetIOrbitBodyPtr() != nullptr)
+    {
+        RenderGravityWell(entity, pass);
+    }
     RenderWeaponRange(entity);
-    // Placeholder: the active player's repair, jump-blocking, antimatter and jamming modules show
-    // their ability ranges here in both passes while "ShowWeaponRanges" is held, with the abilities'
-    // range tables.
+    RenderModuleAbilityRanges(entity);
 }
 
 void MoveToRenderer::RenderWeaponRange(const Entity& entity)
@@ -352,10 +365,20 @@ void MoveToRenderer::RenderWeaponRange(const Entity& entity)
     const float alpha = MoveToLines::GetWeaponRangeAlpha(
         IsEmphasised(entity), entity.GetICapitalShipPtr() != nullptr || entity.GetIPlanetModulePtr() != nullptr ||
                                   entity.GetIStarBasePtr() != nullptr);
-    if (alpha <= 0.0f)
+    if (alpha > 0.0f)
+    {
+        DrawWeaponRange(entity, alpha);
+    }
+}
+
+void MoveToRenderer::DrawWeaponRange(const Entity& entity, float alpha)
+{
+    const IAttacker* pAttacker = entity.GetIAttackerPtr();
+    if (pAttacker == nullptr)
     {
         return;
     }
+    const Entity* pWell = IChild::GetEntityOrbitBody(&entity);
     const GalaxyCamera& camera = g_CameraSystem.GetGalaxyCamera(CameraID::MainView);
     const Matrix33& rotation = GetRenderRotation(pWell != nullptr ? *pWell : entity);
     DrawPolygon(camera, GetRelativeRenderPosition(camera, entity), rotation.GetForward(), rotation.GetUp(),
