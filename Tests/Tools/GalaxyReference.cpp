@@ -17,10 +17,13 @@
 //   GalaxyReference <reference.png> --loading  the last frame of the loading screen, as the game starts
 //   GalaxyReference <reference.png> --explosion  a large explosion's particles on the home planet, a
 //                                              fixed time after its start
+//   GalaxyReference <reference.png> --flare    the camera level with the home planet, turned until the
+//                                              home star stands beside it: the star's lens flare
 // On a mismatch the frame is written beside the reference path as "<name>.actual.png".
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/Math/Math.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Platform/ImagePng.h"
 #include "Engine/Platform/Os.h"
@@ -30,10 +33,13 @@
 #include "Kt/Core/GameLoadingSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Kt/Render/CameraController.h"
 #include "Kt/Render/CameraSystem.h"
 #include "Kt/Render/Effect/GameExplosionPresenter.h"
+#include "Kt/Render/GalaxyCamera.h"
 #include "Kt/Window/Support/HUD.h"
 #include "Tests/Support/FakeClock.h"
 #include "Tests/Tools/CoreWindowRun.h"
@@ -68,6 +74,14 @@ constexpr int FRAMES_AFTER_PULL_BACK = 60;
 constexpr int CLOSE_UP_TICKS_BEFORE_CAPTURE = 25;
 constexpr int EXPLOSION_TICKS_BEFORE_CAPTURE = 20;
 constexpr float CLOSE_UP_DISTANCE = 1200.0f;
+// The lens flare: the home star is brought this far (radians) to the right of the view's centre,
+// within the tolerance, one turn at a time; each turn is left to come to rest before the next.
+constexpr float FLARE_STAR_ANGLE = 0.35f;
+constexpr float FLARE_STAR_TOLERANCE = 0.01f;
+constexpr int FLARE_FRAMES_PER_TURN = 50;
+constexpr int FLARE_MAX_TURNS = 40;
+// A horizontal turn input moves the camera by about half its amount, once the turn has come to rest.
+constexpr float FLARE_TURN_PER_INPUT = 0.5f;
 
 enum class FrameKind
 {
@@ -78,6 +92,7 @@ enum class FrameKind
     System,
     Loading,
     Explosion,
+    Flare,
 };
 // The game, driven one tick per frame by the clock of this tool, and its frame read back once the
 // ticks have run.
@@ -138,6 +153,10 @@ public:
         {
             StartExplosion();
         }
+        else if (m_Kind == FrameKind::Flare && m_TickCount >= TICKS_BEFORE_CAPTURE && !m_IsFlareAimed)
+        {
+            AimAtStar();
+        }
         else if (m_TickCount >= TICKS_BEFORE_CAPTURE && !m_IsCaptured)
         {
             const float pullBack = m_Kind == FrameKind::Far      ? FAR_CAMERA_DISTANCE
@@ -197,6 +216,51 @@ private:
         g_CameraSystem.GetMainCameraController().SetDistanceToTarget(CLOSE_UP_DISTANCE);
     }
 
+    // Level with the home planet, the camera turns until the system's star stands just right of the
+    // view's centre; then the flare fades in over the frames after the pull back.
+    void AimAtStar()
+    {
+        CameraController& controller = g_CameraSystem.GetMainCameraController();
+        const Galaxy& galaxy = g_Game.GetGalaxy();
+        const GalaxyCamera& camera = g_CameraSystem.GetGalaxyCamera(CameraID::MainView);
+        const Entity* const pStar = galaxy.FindNearestStar(camera.GetPosition());
+        if (pStar == nullptr || m_FlareTurns >= FLARE_MAX_TURNS)
+        {
+            fprintf(stderr, "FAIL: the home star could not be brought into view\n");
+            m_IsFlareAimed = true;
+            return;
+        }
+        if (m_FlareTurns == 0 && m_FlareFrames == 0)
+        {
+            controller.ResetAngles();
+        }
+        if (++m_FlareFrames < FLARE_FRAMES_PER_TURN)
+        {
+            return;
+        }
+        m_FlareFrames = 0;
+        const Matrix33& rotation = camera.GetBasis().rotation;
+        const Vector3 toStar =
+            GalaxyPosition::DifferenceBySector(camera.GetPosition(), ISpatial::GetEntityPosition(pStar));
+        const float across =
+            Math::ATan2(Vector3::GetDot(toStar, rotation.GetCross()), Vector3::GetDot(toStar, rotation.GetForward()));
+        const float error = across - FLARE_STAR_ANGLE;
+        if (Math::Abs(error) < FLARE_STAR_TOLERANCE)
+        {
+            m_IsFlareAimed = true;
+            m_IsPulledBack = true;
+            return;
+        }
+        // A turn that took the star further away shows the input's sense was the other one.
+        if (m_FlareTurns > 0 && Math::Abs(error) > Math::Abs(m_FlareError))
+        {
+            m_FlareSense = -m_FlareSense;
+        }
+        m_FlareError = error;
+        controller.AddHorizontalRotation(m_FlareSense * error / FLARE_TURN_PER_INPUT);
+        ++m_FlareTurns;
+    }
+
     // The bursts a large ship's death shows, as its explosion hands them over.
     void StartExplosion()
     {
@@ -216,6 +280,11 @@ private:
     bool m_IsClosePosted = false;
     bool m_IsPulledBack = false;
     bool m_IsExplosionStarted = false;
+    bool m_IsFlareAimed = false;
+    int m_FlareTurns = 0;
+    int m_FlareFrames = 0;
+    float m_FlareSense = 1.0f;
+    float m_FlareError = 0.0f;
     Entity* m_pExploding = nullptr;
     int m_FramesPulledBack = 0;
     std::vector<uint32_t> m_Pixels;
@@ -278,6 +347,10 @@ int main(int argc, char** argv)
         {
             kind = FrameKind::Explosion;
         }
+        else if (strcmp(argv[i], "--flare") == 0)
+        {
+            kind = FrameKind::Flare;
+        }
         else if (strcmp(argv[i], "--save") == 0 && i + 1 < argc)
         {
             savePath = argv[++i];
@@ -295,7 +368,7 @@ int main(int argc, char** argv)
     {
         fprintf(stderr,
                 "usage: %s <reference.png> [--update] [--exact] [--bloom | --far | --well | --system | --loading | "
-                "--explosion] "
+                "--explosion | --flare] "
                 "[--save <frame.png>]\n",
                 argv[0]);
         return 2;
