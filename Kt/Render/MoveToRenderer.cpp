@@ -25,6 +25,7 @@
 #include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/IUserInterface.h"
+#include "Kt/Entity/Support/OrderType.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
@@ -77,20 +78,22 @@ bool IsShip(const Entity& entity)
            entity.GetISquadPtr() != nullptr;
 }
 
-// A direction across up, for a marker's first corner: the direction given, flattened, or any.
-Vector3 GetAcross(const Vector3& direction, const Vector3& up)
+// An exploring ship heads for the well its move ends at: the last of its move's targets.
+Entity* GetExploreTarget(const Entity& entity)
 {
-    Vector3 across = direction - up * Vector3::GetDot(direction, up);
-    if (across.GetLengthSquared() > 1.0e-6f)
+    const IMove* pMove = entity.GetIMovePtr();
+    Entity* pTarget = nullptr;
+    if (pMove != nullptr)
     {
-        return across.GetNormalized();
+        for (auto it = pMove->GetSegments().Begin(); it != pMove->GetSegments().End(); ++it)
+        {
+            if ((*it).m_target != nullptr)
+            {
+                pTarget = (*it).m_target;
+            }
+        }
     }
-    across = Vector3::GetCross(up, Vector3(1.0f, 0.0f, 0.0f));
-    if (across.GetLengthSquared() < 1.0e-6f)
-    {
-        across = Vector3::GetCross(up, Vector3(0.0f, 0.0f, 1.0f));
-    }
-    return across.GetNormalized();
+    return pTarget;
 }
 
 } // namespace
@@ -277,8 +280,9 @@ void MoveToRenderer::Render(int pass)
     // Placeholder: the range of the ability button under the cursor draws here, with the HUD's
     // ability buttons.
     RenderPhaseLanes(pass);
-    // Placeholder: the trade routes draw here while the cursor is over the HUD's trade window, and
-    // the preview of the order or rally point about to be given, with the HUD and the order previews.
+    // Placeholder: the trade routes draw here while the cursor is over the HUD's trade window, with
+    // the HUD; so does the preview of an ability aimed at a point, with the abilities' previews.
+    RenderOrderPreview(pass);
     RenderPlacementPreview(pass);
     g_Prim2D.EndLines();
 }
@@ -415,7 +419,12 @@ void MoveToRenderer::RenderOrderLines(Entity& entity, float alpha)
     int orderIndex = 0;
     for (auto it = orders.Begin(); it != orders.End(); ++it, ++orderIndex)
     {
-        const IOrder::OrderSegment& segment = *it;
+        // An exploring ship's order names no target: its line runs to the well it is exploring.
+        IOrder::OrderSegment segment = *it;
+        if (segment.m_order == OrderType::EXPLORE && segment.m_target == nullptr)
+        {
+            segment.m_target = GetExploreTarget(entity);
+        }
         Entity* pTo = segment.m_target;
         const bool isLastOrder = orderIndex + 1 == pOrder->GetOrderCount();
         if (pFrom == nullptr || pTo == nullptr)
@@ -460,7 +469,7 @@ void MoveToRenderer::RenderOrderLines(Entity& entity, float alpha)
             if (piece.isDestination)
             {
                 // The line stops short of the marker, measured across the up axis.
-                const Vector3 across = GetAcross(orderLeg.to - orderLeg.from, up);
+                const Vector3 across = MoveToLines::GetAcross(orderLeg.to - orderLeg.from, up);
                 const Vector3 flat =
                     (orderLeg.to - orderLeg.from) - up * Vector3::GetDot(orderLeg.to - orderLeg.from, up);
                 if (flat.GetLength() > piece.shortening)

@@ -108,6 +108,13 @@ constexpr float PLACED_MODULE_RANGE_ALPHA = 0.75f;
 // The planet module roles whose first ability's range shows with the weapon ranges, in drawing order.
 constexpr int MODULE_RANGE_ROLE_COUNT = 4;
 
+// The size of the rally point marker.
+constexpr float RALLY_MARKER_SIZE = 1000.0f;
+
+// The direction across the up axis nearest the given one, for a marker's first corner; any
+// direction across up when the given one runs along it.
+Vector3 GetAcross(const Vector3& direction, const Vector3& up);
+
 // How far from the axis a circle of the radius reaches in the plane the height above it: the half
 // chord; 0 when the height reaches the radius.
 float GetHalfChord(float radius, float height);
@@ -173,6 +180,9 @@ private:
     static void RenderWeaponRange(const Entity& entity);
     static void DrawWeaponRange(const Entity& entity, float alpha);
     static void RenderPlacementPreview(int pass);
+    static void RenderOrderPreview(int pass);
+    static void DrawRallyMarker(const GalaxyCamera& camera, const Vector3& target, float size, const Vector3& origin,
+                                const Vector3& up, const Color& color);
     static void RenderModuleAbilityRanges(const Entity& entity);
     static void RenderModuleAbilityRange(const Entity& entity, int roleType, float alpha);
     static void RenderGravityWell(Entity& body, int pass);

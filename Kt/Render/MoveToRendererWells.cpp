@@ -106,6 +106,21 @@ bool IsSystemStarShown(const Entity& body)
 
 } // namespace
 
+Vector3 MoveToLines::GetAcross(const Vector3& direction, const Vector3& up)
+{
+    Vector3 across = direction - up * Vector3::GetDot(direction, up);
+    if (across.GetLengthSquared() > 1.0e-6f)
+    {
+        return across.GetNormalized();
+    }
+    across = Vector3::GetCross(up, Vector3(1.0f, 0.0f, 0.0f));
+    if (across.GetLengthSquared() < 1.0e-6f)
+    {
+        across = Vector3::GetCross(up, Vector3(0.0f, 0.0f, 1.0f));
+    }
+    return across.GetNormalized();
+}
+
 float MoveToLines::GetHalfChord(float radius, float height)
 {
     const float h = Math::Abs(height);
@@ -256,6 +271,86 @@ void MoveToRenderer::RenderGravityWell(Entity& entity, int pass)
     DrawTacticalGrid(camera, raised, rotation, rings.outer, rings.inner, gridColor);
 }
 
+void MoveToRenderer::RenderOrderPreview(int pass)
+{
+    const UserActionMode::Enum mode = g_UserActionSystem.GetActionState().mode;
+    const bool isRally = mode == UserActionMode::SetRallyPoint;
+    if (pass != 1 || (mode != UserActionMode::Move && !isRally))
+    {
+        return;
+    }
+    // What a click now would complete: the point or entity under the cursor, for the first of the
+    // selection that the order moves.
+    const CursorPoint point = g_UserInterface.ComputeCursorPoint(mode, g_UserInterface.GetReferenceOrbitBody());
+    const Entity* const pFirst = point.pActor;
+    const Entity* const pTarget = point.pReference;
+    if (pFirst == nullptr || pTarget == nullptr || pFirst->GetGalaxy() == nullptr)
+    {
+        return;
+    }
+    const GalaxyCamera& camera = g_CameraSystem.GetGalaxyCamera(CameraID::MainView);
+    const Vector3 start = GetCameraRelative(camera, IRender::GetEntityBasis(pFirst, true).position);
+    const Vector3 targetCenter = GetCameraRelative(camera, IRender::GetEntityBasis(pTarget, true).position);
+    if (!point.isPointInSpace)
+    {
+        // Placeholder: the line runs through the systems of the phase-lane path to the target, with
+        // the path finder for the interface.
+        const int kind = isRally ? TravelLineKind::RallyPoint : TravelLineKind::TargetPosition;
+        DrawScreenLine(camera, start, targetCenter, g_HUDColor.GetTravelLineBaseColor(kind, 1.0f));
+        return;
+    }
+    const Matrix33& wellRotation = IRender::GetEntityBasis(pTarget, true).rotation;
+    const Vector3 up = wellRotation.GetUp();
+    const Vector3 position = GetCameraRelative(camera, UserInterface::GetCursorPointPosition(point));
+    if (isRally)
+    {
+        DrawRallyMarker(camera, position, MoveToLines::RALLY_MARKER_SIZE, targetCenter, up,
+                        g_HUDColor.GetTravelLinePulseColor(TravelLineKind::RallyPoint, 1.0f));
+        return;
+    }
+    const float radius = pFirst->GetISpatialPtr() != nullptr ? pFirst->GetISpatialPtr()->GetSpatialRadius() : 0.0f;
+    const bool isInWell = IChild::GetEntityOrbitBody(pFirst) == pTarget;
+    const int kind = isInWell ? TravelLineKind::ArbitraryPosition : TravelLineKind::ArbitraryPositionPlaneOffset;
+    const Color base = g_HUDColor.GetTravelLineBaseColor(kind, 1.0f);
+    const Color pulse = g_HUDColor.GetTravelLinePulseColor(kind, 1.0f);
+    MoveToLines::OrderLeg leg;
+    leg.from = start;
+    leg.to = position;
+    leg.travelLineKind = kind;
+    leg.isOfLastOrder = true;
+    leg.isLastLegOfLastOrder = true;
+    const MoveToLines::OrderLinePiece piece = MoveToLines::LayOutLeg(leg, radius, true);
+    const Vector3 across = MoveToLines::GetAcross(position - start, up);
+    const Vector3 flat = (position - start) - up * Vector3::GetDot(position - start, up);
+    if (flat.GetLength() > piece.shortening)
+    {
+        DrawTravelLine(camera, start, position - across * piece.shortening, piece.style, base, pulse, piece.isPulsing);
+    }
+    DrawPolygon(camera, position, across, up, radius, MoveToLines::CIRCLE_POINTS, base);
+    if (isInWell && !IsAlternateZOn())
+    {
+        // How far the point lies across the well's plane and above it.
+        const Color offsetColor = g_HUDColor.GetTravelLineBaseColor(TravelLineKind::ArbitraryPositionPlaneOffset, 1.0f);
+        const Vector3 onPlane =
+            targetCenter + (position - targetCenter) - up * Vector3::GetDot(position - targetCenter, up);
+        if ((onPlane - targetCenter).GetLength() > 0.5f * radius)
+        {
+            DrawTravelLine(camera, targetCenter, onPlane, 0, offsetColor, offsetColor, false);
+        }
+        if ((position - onPlane).GetLength() > 0.5f * radius)
+        {
+            DrawTravelLine(camera, onPlane, position, 0, offsetColor, offsetColor, false);
+        }
+    }
+}
+
+void MoveToRenderer::DrawRallyMarker(const GalaxyCamera& camera, const Vector3& target, float size,
+                                     const Vector3& origin, const Vector3& up, const Color& color)
+{
+    DrawPolygon(camera, target, MoveToLines::GetAcross(target - origin, up), up, size, MoveToLines::TRIANGLE_POINTS,
+                color);
+}
+
 void MoveToRenderer::RenderPlacementPreview(int pass)
 {
     const UserActionSystem::ActionState& state = g_UserActionSystem.GetActionState();
@@ -280,7 +375,7 @@ void MoveToRenderer::RenderPlacementPreview(int pass)
                 highlight);
     DrawPolygon(camera, raised, rotation.GetForward(), rotation.GetUp(), band.outer, MoveToLines::CIRCLE_POINTS,
                 highlight);
-    const CursorPoint& point = g_UserInterface.GetLastCursorPoint();
+    const CursorPoint point = g_UserInterface.ComputeCursorPoint(state.mode, g_UserInterface.GetReferenceOrbitBody());
     if (pDefinition == nullptr || point.pReference != pPlanetEntity || !point.isPointInSpace)
     {
         return;

@@ -349,5 +349,31 @@ TEST(MoveToLinesTest, TheLaneColourShowsOnlyBetweenCulturesThatDoNotMeet)
     EXPECT_TRUE(MoveToLines::IsLaneGapShown({0.7f, 0.7f}));
 }
 
+// A marker's first corner points along the leg flattened onto the plane across up; a leg straight
+// up or down still gives a direction across up.
+TEST(MoveToLinesTest, MarkersPointAlongTheLegFlattenedAcrossTheUpAxis)
+{
+    const Vector3 up(0.0f, 1.0f, 0.0f);
+    const struct
+    {
+        Vector3 direction;
+        Vector3 across;
+    } cases[] = {
+        {Vector3(3.0f, 5.0f, 4.0f), Vector3(0.6f, 0.0f, 0.8f)},
+        {Vector3(0.0f, -2.0f, -7.0f), Vector3(0.0f, 0.0f, -1.0f)},
+        {Vector3(-10.0f, 0.0f, 0.0f), Vector3(-1.0f, 0.0f, 0.0f)},
+    };
+    for (const auto& c : cases)
+    {
+        const Vector3 across = MoveToLines::GetAcross(c.direction, up);
+        EXPECT_NEAR(across.x, c.across.x, 1.0e-5f);
+        EXPECT_NEAR(across.y, c.across.y, 1.0e-5f);
+        EXPECT_NEAR(across.z, c.across.z, 1.0e-5f);
+    }
+    const Vector3 upright = MoveToLines::GetAcross(Vector3(0.0f, 4.0f, 0.0f), up);
+    EXPECT_NEAR(upright.GetLength(), 1.0f, 1.0e-5f);
+    EXPECT_NEAR(Vector3::GetDot(upright, up), 0.0f, 1.0e-5f);
+}
+
 } // namespace
 } // namespace Yarv
