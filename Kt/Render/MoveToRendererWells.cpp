@@ -609,9 +609,12 @@ void MoveToRenderer::RenderPhaseLane(const Entity& laneEntity, float alpha)
     const int activeIndex = g_Game.GetGalaxy().GetPlayerSystem().GetActivePlayerIndex();
     if (lane.GetType() == PlanetConnectionType::Wormhole)
     {
-        // Placeholder: only while an end is selected and the active player knows the wormhole, with
-        // the players' known connections.
-        if (g_Selection.IsSelected(ends[0]) || g_Selection.IsSelected(ends[1]))
+        // Only while an end is selected, and only a wormhole the active player has travelled.
+        const Entity* pActive = g_Game.GetGalaxy().GetPlayerSystem().GetActivePlayer();
+        const IPlayer* pActivePlayer = pActive != nullptr ? pActive->GetIPlayerPtr() : nullptr;
+        const bool isKnown = g_Game.GetGalaxy().GetSensorSystem().IsEverythingVisible() ||
+                             (pActivePlayer != nullptr && pActivePlayer->HasTravelledWormHoleConnection(&laneEntity));
+        if (isKnown && (g_Selection.IsSelected(ends[0]) || g_Selection.IsSelected(ends[1])))
         {
             const Color color = g_HUDColor.GetWormholeConnectionColor(alpha);
             DrawTravelLine(camera, points[0], points[1], MoveToLines::GetLineStyle((points[1] - points[0]).GetLength()),
