@@ -28,6 +28,9 @@ GameDebugMenu::GameDebugMenu()
     {
         m_Windows.AddItem(pItem);
     }
+    m_Camera.AddItem(&m_MinDistanceDisabled);
+    m_Camera.AddItem(&m_LockCamera);
+    m_UserInput.AddItem(&m_AlternateZInterface);
     for (DebugMenuItem2* pItem : std::initializer_list<DebugMenuItem2*>{
              &m_ShowSounds, &m_ShowMusic, &m_ShowValidMusicTracks, &m_PlayEffectSound, &m_PlayWeaponSound,
              &m_PlayDialogueSound, &m_PlayUISound, &m_PlayMusic, &m_SkipToNextTrack, &m_PlayAnnouncement,

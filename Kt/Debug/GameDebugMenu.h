@@ -33,6 +33,14 @@ public:
     BoolDebugMenuItem m_ForceEscapeMenuNetworkStatusAction{L"Force Escape Menu Network Status Action"};
     BoolDebugMenuItem m_ForceShowLoadScreen{L"Force Show Load Screen"};
 
+    // "Camera" page: the camera may come as close as 1 to what it looks at, and the camera keeps
+    // still (its rates still follow the input).
+    BoolDebugMenuItem m_MinDistanceDisabled{L"MinDistance Disabled"};
+    BoolDebugMenuItem m_LockCamera{L"LockCamera"};
+
+    // "User Input" page: a raised plane shows through its cuts of the well's rings.
+    BoolDebugMenuItem m_AlternateZInterface{L"Alternate Z Interface"};
+
     // "Sound" page, in key order a to m.
     BoolDebugMenuItem m_ShowSounds{L"Show Sounds"};
     BoolDebugMenuItem m_ShowMusic{L"Show Music"};

@@ -12,6 +12,8 @@
 #include "Engine/Math/MathConst.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Kt/Core/Game.h"
+#include "Kt/Debug/GameDebugMenu.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IRender.h"
@@ -36,6 +38,13 @@ constexpr float CAMERA_FAR_PLANE = 10000000.0f;
 constexpr float CAMERA_DRAG_STOP_RATE = 0.001f;
 constexpr float CAMERA_FOLLOW_TOLERANCE = 0.1f;
 constexpr float CAMERA_FOCUS_ZOOM_DISTANCE_FACTOR = 25.0f;
+// How close the camera may come with the developer switch "MinDistance Disabled" on.
+constexpr float DISABLED_MINIMUM_DISTANCE = 1.0f;
+
+bool IsMinimumDistanceDisabled()
+{
+    return g_Game.GetDebugMenu().m_MinDistanceDisabled.GetValue();
+}
 
 float CameraDegreesToRadians(float degrees)
 {
@@ -509,10 +518,11 @@ void CameraController::ResetAngles()
 
 float CameraController::GetMinimumDistanceToTarget(const Entity* pEntity)
 {
-    // Placeholder: the developer switch "MinDistance Disabled" makes it 1, and the entity's user
-    // interface gives its own minimum zoom distance, once both exist.
-    float distance = DEFAULT_MINIMUM_DISTANCE;
-    if (pEntity != nullptr && pEntity->GetISpatialPtr() != nullptr)
+    const bool isDisabled = IsMinimumDistanceDisabled();
+    float distance = isDisabled ? DISABLED_MINIMUM_DISTANCE : DEFAULT_MINIMUM_DISTANCE;
+    // Placeholder: the entity's user interface gives its own minimum zoom distance here (raised to
+    // its radius), once it reports one.
+    if (!isDisabled && pEntity != nullptr && pEntity->GetISpatialPtr() != nullptr)
     {
         distance = Math::Max(distance, pEntity->GetISpatialPtr()->GetSpatialRadius());
     }

@@ -7,8 +7,10 @@
 #include "Engine/Math/Primatives/Ray.h"
 #include "Engine/Math/RandomStream.h"
 #include "Kt/Core/Cursor.h"
+#include "Kt/Core/Game.h"
 #include "Kt/Core/GameLoadingSystem.h"
 #include "Kt/Core/UserInterface.h"
+#include "Kt/Debug/GameDebugMenu.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
@@ -28,6 +30,11 @@ namespace
 {
 
 constexpr float CAMERA_MOTION_DEGREES_TO_RADIANS = MathConst::Pi() / 180.0f;
+
+bool IsCameraLocked()
+{
+    return g_Game.GetDebugMenu().m_LockCamera.GetValue();
+}
 
 // The Catmull-Rom point at s of the segment from p1 to p2.
 Vector3 GetCameraFlightSplinePoint(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3, float s)
@@ -76,8 +83,11 @@ float CameraController::ApplyDrag(float& rate, float dragRate, float dt)
 
 void CameraController::Update()
 {
-    // Placeholder: the developer switch "LockCamera" stops every frame step here, with the
-    // developer tools.
+    // The developer switch holds the camera still; the input still changes the rates.
+    if (IsCameraLocked())
+    {
+        return;
+    }
     const double now = GetNow();
     const float dt = Math::Min(static_cast<float>(now - m_PreviousUpdateTime), MAX_TIME_STEP);
     m_PreviousUpdateTime = now;

@@ -8,6 +8,7 @@
 #include "Engine/Math/Matrix33.h"
 #include "Engine/Math/Matrix44.h"
 #include "Engine/Render/Prim2D.h"
+#include "Engine/Render/Texture/TextureSystem.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/Selection.h"
@@ -24,6 +25,7 @@
 #include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/IUserInterface.h"
+#include "Kt/Entity/Support/OrderType.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
@@ -76,20 +78,22 @@ bool IsShip(const Entity& entity)
            entity.GetISquadPtr() != nullptr;
 }
 
-// A direction across up, for a marker's first corner: the direction given, flattened, or any.
-Vector3 GetAcross(const Vector3& direction, const Vector3& up)
+// An exploring ship heads for the well its move ends at: the last of its move's targets.
+Entity* GetExploreTarget(const Entity& entity)
 {
-    Vector3 across = direction - up * Vector3::GetDot(direction, up);
-    if (across.GetLengthSquared() > 1.0e-6f)
+    const IMove* pMove = entity.GetIMovePtr();
+    Entity* pTarget = nullptr;
+    if (pMove != nullptr)
     {
-        return across.GetNormalized();
+        for (auto it = pMove->GetSegments().Begin(); it != pMove->GetSegments().End(); ++it)
+        {
+            if ((*it).m_target != nullptr)
+            {
+                pTarget = (*it).m_target;
+            }
+        }
     }
-    across = Vector3::GetCross(up, Vector3(1.0f, 0.0f, 0.0f));
-    if (across.GetLengthSquared() < 1.0e-6f)
-    {
-        across = Vector3::GetCross(up, Vector3(0.0f, 0.0f, 1.0f));
-    }
-    return across.GetNormalized();
+    return pTarget;
 }
 
 } // namespace
@@ -211,14 +215,19 @@ double MoveToRenderer::s_PulseStart = 0.0;
 
 void MoveToRenderer::StartUp()
 {
-    // Placeholder: the file texture "gravitywell" is taken here for the gravity well discs, with the
-    // gravity wells' drawing.
+    ASSERT_TEXT(s_pGravityWellTexture == nullptr, L"m_gravityWellTexture == NULL");
+    s_pGravityWellTexture = g_TextureSystem.GetFileTexture(L"gravitywell", true);
     s_PulseStart = g_TimeSystem.GetRealTime();
     s_IsStartedUp = true;
 }
 
 void MoveToRenderer::ShutDown()
 {
+    if (s_pGravityWellTexture != nullptr)
+    {
+        g_TextureSystem.ReleaseFileTexture(s_pGravityWellTexture);
+        s_pGravityWellTexture = nullptr;
+    }
     s_IsStartedUp = false;
 }
 
@@ -256,8 +265,10 @@ void MoveToRenderer::Render(int pass)
             RenderEntity(pass, *pEntity);
         }
     }
-    // Placeholder: the near planets' gravity wells, range rings and tactical grids draw here, with
-    // the gravity wells' drawing.
+    for (Entity* pEntity : visibility.GetNearPlanets())
+    {
+        RenderEntity(pass, *pEntity);
+    }
     for (Entity* pEntity : {g_Selection.GetSubSelectedEntity(), g_UserInterface.GetEntityUnderCursor(),
                             g_Selection.GetLastSubSelectedEntity()})
     {
@@ -266,9 +277,13 @@ void MoveToRenderer::Render(int pass)
             RenderEntity(pass, *pEntity);
         }
     }
-    // Placeholder: the range of the ability button under the cursor, the phase lanes, the trade
-    // routes and the preview of the order or placement about to be given draw here, with the HUD's
-    // ability buttons, the lanes' and routes' drawing and the action previews.
+    // Placeholder: the range of the ability button under the cursor draws here, with the HUD's
+    // ability buttons.
+    RenderPhaseLanes(pass);
+    // Placeholder: the trade routes draw here while the cursor is over the HUD's trade window, with
+    // the HUD; so does the preview of an ability aimed at a point, with the abilities' previews.
+    RenderOrderPreview(pass);
+    RenderPlacementPreview(pass);
     g_Prim2D.EndLines();
 }
 
@@ -323,10 +338,12 @@ void MoveToRenderer::RenderEntity(int pass, Entity& entity)
             RenderOrderLines(entity, alpha);
         }
     }
+    else if (entity.GetIOrbitBodyPtr() != nullptr)
+    {
+        RenderGravityWell(entity, pass);
+    }
     RenderWeaponRange(entity);
-    // Placeholder: the active player's repair, jump-blocking, antimatter and jamming modules show
-    // their ability ranges here in both passes while "ShowWeaponRanges" is held, with the abilities'
-    // range tables.
+    RenderModuleAbilityRanges(entity);
 }
 
 void MoveToRenderer::RenderWeaponRange(const Entity& entity)
@@ -352,10 +369,20 @@ void MoveToRenderer::RenderWeaponRange(const Entity& entity)
     const float alpha = MoveToLines::GetWeaponRangeAlpha(
         IsEmphasised(entity), entity.GetICapitalShipPtr() != nullptr || entity.GetIPlanetModulePtr() != nullptr ||
                                   entity.GetIStarBasePtr() != nullptr);
-    if (alpha <= 0.0f)
+    if (alpha > 0.0f)
+    {
+        DrawWeaponRange(entity, alpha);
+    }
+}
+
+void MoveToRenderer::DrawWeaponRange(const Entity& entity, float alpha)
+{
+    const IAttacker* pAttacker = entity.GetIAttackerPtr();
+    if (pAttacker == nullptr)
     {
         return;
     }
+    const Entity* pWell = IChild::GetEntityOrbitBody(&entity);
     const GalaxyCamera& camera = g_CameraSystem.GetGalaxyCamera(CameraID::MainView);
     const Matrix33& rotation = GetRenderRotation(pWell != nullptr ? *pWell : entity);
     DrawPolygon(camera, GetRelativeRenderPosition(camera, entity), rotation.GetForward(), rotation.GetUp(),
@@ -392,7 +419,12 @@ void MoveToRenderer::RenderOrderLines(Entity& entity, float alpha)
     int orderIndex = 0;
     for (auto it = orders.Begin(); it != orders.End(); ++it, ++orderIndex)
     {
-        const IOrder::OrderSegment& segment = *it;
+        // An exploring ship's order names no target: its line runs to the well it is exploring.
+        IOrder::OrderSegment segment = *it;
+        if (segment.m_order == OrderType::EXPLORE && segment.m_target == nullptr)
+        {
+            segment.m_target = GetExploreTarget(entity);
+        }
         Entity* pTo = segment.m_target;
         const bool isLastOrder = orderIndex + 1 == pOrder->GetOrderCount();
         if (pFrom == nullptr || pTo == nullptr)
@@ -437,7 +469,7 @@ void MoveToRenderer::RenderOrderLines(Entity& entity, float alpha)
             if (piece.isDestination)
             {
                 // The line stops short of the marker, measured across the up axis.
-                const Vector3 across = GetAcross(orderLeg.to - orderLeg.from, up);
+                const Vector3 across = MoveToLines::GetAcross(orderLeg.to - orderLeg.from, up);
                 const Vector3 flat =
                     (orderLeg.to - orderLeg.from) - up * Vector3::GetDot(orderLeg.to - orderLeg.from, up);
                 if (flat.GetLength() > piece.shortening)

@@ -10,7 +10,9 @@ namespace Yarv
 {
 
 class Entity;
+class FileTexture;
 class GalaxyCamera;
+class Matrix33;
 
 // The arithmetic of the main view's tactical lines, apart from the drawing so that it can be
 // checked on its own.
@@ -97,11 +99,69 @@ bool IsWeaponRangeShown(bool isOwnedByActivePlayer, bool isEnemyOfActivePlayer, 
 // and star bases, and none (0) for other weapon owners.
 float GetWeaponRangeAlpha(bool isEmphasised, bool isCapitalShipOrStructure);
 
+// The gravity well disc's side is its hyperspace exit circle's diameter, a little enlarged.
+constexpr float WELL_DISC_SCALE = 1.007f;
+// The alpha of the active player's module ranges: 1 for an emphasised module, else this.
+constexpr float MODULE_RANGE_ALPHA = 0.25f;
+// The alpha of the ranges of a planet's modules like the one being placed.
+constexpr float PLACED_MODULE_RANGE_ALPHA = 0.75f;
+// The planet module roles whose first ability's range shows with the weapon ranges, in drawing order.
+constexpr int MODULE_RANGE_ROLE_COUNT = 4;
+
+// The size of the rally point marker.
+constexpr float RALLY_MARKER_SIZE = 1000.0f;
+
+// The direction across the up axis nearest the given one, for a marker's first corner; any
+// direction across up when the given one runs along it.
+Vector3 GetAcross(const Vector3& direction, const Vector3& up);
+
+// How far from the axis a circle of the radius reaches in the plane the height above it: the half
+// chord; 0 when the height reaches the radius.
+float GetHalfChord(float radius, float height);
+
+// The radii of a gravity well's rings around its body: the body's edge (0 draws none), the
+// hyperspace exit circle and the tactical grid's extent. The "Alternate Z Interface" shows a raised
+// plane by the rings' cuts at its height.
+struct WellRings
+{
+    float inner = 0.0f;
+    float exit = 0.0f;
+    float outer = 0.0f;
+};
+WellRings GetWellRings(float inner, float exit, float outer, float height, bool isAlternateZ);
+
+// The radius on screen of a sphere of the radius seen from the distance: where the lines from the
+// eye touch it, measured across the view in the plane through its centre. 0 from inside it.
+float GetFacingDiscRadius(float sphereRadius, float distance);
+
+// The positions of the tactical grid's lines along one axis of the well's plane, for a grid that
+// reaches the extent with lines about spacing apart: evenly from -extent, shifted by half a step
+// when their count is odd so that none runs through the centre. Empty for fewer than two lines.
+void GetTacticalGridLines(float extent, float spacing, std::vector<float>& lines);
+
+// A grid corner's coordinate along its line, across from which it lies at the other coordinate,
+// pushed out to the edge of the empty circle of the radius when it lies inside.
+float PushOutOfCircle(float along, float across, float radius);
+
+// The fractions of a phase lane that each end's culture covers, counted from that end.
+struct LaneShares
+{
+    float fromA = 0.0f;
+    float fromB = 0.0f;
+};
+// The shares once the lane loses the trim (in world units) at the end whose share is own, of a lane
+// of the length before any trim.
+void TrimLaneShares(float& ownShare, float& otherShare, float trim, float length);
+// Between the two cultures a stretch of the lane is shown in the lane's own colour.
+bool IsLaneGapShown(const LaneShares& shares);
+
 } // namespace MoveToLines
 
 // The tactical lines of the main view: each ship's travel lines along its queued orders, through
 // gravity wells and along phase lanes, ending in a marker at its destination, and the weapon
-// ranges while "ShowWeaponRanges" is held. The scene draws it
+// ranges while "ShowWeaponRanges" is held; the gravity wells of the planets and stars near the
+// camera with their range rings and tactical grid, and the phase lanes coloured by the cultures
+// that spread along them. The scene draws it
 // twice a frame: the first pass after the starscape (the structures' lines) and the second as the
 // scene's last step (the ships' lines). It reads the game and never changes it.
 class MoveToRenderer
@@ -118,6 +178,20 @@ private:
     static void RenderEntity(int pass, Entity& entity);
     static void RenderOrderLines(Entity& entity, float alpha);
     static void RenderWeaponRange(const Entity& entity);
+    static void DrawWeaponRange(const Entity& entity, float alpha);
+    static void RenderPlacementPreview(int pass);
+    static void RenderOrderPreview(int pass);
+    static void DrawRallyMarker(const GalaxyCamera& camera, const Vector3& target, float size, const Vector3& origin,
+                                const Vector3& up, const Color& color);
+    static void RenderModuleAbilityRanges(const Entity& entity);
+    static void RenderModuleAbilityRange(const Entity& entity, int roleType, float alpha);
+    static void RenderGravityWell(Entity& body, int pass);
+    static void RenderPhaseLanes(int pass);
+    static void RenderPhaseLane(const Entity& lane, float alpha);
+    static void DrawGravityWellDisc(const GalaxyCamera& camera, const Vector3& center, const Matrix33& rotation,
+                                    float side, float alpha);
+    static void DrawTacticalGrid(const GalaxyCamera& camera, const Vector3& center, const Matrix33& rotation,
+                                 float extent, float innerRadius, const Color& color);
     static float GetEntityAlpha(const Entity& entity);
     static bool IsEmphasised(const Entity& entity);
     static void DrawTravelLine(const GalaxyCamera& camera, const Vector3& from, const Vector3& to, int style,
@@ -130,6 +204,7 @@ private:
 
     static bool s_IsStartedUp;
     static double s_PulseStart;
+    static FileTexture* s_pGravityWellTexture;
 };
 
 } // namespace Yarv

@@ -23,10 +23,13 @@
 //   GalaxyReference <reference.png> --build    a frigate the local player orders at its home planet,
 //                                              drawn in its factory with the build effect, a fixed
 //                                              number of ticks into the work
+//   GalaxyReference <reference.png> --flare    the camera level with the home planet, turned until the
+//                                              home star stands beside it: the star's lens flare
 // On a mismatch the frame is written beside the reference path as "<name>.actual.png".
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/Math/Math.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Platform/ImagePng.h"
 #include "Engine/Platform/Os.h"
@@ -47,8 +50,10 @@
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Kt/Render/CameraController.h"
 #include "Kt/Render/CameraSystem.h"
 #include "Kt/Render/Effect/GameExplosionPresenter.h"
+#include "Kt/Render/GalaxyCamera.h"
 #include "Kt/Window/Support/HUD.h"
 #include "Tests/Support/FakeClock.h"
 #include "Tests/Tools/CoreWindowRun.h"
@@ -96,6 +101,14 @@ constexpr float DUEL_CAMERA_DISTANCE = 2600.0f;
 constexpr int BUILD_ORDER_TICK = 2;
 constexpr int BUILD_TICKS_BEFORE_CAPTURE = 1500;
 constexpr float BUILD_CAMERA_DISTANCE = 400.0f;
+// The lens flare: the home star is brought this far (radians) to the right of the view's centre,
+// within the tolerance, one turn at a time; each turn is left to come to rest before the next.
+constexpr float FLARE_STAR_ANGLE = 0.35f;
+constexpr float FLARE_STAR_TOLERANCE = 0.01f;
+constexpr int FLARE_FRAMES_PER_TURN = 50;
+constexpr int FLARE_MAX_TURNS = 40;
+// A horizontal turn input moves the camera by about half its amount, once the turn has come to rest.
+constexpr float FLARE_TURN_PER_INPUT = 0.5f;
 
 enum class FrameKind
 {
@@ -108,6 +121,7 @@ enum class FrameKind
     Explosion,
     Duel,
     Build,
+    Flare,
 };
 // The game, driven one tick per frame by the clock of this tool, and its frame read back once the
 // ticks have run.
@@ -175,6 +189,10 @@ public:
         else if (m_Kind == FrameKind::Build)
         {
             RenderBuild();
+        }
+        else if (m_Kind == FrameKind::Flare && m_TickCount >= TICKS_BEFORE_CAPTURE && !m_IsFlareAimed)
+        {
+            AimAtStar();
         }
         else if (m_TickCount >= TICKS_BEFORE_CAPTURE && !m_IsCaptured)
         {
@@ -419,6 +437,49 @@ private:
             m_IsCaptured = g_Core.GetD3D9()->GetDevice()->ReadBackBuffer(m_Pixels, m_Width, m_Height);
             Platform::PostMessage(g_Core.GetWindowHandle(), Platform::WindowMessage::CLOSE, 0, 0);
         }
+    // Level with the home planet, the camera turns until the system's star stands just right of the
+    // view's centre; then the flare fades in over the frames after the pull back.
+    void AimAtStar()
+    {
+        CameraController& controller = g_CameraSystem.GetMainCameraController();
+        const Galaxy& galaxy = g_Game.GetGalaxy();
+        const GalaxyCamera& camera = g_CameraSystem.GetGalaxyCamera(CameraID::MainView);
+        const Entity* const pStar = galaxy.FindNearestStar(camera.GetPosition());
+        if (pStar == nullptr || m_FlareTurns >= FLARE_MAX_TURNS)
+        {
+            fprintf(stderr, "FAIL: the home star could not be brought into view\n");
+            m_IsFlareAimed = true;
+            return;
+        }
+        if (m_FlareTurns == 0 && m_FlareFrames == 0)
+        {
+            controller.ResetAngles();
+        }
+        if (++m_FlareFrames < FLARE_FRAMES_PER_TURN)
+        {
+            return;
+        }
+        m_FlareFrames = 0;
+        const Matrix33& rotation = camera.GetBasis().rotation;
+        const Vector3 toStar =
+            GalaxyPosition::DifferenceBySector(camera.GetPosition(), ISpatial::GetEntityPosition(pStar));
+        const float across =
+            Math::ATan2(Vector3::GetDot(toStar, rotation.GetCross()), Vector3::GetDot(toStar, rotation.GetForward()));
+        const float error = across - FLARE_STAR_ANGLE;
+        if (Math::Abs(error) < FLARE_STAR_TOLERANCE)
+        {
+            m_IsFlareAimed = true;
+            m_IsPulledBack = true;
+            return;
+        }
+        // A turn that took the star further away shows the input's sense was the other one.
+        if (m_FlareTurns > 0 && Math::Abs(error) > Math::Abs(m_FlareError))
+        {
+            m_FlareSense = -m_FlareSense;
+        }
+        m_FlareError = error;
+        controller.AddHorizontalRotation(m_FlareSense * error / FLARE_TURN_PER_INPUT);
+        ++m_FlareTurns;
     }
 
     // The bursts a large ship's death shows, as its explosion hands them over.
@@ -444,6 +505,11 @@ private:
     int m_DuelStartTick = 0;
     int m_BuildOrderTick = -1;
     Entity* m_pFactory = nullptr;
+    bool m_IsFlareAimed = false;
+    int m_FlareTurns = 0;
+    int m_FlareFrames = 0;
+    float m_FlareSense = 1.0f;
+    float m_FlareError = 0.0f;
     Entity* m_pExploding = nullptr;
     int m_FramesPulledBack = 0;
     std::vector<uint32_t> m_Pixels;
@@ -513,6 +579,9 @@ int main(int argc, char** argv)
         else if (strcmp(argv[i], "--build") == 0)
         {
             kind = FrameKind::Build;
+        else if (strcmp(argv[i], "--flare") == 0)
+        {
+            kind = FrameKind::Flare;
         }
         else if (strcmp(argv[i], "--save") == 0 && i + 1 < argc)
         {
@@ -532,6 +601,7 @@ int main(int argc, char** argv)
         fprintf(stderr,
                 "usage: %s <reference.png> [--update] [--exact] [--bloom | --far | --well | --system | --loading | "
                 "--explosion | --duel | --build] "
+                "--explosion | --flare] "
                 "[--save <frame.png>]\n",
                 argv[0]);
         return 2;

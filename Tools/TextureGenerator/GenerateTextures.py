@@ -50,6 +50,9 @@ Table lines (blank lines and text after '#' are ignored):
                       ring with a filled centre: planets; 1 an upward wedge: ships; 2 a diamond:
                       structures; 3 a small filled dot: shells, mines and pips); a dark outline
                       keeps it readable over bright backdrops; size is the square's edge
+          well        a gravity well seen from above: a faint disc of the colour, brighter toward
+                      the rim, with thin rings every eighth of the radius and clear past the rim
+                      (drawn additively under a planet's range rings); size is the square's edge
   size    a power of two
   seed    an integer that varies the noise
   colour  RRGGBB in hexadecimal
@@ -303,6 +306,26 @@ def build_ring(size, seed, colour):
     return pixels
 
 
+def build_well(size, colour):
+    pixels = bytearray()
+    for y in range(size):
+        for x in range(size):
+            dx = (x + 0.5) / size * 2.0 - 1.0
+            dy = (y + 0.5) / size * 2.0 - 1.0
+            r = math.sqrt(dx * dx + dy * dy)
+            value = 0.0
+            if r <= 0.99:
+                # A wash that deepens toward the rim, and a thin ring every eighth of the radius.
+                value = 0.06 + 0.22 * r * r
+                ring = abs(r * 8.0 - round(r * 8.0))
+                if ring < 0.06:
+                    value += 0.25 * (1.0 - ring / 0.06)
+                value *= min(1.0, (0.99 - r) * 40.0)
+            pixels += bytes((to_byte(colour[2] / 255.0 * value), to_byte(colour[1] / 255.0 * value),
+                             to_byte(colour[0] / 255.0 * value), to_byte(value)))
+    return pixels
+
+
 def build_stripe(size):
     pixels = bytearray()
     for y in range(size):
@@ -433,6 +456,10 @@ def build_texture(kind, size, seed, colours):
         if len(colours) != 2:
             raise ValueError('a cube has two colours')
         return dds_cube_file(size, build_cube(size, colours[0], colours[1]))
+    if kind == 'well':
+        if len(colours) != 1:
+            raise ValueError('a well has one colour')
+        return dds_file(size, mip_chain(build_well(size, colours[0]), size))
     if kind == 'stripe':
         return dds_file(size, mip_chain(build_stripe(size), size))
     if kind == 'icon':

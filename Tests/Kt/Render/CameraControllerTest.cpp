@@ -5,6 +5,8 @@
 #include "Engine/Math/Math.h"
 #include "Engine/Math/MathConst.h"
 #include "Engine/Platform/Os.h"
+#include "Kt/Core/Game.h"
+#include "Kt/Debug/GameDebugMenu.h"
 #include "Kt/Render/CameraSystem.h"
 #include "Kt/Render/EntityMeshRenderer.h"
 #include "Kt/Render/GalaxyCamera.h"
@@ -172,6 +174,46 @@ TEST_F(CameraControllerTest, ZoomInStopsAtTheMinimumDistance)
         Step(0.01);
     }
     EXPECT_EQ(m_Controller.GetDistanceToTarget(), CameraController::DEFAULT_MINIMUM_DISTANCE);
+}
+
+// The developer switch lets the camera come as close as 1; an entity's radius then no longer holds
+// it off either.
+TEST_F(CameraControllerTest, MinDistanceDisabledLetsTheCameraComeAsCloseAsOne)
+{
+    BoolDebugMenuItem& isDisabled = g_Game.GetDebugMenu().m_MinDistanceDisabled;
+    isDisabled.SetValue(true);
+    EXPECT_EQ(m_Controller.GetMinimumDistanceToTarget(nullptr), 1.0f);
+    m_Controller.SetDistanceToTarget(25.0f);
+    m_Controller.Zoom(true, 5.0f);
+    for (int i = 0; i < 400; ++i)
+    {
+        Step(0.01);
+    }
+    EXPECT_EQ(m_Controller.GetDistanceToTarget(), 1.0f);
+    isDisabled.SetValue(false);
+    EXPECT_EQ(m_Controller.GetMinimumDistanceToTarget(nullptr), 20.0f);
+    // The next zoom in keeps to 20 again.
+    m_Controller.Zoom(true, 1.0f);
+    Step(0.01);
+    EXPECT_EQ(m_Controller.GetDistanceToTarget(), 20.0f);
+}
+
+// "LockCamera" holds the camera where it is, but the input still builds up the rates, which move
+// it once the switch is off.
+TEST_F(CameraControllerTest, LockCameraHoldsThePictureWhileInputStillChangesTheRates)
+{
+    BoolDebugMenuItem& isLocked = g_Game.GetDebugMenu().m_LockCamera;
+    const GalaxyPosition before = m_Camera.GetPosition();
+    isLocked.SetValue(true);
+    m_Controller.AddHorizontalRotation(1.0f);
+    Step(0.01);
+    Step(0.01);
+    EXPECT_EQ(m_Controller.GetHorizontalAngle(), 0.0f);
+    EXPECT_EQ(GalaxyPosition::DifferenceBySector(before, m_Camera.GetPosition()).GetLength(), 0.0f);
+    isLocked.SetValue(false);
+    // The held rate of 5 turns the camera on the first free step: 5 less drag over 0.02 s.
+    Step(0.02);
+    EXPECT_NEAR(m_Controller.GetHorizontalAngle(), -0.08f, 1e-5f);
 }
 
 TEST_F(CameraControllerTest, LongFramesMoveAsOneMaximumTimeStep)

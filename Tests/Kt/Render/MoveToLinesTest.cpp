@@ -205,5 +205,175 @@ TEST(MoveToLinesTest, WeaponRangesShowForOwnEntitiesAndDetectedEnemies)
     EXPECT_EQ(MoveToLines::GetWeaponRangeAlpha(false, false), 0.0f);
 }
 
+// A raised plane shows the rings by their cuts at its height: 3-4-5 triangles.
+TEST(MoveToLinesTest, HalfChordsAreTheRingsCutsAtTheRaisedPlane)
+{
+    const struct
+    {
+        float radius;
+        float height;
+        float halfChord;
+    } cases[] = {
+        {1000.0f, 600.0f, 800.0f},    {3000.0f, 1800.0f, 2400.0f}, {5000.0f, 3000.0f, 4000.0f},
+        {5000.0f, -1400.0f, 4800.0f}, {1000.0f, 1000.0f, 0.0f},    {1000.0f, 2000.0f, 0.0f},
+        {1000.0f, 0.0f, 1000.0f},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_NEAR(MoveToLines::GetHalfChord(c.radius, c.height), c.halfChord, 0.01f) << c.radius << " " << c.height;
+    }
+}
+
+// The rings stand at the body's edge, the exit circle and the grid's extent; only the "Alternate Z
+// Interface" with a raised plane shrinks them to their cuts.
+TEST(MoveToLinesTest, WellRingsShrinkToTheirCutsOnlyUnderTheAlternateZInterface)
+{
+    const MoveToLines::WellRings flat = MoveToLines::GetWellRings(1000.0f, 3000.0f, 5000.0f, 3000.0f, false);
+    EXPECT_FLOAT_EQ(flat.inner, 1000.0f);
+    EXPECT_FLOAT_EQ(flat.exit, 3000.0f);
+    EXPECT_FLOAT_EQ(flat.outer, 5000.0f);
+    const MoveToLines::WellRings unraised = MoveToLines::GetWellRings(1000.0f, 3000.0f, 5000.0f, 0.0f, true);
+    EXPECT_FLOAT_EQ(unraised.inner, 1000.0f);
+    EXPECT_FLOAT_EQ(unraised.outer, 5000.0f);
+    const MoveToLines::WellRings raised = MoveToLines::GetWellRings(1000.0f, 3000.0f, 5000.0f, 1800.0f, true);
+    EXPECT_FLOAT_EQ(raised.inner, 0.0f);
+    EXPECT_NEAR(raised.exit, 2400.0f, 0.01f);
+    EXPECT_NEAR(raised.outer, 4664.76f, 0.01f);
+}
+
+// The move area's sphere seen from 5 away with radius 3: the lines from the eye touch it where the
+// plane through its centre across the view is 3.75 from the centre. From inside: nothing.
+TEST(MoveToLinesTest, TheMoveAreaSphereOutlineIsWhereTheEyesLinesTouchIt)
+{
+    EXPECT_NEAR(MoveToLines::GetFacingDiscRadius(3.0f, 5.0f), 3.75f, 1.0e-4f);
+    EXPECT_NEAR(MoveToLines::GetFacingDiscRadius(6000.0f, 10000.0f), 7500.0f, 0.1f);
+    EXPECT_EQ(MoveToLines::GetFacingDiscRadius(5.0f, 5.0f), 0.0f);
+    EXPECT_EQ(MoveToLines::GetFacingDiscRadius(8.0f, 5.0f), 0.0f);
+    EXPECT_EQ(MoveToLines::GetFacingDiscRadius(0.0f, 5.0f), 0.0f);
+}
+
+// ceil(extent / spacing) lines from -extent across twice the extent; an odd count is shifted by half
+// a step so that no line runs through the centre; fewer than two lines draw no grid.
+TEST(MoveToLinesTest, TacticalGridLinesSpanTheExtentAndMissTheCentre)
+{
+    const struct
+    {
+        float extent;
+        float spacing;
+        std::vector<float> lines;
+    } cases[] = {
+        {5000.0f, 1000.0f, {-6250.0f, -3750.0f, -1250.0f, 1250.0f, 3750.0f}},
+        {4500.0f, 1000.0f, {-5625.0f, -3375.0f, -1125.0f, 1125.0f, 3375.0f}},
+        {3000.0f, 1000.0f, {-4500.0f, -1500.0f, 1500.0f}},
+        {4000.0f, 1000.0f, {-4000.0f, -1333.333f, 1333.333f, 4000.0f}},
+        {1500.0f, 1000.0f, {-1500.0f, 1500.0f}},
+        {1000.0f, 1000.0f, {}},
+        {0.0f, 1000.0f, {}},
+        {1000.0f, 0.0f, {}},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<float> lines = {1.0f};
+        MoveToLines::GetTacticalGridLines(c.extent, c.spacing, lines);
+        ASSERT_EQ(lines.size(), c.lines.size()) << c.extent << " " << c.spacing;
+        for (size_t i = 0; i < lines.size(); ++i)
+        {
+            EXPECT_NEAR(lines[i], c.lines[i], 0.01f) << c.extent << " " << c.spacing << " line " << i;
+        }
+    }
+}
+
+// A corner inside the empty centre moves out along its line to the circle's edge, keeping its side.
+TEST(MoveToLinesTest, GridCornersInsideTheBodyArePushedToItsEdge)
+{
+    const struct
+    {
+        float along;
+        float across;
+        float pushed;
+    } cases[] = {
+        {100.0f, 300.0f, 400.0f}, {-100.0f, 300.0f, -400.0f}, {0.0f, -300.0f, 400.0f},
+        {450.0f, 300.0f, 450.0f}, {100.0f, 600.0f, 100.0f},   {-700.0f, 0.0f, -700.0f},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_NEAR(MoveToLines::PushOutOfCircle(c.along, c.across, 500.0f), c.pushed, 0.01f)
+            << c.along << " " << c.across;
+    }
+}
+
+// A lane that starts at the edge of a drawn well loses that stretch from its end's culture first;
+// both shares are then fractions of the shorter lane.
+TEST(MoveToLinesTest, TrimmingALaneEndRescalesBothCultureShares)
+{
+    const struct
+    {
+        float own;
+        float other;
+        float trim;
+        float length;
+        float ownAfter;
+        float otherAfter;
+    } cases[] = {
+        {0.5f, 0.3f, 1000.0f, 10000.0f, 0.4f / 0.9f, 0.3f / 0.9f},
+        {0.05f, 0.5f, 1000.0f, 10000.0f, 0.0f, 0.5f / 0.95f},
+        {0.0f, 0.8f, 2000.0f, 10000.0f, 0.0f, 0.8f},
+        {1.0f, 0.0f, 20000.0f, 10000.0f, 1.0f, 0.0f},
+        {0.5f, 0.5f, 1000.0f, 0.0f, 0.5f, 0.5f},
+    };
+    for (const auto& c : cases)
+    {
+        float own = c.own;
+        float other = c.other;
+        MoveToLines::TrimLaneShares(own, other, c.trim, c.length);
+        EXPECT_NEAR(own, c.ownAfter, 1.0e-5f) << c.own << " " << c.other << " " << c.trim;
+        EXPECT_NEAR(other, c.otherAfter, 1.0e-5f) << c.own << " " << c.other << " " << c.trim;
+    }
+    // Both ends, in turn, against the untrimmed length: 20% of a 10000 lane at A, 10% at B.
+    float fromA = 0.5f;
+    float fromB = 0.25f;
+    MoveToLines::TrimLaneShares(fromA, fromB, 2000.0f, 10000.0f);
+    MoveToLines::TrimLaneShares(fromB, fromA, 1000.0f, 10000.0f);
+    EXPECT_NEAR(fromA, 0.375f / 0.9f, 1.0e-5f);
+    EXPECT_NEAR(fromB, (0.3125f - 0.1f) / 0.9f, 1.0e-5f);
+}
+
+// The lane's own colour fills what lies between the two cultures, unless they (nearly) meet.
+TEST(MoveToLinesTest, TheLaneColourShowsOnlyBetweenCulturesThatDoNotMeet)
+{
+    EXPECT_FALSE(MoveToLines::IsLaneGapShown({0.5f, 0.5f}));
+    EXPECT_FALSE(MoveToLines::IsLaneGapShown({0.495f, 0.5f}));
+    EXPECT_FALSE(MoveToLines::IsLaneGapShown({1.0f, 0.0f}));
+    EXPECT_TRUE(MoveToLines::IsLaneGapShown({0.3f, 0.3f}));
+    EXPECT_TRUE(MoveToLines::IsLaneGapShown({0.0f, 0.0f}));
+    EXPECT_TRUE(MoveToLines::IsLaneGapShown({0.7f, 0.7f}));
+}
+
+// A marker's first corner points along the leg flattened onto the plane across up; a leg straight
+// up or down still gives a direction across up.
+TEST(MoveToLinesTest, MarkersPointAlongTheLegFlattenedAcrossTheUpAxis)
+{
+    const Vector3 up(0.0f, 1.0f, 0.0f);
+    const struct
+    {
+        Vector3 direction;
+        Vector3 across;
+    } cases[] = {
+        {Vector3(3.0f, 5.0f, 4.0f), Vector3(0.6f, 0.0f, 0.8f)},
+        {Vector3(0.0f, -2.0f, -7.0f), Vector3(0.0f, 0.0f, -1.0f)},
+        {Vector3(-10.0f, 0.0f, 0.0f), Vector3(-1.0f, 0.0f, 0.0f)},
+    };
+    for (const auto& c : cases)
+    {
+        const Vector3 across = MoveToLines::GetAcross(c.direction, up);
+        EXPECT_NEAR(across.x, c.across.x, 1.0e-5f);
+        EXPECT_NEAR(across.y, c.across.y, 1.0e-5f);
+        EXPECT_NEAR(across.z, c.across.z, 1.0e-5f);
+    }
+    const Vector3 upright = MoveToLines::GetAcross(Vector3(0.0f, 4.0f, 0.0f), up);
+    EXPECT_NEAR(upright.GetLength(), 1.0f, 1.0e-5f);
+    EXPECT_NEAR(Vector3::GetDot(upright, up), 0.0f, 1.0e-5f);
+}
+
 } // namespace
 } // namespace Yarv
