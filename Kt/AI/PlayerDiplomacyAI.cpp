@@ -661,6 +661,13 @@ void PlayerDiplomacyAI::OnAllianceCountChanged(AllianceType::Enum type, bool isS
         return;
     }
     m_AllianceCounts[type] += isSet ? 1 : -1;
+    // A pact made or broken may end the game: the last alliance standing wins, or a diplomatic
+    // winner's new partner shares the win.
+    if (IsSimulationStarted())
+    {
+        Galaxy& galaxy = GetPlayer().GetPlayerSystem()->GetGalaxy();
+        galaxy.GetGalaxySetup().CheckVictoryNow(galaxy);
+    }
 }
 
 int PlayerDiplomacyAI::GetAllianceCount(AllianceType::Enum type) const

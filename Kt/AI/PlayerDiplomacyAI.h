@@ -230,6 +230,12 @@ public:
     // Stamps both timers when the taunt may go.
     static bool CanSendTaunt(TauntType::Enum type, float now, float& receiverTauntTime, float& senderLastTauntTime);
     static float GetTauntCooldown(TauntType::Enum type);
+    // Game seconds of the last taunt of the type this player heard, and of the last it said.
+    float GetTauntTime(TauntType::Enum type) const
+    {
+        return type >= 0 && type < TAUNT_TYPE_COUNT ? m_TauntTime[type] : 0.0f;
+    }
+    float GetLastTauntTime() const { return m_LastTauntTime; }
     // Whether the save system writes machine-local state (the taunt timers).
     static void SetArchivingLocalState(bool isArchiving) { s_IsArchivingLocalState = isArchiving; }
     // The developer switch under which computer players accept every pact and break none.

@@ -234,12 +234,24 @@ void PlayerDiplomacyAI::EnforceRelationshipRequirements(int otherIndex)
         return;
     }
     const int self = owner.GetIndex();
-    const float s1 = GetRelationshipScore(otherIndex);
-    const float s2 = pOther->GetDiplomacyAI().GetRelationshipScore(self);
+    // The scores are read only once a pact is found: most pairs hold none, and damage asks often.
+    bool areScoresRead = false;
+    float s1 = 0.0f;
+    float s2 = 0.0f;
     const PlayerDiplomacyAIDef& def = GetDef();
     for (int t = 0; t < AllianceType::Count; ++t)
     {
         const auto type = static_cast<AllianceType::Enum>(t);
+        if (!owner.HasAllianceTypeWith(otherIndex, type) && !pOther->HasAllianceTypeWith(self, type))
+        {
+            continue;
+        }
+        if (!areScoresRead)
+        {
+            s1 = GetRelationshipScore(otherIndex);
+            s2 = pOther->GetDiplomacyAI().GetRelationshipScore(self);
+            areScoresRead = true;
+        }
         const float requirement = def.relationshipRequirement[t];
         const bool mayStay = (HasPactResearch(*pOther, type) && s1 >= requirement) ||
                              (HasPactResearch(owner, type) && s2 >= requirement);

@@ -1,12 +1,27 @@
 #include "Kt/Debug/GameDebugMenu.h"
 
 #include "Engine/Window/Window.h"
+#include "Kt/AI/PlayerDiplomacyAI.h"
 #include "Kt/Sound/MusicSystem.h"
 
 #include <initializer_list>
 
 namespace Yarv
 {
+
+AIAlwaysAcceptAlliancesDebugMenuItem::~AIAlwaysAcceptAlliancesDebugMenuItem()
+{
+    if (GetValue())
+    {
+        PlayerDiplomacyAI::SetAlwaysAcceptAlliancesOn(false);
+    }
+}
+
+void AIAlwaysAcceptAlliancesDebugMenuItem::Select(bool isForward)
+{
+    BoolDebugMenuItem::Select(isForward);
+    PlayerDiplomacyAI::SetAlwaysAcceptAlliancesOn(GetValue());
+}
 
 GameDebugMenu::GameDebugMenu()
 {
@@ -16,6 +31,11 @@ GameDebugMenu::GameDebugMenu()
     {
         m_Root.AddItem(pPage);
     }
+    // Placeholder: the other entries of "Change Galaxy" and "Change AI" ("AI Disabled", "Auto Cast
+    // Disabled", "Auto Attack Disabled", the relationship, envoy, quest and taunt actions) join with
+    // the developer tools, ahead of this one in key order.
+    m_ChangeGalaxy.AddItem(&m_ChangeAI);
+    m_ChangeAI.AddItem(&m_AIAlwaysAcceptAlliances);
     // Placeholder: the entries of the other pages (the galaxy, entity, player, rendering, camera,
     // input, dump, settings and network switches and actions) join with the developer tools.
     // Placeholder: "Show Window Overlay", "Show Window Tab Order", "Show FrontEnd Status", "Force

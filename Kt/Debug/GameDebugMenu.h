@@ -10,6 +10,19 @@ namespace Yarv
 
 class Window;
 
+// "AI Always Accept Alliances": while on, the computer players accept every pact they are asked to
+// decide on, run their treaty pass on every update and break none.
+class AIAlwaysAcceptAlliancesDebugMenuItem : public BoolDebugMenuItem
+{
+public:
+    AIAlwaysAcceptAlliancesDebugMenuItem() : BoolDebugMenuItem(L"AI Always Accept Alliances") {}
+    ~AIAlwaysAcceptAlliancesDebugMenuItem() override;
+    AIAlwaysAcceptAlliancesDebugMenuItem(const AIAlwaysAcceptAlliancesDebugMenuItem&) = delete;
+    AIAlwaysAcceptAlliancesDebugMenuItem& operator=(const AIAlwaysAcceptAlliancesDebugMenuItem&) = delete;
+
+    void Select(bool isForward) override;
+};
+
 // The game's developer menu: a tree of pages over the game, opened with "ToggleDebugMenu" and
 // driven by one character per entry. It holds the developer switches that other parts of the
 // game read, and draws the window toolkit's developer read-outs that its "Windows" page turns on.
@@ -21,6 +34,7 @@ public:
     DebugMenuPage& GetRootPage() { return m_Root; }
     DebugMenuPage& GetWindowsPage() { return m_Windows; }
     DebugMenuPage& GetSoundPage() { return m_Sound; }
+    DebugMenuPage& GetChangeAIPage() { return m_ChangeAI; }
 
     // "Windows" page, in key order a to i.
     BoolDebugMenuItem m_ShowWindowAreas{L"Show Window Areas"};
@@ -40,6 +54,9 @@ public:
 
     // "User Input" page: a raised plane shows through its cuts of the well's rings.
     BoolDebugMenuItem m_AlternateZInterface{L"Alternate Z Interface"};
+
+    // "Change AI" page, under "Change Galaxy".
+    AIAlwaysAcceptAlliancesDebugMenuItem m_AIAlwaysAcceptAlliances;
 
     // "Sound" page, in key order a to m.
     BoolDebugMenuItem m_ShowSounds{L"Show Sounds"};
@@ -72,6 +89,7 @@ public:
 private:
     DebugMenuPage m_Root{*this, L"Root"};
     DebugMenuPage m_ChangeGalaxy{*this, L"Change Galaxy"};
+    DebugMenuPage m_ChangeAI{*this, L"Change AI"};
     DebugMenuPage m_Overlays{*this, L"Overlays"};
     DebugMenuPage m_EntityInfo{*this, L"Entity Info"};
     DebugMenuPage m_PlayerInfo{*this, L"Player Info"};

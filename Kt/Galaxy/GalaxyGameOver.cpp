@@ -40,10 +40,10 @@ void GalaxyGameOver::SetDefeated(State& state, int player, int kind)
     state.decided[state.decidedCount++] = player;
 }
 
-void GalaxyGameOver::Decide(State& state)
+void GalaxyGameOver::Decide(State& state, bool isPlanetLossDecided)
 {
     state.decidedCount = 0;
-    for (int i = 0; i < PLAYER_COUNT; ++i)
+    for (int i = 0; i < PLAYER_COUNT && isPlanetLossDecided; ++i)
     {
         if (!state.players[i].isSlotInUse)
         {

@@ -64,8 +64,9 @@ public:
     }
 
     // Defeats, then diplomatic victories, then the victory of the last alliance. A player already
-    // decided is never decided again.
-    static void Decide(State& state);
+    // decided is never decided again. Without the planet count only the victories are decided (a
+    // pact made or broken changes no planet's owner).
+    static void Decide(State& state, bool isPlanetLossDecided = true);
 
     static void SetWon(State& state, int player, int kind, bool isPassedOn);
     static void SetDefeated(State& state, int player, int kind);

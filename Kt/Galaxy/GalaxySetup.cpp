@@ -102,9 +102,26 @@ bool GalaxySetup::CheckGameOver(Galaxy& galaxy, int tick, bool isSuspended, bool
     {
         return false;
     }
+    DecideGameOver(galaxy, isNetworked, true);
+    return true;
+}
+
+bool GalaxySetup::CheckVictoryNow(Galaxy& galaxy) const
+{
+    if (!GalaxyGameOver::IsCheckTick(0, isPreview, tutorialType, false))
+    {
+        return false;
+    }
+    DecideGameOver(galaxy, IsNetworkedGame(galaxy), false);
+    return true;
+}
+
+void GalaxySetup::DecideGameOver(Galaxy& galaxy, bool isNetworked, bool isPlanetLossDecided) const
+{
     GalaxyGameOver::State state;
     GatherGameOverState(galaxy, isNetworked, state);
-    CheckGameOver(tick, isSuspended, state);
+    ApplyGameOverOptions(state);
+    GalaxyGameOver::Decide(state, isPlanetLossDecided);
     for (int i = 0; i < state.decidedCount; ++i)
     {
         const int index = state.decided[i];
@@ -118,7 +135,6 @@ bool GalaxySetup::CheckGameOver(Galaxy& galaxy, int tick, bool isSuspended, bool
             SetPlayerHasBeenDefeated(galaxy, index, decided.kind);
         }
     }
-    return true;
 }
 
 namespace

@@ -49,6 +49,10 @@ public:
     // the galaxy's game has its client connected.
     bool CheckGameOver(Galaxy& galaxy, int tick, bool isSuspended) const;
     bool CheckGameOver(Galaxy& galaxy, int tick, bool isSuspended, bool isNetworked) const;
+    // The victories at once, on any tick (a pact made or broken may end the game there and then);
+    // still never in a preview or a tutorial. Planet losses wait for the periodic check. Answers
+    // whether it checked.
+    bool CheckVictoryNow(Galaxy& galaxy) const;
 
     // A decided result reaches its player once: the win or the loss is recorded, a loser's AI stops
     // playing it, and the notice names the player. A player already decided is left alone.
@@ -81,6 +85,10 @@ public:
     // Read by the user interface; not saved.
     bool isUserInterfaceFlagA = true;
     bool isUserInterfaceFlagB = false;
+
+private:
+    // Gathers the players' facts, decides, and gives every new result to its player.
+    void DecideGameOver(Galaxy& galaxy, bool isNetworked, bool isPlanetLossDecided) const;
 };
 
 } // namespace Yarv

@@ -1589,9 +1589,16 @@ void Executor::RunOtherKind()
             IStarBase::CreateFromConstructor(*pOwner, m_Action.entityTypeToCreate);
             break;
         case IAT::ApplyRelationshipModifierToOwnerOfPlanetInCurrentGravityWell:
-            // Placeholder: the planet's relationship towards a player, with the computer players'
-            // diplomacy.
+        {
+            // The planet's owner comes to regard the owner's player better (an envoy's visit).
+            Entity* const pWell = IChild::GetEntityOrbitBody(pOwner);
+            if (IPlanet* const pPlanet = pWell != nullptr ? pWell->GetIPlanetPtr() : nullptr)
+            {
+                pPlanet->AddEnvoyBonus(IPlayerOwned::GetEntityPlayerOwnerIndex(pOwner),
+                                       m_Action.relationshipIncrease.GetValueAtLevel(level));
+            }
             break;
+        }
         default:
             ASSERT(false);
             break;

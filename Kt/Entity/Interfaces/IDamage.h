@@ -19,6 +19,7 @@ class ExplosionEffect;
 class File;
 class Galaxy;
 class IPlayer;
+class PlayerSystem;
 class Price;
 class Vector3;
 
@@ -245,6 +246,9 @@ private:
     void AwardExperience(Entity* pDealer);
     void OnKilledByDealer(Entity* pDealer);
     void RaiseUnderAttackNotifications(Entity* pDealer);
+    // The damaged owner, and the other players without a cease fire towards it, hold damage short
+    // of a kill against the dealer's owner.
+    void RecordDamageAgainstDealer(PlayerSystem& players, Entity* pDealer);
 
     const IDamageDefinition& m_Definition;
     float m_CurrentHullPoints = 0.0f;

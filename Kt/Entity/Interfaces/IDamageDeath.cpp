@@ -294,8 +294,7 @@ void IDamage::RaiseUnderAttackNotifications(Entity* pDealer)
                 players.RaiseGameEvent(GameEvent(
                     GameEventType::AllyPlanetUnderAttack,
                     GameEventText::Format(L"IDS_GAMEMESSAGE_ALLYPLANETUNDERATTACK", planetName).GetText(), pOwner));
-                // Placeholder: the owner's computer player sends its taunt of kind 40 with the planet's
-                // name, with the computer players.
+                PlayerDiplomacyAI::SendTaunt(ownerIndex, TauntType::AllyPlanetUnderAttack, planetName, players);
             }
         }
         else if (IsShipOrSquad(*pOwner))
@@ -343,12 +342,52 @@ void IDamage::RaiseUnderAttackNotifications(Entity* pDealer)
             }
         }
     }
+    RecordDamageAgainstDealer(players, pDealer);
+}
+
+void IDamage::RecordDamageAgainstDealer(PlayerSystem& players, Entity* pDealer)
+{
+    Entity* const pVictim = GetOwner();
+    const int ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(pVictim);
     const int dealerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(pDealer);
-    if (dealerIndex != -1 && dealerIndex != ownerIndex)
+    int eventCode = -1;
+    if (pVictim->GetICapitalShipPtr() != nullptr)
     {
-        // Placeholder: unless the dealer's owner owns the well, the damaged owner's computer player (and
-        // the other players in use without a cease fire, scaled) records a relationship change of kind 2
-        // against the dealer's owner, with the computer players.
+        eventCode = 2;
+    }
+    else if (pVictim->GetIFrigatePtr() != nullptr)
+    {
+        eventCode = 1;
+    }
+    else if (pVictim->GetIPlanetModulePtr() != nullptr)
+    {
+        eventCode = 0;
+    }
+    IPlayer* const pVictimOwner = CombatRules::GetOwnerPlayer(pVictim);
+    // Damage dealt in the dealer's own well is defence and is held against nobody.
+    if (eventCode == -1 || pVictimOwner == nullptr || dealerIndex == -1 || dealerIndex == ownerIndex ||
+        IPlayerOwned::GetEntityPlayerOwnerIndex(IChild::GetEntityOrbitBody(pVictim)) == dealerIndex)
+    {
+        return;
+    }
+    const float amount = PlayerDiplomacyAI::GetEventRelationshipChange(eventCode);
+    pVictimOwner->GetDiplomacyAI().ChangeRelationship(dealerIndex, RelationshipChangeType::MilitaryAction, amount);
+    if (!PlayerSystem::IsNormalPlayerIndex(ownerIndex) || !PlayerSystem::IsNormalPlayerIndex(dealerIndex))
+    {
+        return;
+    }
+    // The victim's friends take it amiss too, by their share of a kill's weight.
+    const float othersAmount = amount * PlayerDiplomacyAI::GetDef().killEnemiesRatio;
+    for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
+    {
+        Entity* const pOtherEntity = players.GetAnyPlayer(i);
+        IPlayer* const pOther = pOtherEntity != nullptr ? pOtherEntity->GetIPlayerPtr() : nullptr;
+        if (i == ownerIndex || i == dealerIndex || pOther == nullptr || !pOther->IsInPlay() ||
+            pOther->HasAllianceTypeWith(ownerIndex, AllianceType::CeaseFire))
+        {
+            continue;
+        }
+        pOther->GetDiplomacyAI().ChangeRelationship(dealerIndex, RelationshipChangeType::MilitaryAction, othersAmount);
     }
 }
 

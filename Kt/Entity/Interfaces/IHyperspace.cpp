@@ -1,6 +1,9 @@
 #include "Kt/Entity/Interfaces/IHyperspace.h"
+#include "Kt/AI/PlayerDiplomacyAI.h"
 #include "Kt/Core/GameEventText.h"
 #include "Kt/Core/Selection.h"
+#include "Kt/Entity/Support/FleetInfo.h"
+#include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Core/Core.h"
@@ -185,6 +188,27 @@ bool IsDetectedBy(const Entity& ship, int playerIndex)
 bool HasAttackableFriendlyShips(const PlayerOrbitBodyInfo& view)
 {
     return view.GetAttackableFriendlyChildren().Size() > 0;
+}
+
+// A hostile arrival is crowed about by the pirates always; by anyone else only without a cease fire
+// towards the local player and when, as it sees the well, its enemies there do not outweigh its
+// friends.
+bool IsHostileArrivalTaunted(const IPlayer* pArriving, int localIndex, const PlayerOrbitBodyInfo* pArrivingView)
+{
+    if (pArriving == nullptr)
+    {
+        return false;
+    }
+    if (pArriving->IsPirateRaider())
+    {
+        return true;
+    }
+    if (pArriving->HasAllianceTypeWith(localIndex, AllianceType::CeaseFire) || pArrivingView == nullptr)
+    {
+        return false;
+    }
+    return pArrivingView->GetLastDetectedFleetInfoOfEnemyEntities().GetTotalStrength() <=
+           pArrivingView->GetLastDetectedFleetInfoOfAlliedEntities().GetTotalStrength();
 }
 
 // The destination's name in the notice's text.
@@ -873,7 +897,8 @@ void IHyperspace::NotifyEnRoute(const Leg& leg)
     if (pView != nullptr && HasAttackableFriendlyShips(*pView) && pView->GetAttackableEnemyChildren().Size() > 0)
     {
         RaiseNotice(owner, GameEventType::AllyBackUpEnRoute, L"IDS_GAMEMESSAGE_ALLYBACKUPENROUTE", leg.pDestination);
-        // Placeholder: the owner's diplomacy sends taunt 37, with the computer players' diplomacy.
+        PlayerDiplomacyAI::SendTaunt(ownerIndex, TauntType::AllyBackUpEnRoute,
+                                     GameEventText::EntityName(leg.pDestination), pGalaxy->GetPlayerSystem());
     }
 }
 
@@ -889,11 +914,22 @@ void IHyperspace::NotifyHostileEnRoute(const Leg& leg)
     const Entity* const pLocalPlayer = pGalaxy->GetPlayerSystem().GetActivePlayer();
     const IPlayer* const pLocal = pLocalPlayer != nullptr ? pLocalPlayer->GetIPlayerPtr() : nullptr;
     const int ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(&owner);
-    if (pLocal == nullptr || pLocal->IsAtPeaceWith(ownerIndex) ||
-        IPlayerOwned::GetEntityPlayerOwnerIndex(leg.pDestination) != localIndex || !IsDetectedBy(owner, localIndex))
+    const int destinationOwnerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(leg.pDestination);
+    if (pLocal != nullptr && ownerIndex == localIndex)
     {
-        // Placeholder: taunt 45, when the local player's own ship jumps to a well whose owner
-        // detects it, with the computer players' diplomacy.
+        // The local player's own ship: the well's owner calls it out once it sees it coming.
+        if (destinationOwnerIndex != -1 && destinationOwnerIndex != localIndex &&
+            IsDetectedBy(owner, destinationOwnerIndex))
+        {
+            m_IsEnRouteNotified = true;
+            PlayerDiplomacyAI::SendTaunt(destinationOwnerIndex, TauntType::PlayerDetectedEnroute,
+                                         GameEventText::EntityName(leg.pDestination), pGalaxy->GetPlayerSystem());
+        }
+        return;
+    }
+    if (pLocal == nullptr || pLocal->IsAtPeaceWith(ownerIndex) || destinationOwnerIndex != localIndex ||
+        !IsDetectedBy(owner, localIndex))
+    {
         return;
     }
     m_IsEnRouteNotified = true;
@@ -956,8 +992,8 @@ void IHyperspace::NotifyArrival(Entity* pDestination)
                 {
                     RaiseNotice(owner, GameEventType::AllyBackUpArrived, L"IDS_GAMEMESSAGE_ALLYBACKUPARRIVED",
                                 pDestination);
-                    // Placeholder: the owner's diplomacy sends taunt 36, with the computer players'
-                    // diplomacy.
+                    PlayerDiplomacyAI::SendTaunt(ownerIndex, TauntType::AllyBackUpArrived,
+                                                 GameEventText::EntityName(pDestination), players);
                 }
             }
         }
@@ -979,7 +1015,11 @@ void IHyperspace::NotifyArrival(Entity* pDestination)
                 RaiseNotice(owner, GameEventType::HostileFleetArrived, L"IDS_GAMEMESSAGE_HOSTILEFLEETARRIVED",
                             pDestination);
             }
-            // Placeholder: the owner's diplomacy sends taunt 43, with the computer players' diplomacy.
+            if (IsHostileArrivalTaunted(pOwnerPlayer, localIndex, pWell->GetPlayerOrbitBodyInfo(ownerIndex)))
+            {
+                PlayerDiplomacyAI::SendTaunt(ownerIndex, TauntType::HostileFleetArrived,
+                                             GameEventText::EntityName(pDestination), players);
+            }
         }
     }
     if (m_SpawnType == HyperspaceSpawnType::FleetBeacon)

@@ -513,7 +513,8 @@ PlanetaryEnvoyBonusInfo* IPlanet::FindEnvoyBonus(int playerIndex)
 void IPlanet::AddEnvoyBonus(int playerIndex, float amount)
 {
     const int ownerIndex = PlanetContext::GetOwnerIndex(*GetOwner());
-    if (PlanetContext::GetOwnerPlayer(*GetOwner()) == nullptr || playerIndex == ownerIndex || !std::isfinite(amount))
+    if (PlanetContext::GetOwnerPlayer(*GetOwner()) == nullptr || playerIndex == ownerIndex ||
+        PlanetContext::GetPlayer(*GetOwner(), playerIndex) == nullptr || !std::isfinite(amount))
     {
         return;
     }
@@ -527,9 +528,9 @@ void IPlanet::AddEnvoyBonus(int playerIndex, float amount)
         info.lastDecayTime = now;
         pInfo = m_EnvoyBonuses.PushBack(info);
     }
-    // Placeholder: the owner's diplomacy AI records the change of the bonus as a relationship change
-    // (type 8) towards the player, with the computer players.
-    pInfo->bonus = ClampEnvoyBonus(pInfo->bonus + amount);
+    const float bonus = ClampEnvoyBonus(pInfo->bonus + amount);
+    RecordEnvoyBonusChange(playerIndex, bonus - pInfo->bonus);
+    pInfo->bonus = bonus;
     pInfo->lastUpdateTime = now;
     pInfo->lastDecayTime = now;
 }
@@ -628,9 +629,9 @@ void IPlanet::SlowAIUpdate()
         if (now - info.lastUpdateTime > diplomacy.planetaryEnvoyBonusTimeout)
         {
             const float elapsed = info.lastUpdateTime == info.lastDecayTime ? 0.0f : now - info.lastDecayTime;
-            // Placeholder: the owner's diplomacy AI records the change as a relationship change
-            // (type 8) towards the entry's player, with the computer players.
-            info.bonus = ClampEnvoyBonus(elapsed * decayRate + info.bonus);
+            const float bonus = ClampEnvoyBonus(elapsed * decayRate + info.bonus);
+            RecordEnvoyBonusChange(info.playerIndex, bonus - info.bonus);
+            info.bonus = bonus;
             info.lastDecayTime = now;
             if (info.bonus == 0.0f)
             {
@@ -966,13 +967,20 @@ void IPlanet::OnPlanetOwnerChanged(int oldPlayerIndex, int reason)
     const int newIndex = PlanetContext::GetOwnerIndex(planet);
     ASSERT_TEXT(newIndex != oldPlayerIndex, L"newPlayerOwnerIndex != oldPlayerOwnerIndex");
     // The old owner's diplomacy forgets the envoys' work on a planet it no longer holds.
-    // Placeholder: its relationship changes (type 8) and the neighbour notices of the lanes
-    // (types 4 and 5), with the computer players' diplomacy.
+    if (IPlayer* const pOldOwner = PlanetContext::GetPlayer(planet, oldPlayerIndex))
+    {
+        for (int i = 0; i < m_EnvoyBonuses.Size(); ++i)
+        {
+            pOldOwner->GetDiplomacyAI().ChangeRelationship(
+                m_EnvoyBonuses[i].playerIndex, RelationshipChangeType::EnvoyBonus, -m_EnvoyBonuses[i].bonus);
+        }
+    }
     m_EnvoyBonuses.Clear();
     if (newIndex == oldPlayerIndex)
     {
         return;
     }
+    TellNeighboursOfOwnerChange(oldPlayerIndex, newIndex);
     m_LastTimePlayerOwnerChanged = PlanetContext::GetNow();
     PlanetContext::AddToMiscStat(planet, newIndex, STAT_PLANETS_GAINED, 1.0f);
     PlanetContext::AddToMiscStat(planet, oldPlayerIndex, STAT_PLANETS_LOST, 1.0f);
@@ -990,6 +998,49 @@ void IPlanet::OnPlanetOwnerChanged(int oldPlayerIndex, int reason)
         m_Health = 0.0f;
     }
     TellOwnerChange(oldPlayerIndex, newIndex, reason);
+}
+
+void IPlanet::RecordEnvoyBonusChange(int playerIndex, float change)
+{
+    if (IPlayer* const pOwner = PlanetContext::GetOwnerPlayer(*GetOwner()))
+    {
+        pOwner->GetDiplomacyAI().ChangeRelationship(playerIndex, RelationshipChangeType::EnvoyBonus, change);
+    }
+}
+
+void IPlanet::TellNeighboursOfOwnerChange(int oldPlayerIndex, int newPlayerIndex)
+{
+    Entity& planet = *GetOwner();
+    const IOrbitBody* const pWell = planet.GetIOrbitBodyPtr();
+    if (pWell == nullptr)
+    {
+        return;
+    }
+    // Two players record a change towards each other; a player does not border itself.
+    const auto record = [&planet](int a, int b, RelationshipChangeType::Enum change)
+    {
+        IPlayer* const pA = PlanetContext::GetPlayer(planet, a);
+        IPlayer* const pB = PlanetContext::GetPlayer(planet, b);
+        if (pA != nullptr && pB != nullptr && a != b)
+        {
+            pA->GetDiplomacyAI().ChangeRelationship(b, change, 0.0f);
+            pB->GetDiplomacyAI().ChangeRelationship(a, change, 0.0f);
+        }
+    };
+    // Each lane to an owned neighbour: the new owner now borders its owner, the old one no longer.
+    const EntityList& lanes = pWell->GetPhaseLaneConnections();
+    for (EntityList::ConstIterator i = lanes.Begin(); i != lanes.End(); ++i)
+    {
+        const IPlanetConnection* const pLane = (*i)->GetIPlanetConnectionPtr();
+        const Entity* const pNeighbour = pLane != nullptr ? pLane->GetOtherEndPoint(&planet) : nullptr;
+        const int neighbourOwner = IPlayerOwned::GetEntityPlayerOwnerIndex(pNeighbour);
+        if (neighbourOwner == -1)
+        {
+            continue;
+        }
+        record(neighbourOwner, newPlayerIndex, RelationshipChangeType::AdjacentTerritoryGained);
+        record(neighbourOwner, oldPlayerIndex, RelationshipChangeType::AdjacentTerritoryLost);
+    }
 }
 
 void IPlanet::TellOwnerChange(int oldPlayerIndex, int newPlayerIndex, int reason)
@@ -1019,15 +1070,20 @@ void IPlanet::TellOwnerChange(int oldPlayerIndex, int newPlayerIndex, int reason
     {
         PlanetContext::RaiseFocusedGameEvent(planet, active, GameEventType::AllyPlanetLost,
                                              L"IDS_GAMEMESSAGE_ALLYPLANETLOST");
-        // Placeholder: the new owner's computer player sends its taunt of kind 39, with the computer
-        // players.
+        if (const PlayerSystem* const pPlayers = pActive->GetPlayerSystem())
+        {
+            PlayerDiplomacyAI::SendTaunt(newPlayerIndex, TauntType::AllyPlanetLost, L"", *pPlayers);
+        }
     }
     else if (oldPlayerIndex != -1 && pActive->IsEnemyPlayerIndex(oldPlayerIndex) && m_LastBomberPlayerIndex == active &&
              pActive->IsEntityDetected(planet))
     {
         PlanetContext::RaiseFocusedGameEvent(planet, active, GameEventType::HostilePlanetDestroyed,
                                              L"IDS_GAMEMESSAGE_HOSTILEPLANETDESTROYED");
-        // Placeholder: the taunt of kind 44 with the new owner's index, with the computer players.
+        if (const PlayerSystem* const pPlayers = pActive->GetPlayerSystem())
+        {
+            PlayerDiplomacyAI::SendTaunt(newPlayerIndex, TauntType::HostilePlanetDestroyed, L"", *pPlayers);
+        }
     }
     else if (newPlayerIndex == active)
     {

@@ -252,6 +252,11 @@ private:
     // What the local player hears of the change: its own planet lost, an ally's lost, an enemy's
     // planet it bombed lost, or a planet it acquired.
     void TellOwnerChange(int oldPlayerIndex, int newPlayerIndex, int reason);
+    // The owner's diplomacy records a change of a player's envoy bonus here.
+    void RecordEnvoyBonusChange(int playerIndex, float change);
+    // The owners of the wells across this planet's lanes now border the new owner and no longer
+    // the old one, and each side records it.
+    void TellNeighboursOfOwnerChange(int oldPlayerIndex, int newPlayerIndex);
 
     const IPlanetDefinition& m_Definition;
     int32_t m_PlanetTypeIndex = -1;

@@ -272,6 +272,21 @@ TEST_F(PlayerDiplomacyAITest, AComputerPlayerTreatsWithAHumanByItsRegard)
     EXPECT_TRUE(Diplomacy(1).EvaluateAllianceChange(0, AllianceType::CeaseFire, TreatyDecision::Break));
 }
 
+// With the developer switch on, a computer player that hates the asker accepts its offer and
+// breaks no pact; off again, it answers by its regard.
+TEST_F(PlayerDiplomacyAITest, TheAlwaysAcceptSwitchOverridesTheRegard)
+{
+    Change(1, 0, RelationshipChangeType::DiplomaticAction, -20.0f);
+    ASSERT_FALSE(Diplomacy(1).ShouldAcceptAlliance(0, AllianceType::CeaseFire));
+    PlayerDiplomacyAI::SetAlwaysAcceptAlliancesOn(true);
+    const bool accepts = Diplomacy(1).ShouldAcceptAlliance(0, AllianceType::CeaseFire);
+    const bool breaks = Diplomacy(1).ShouldBreakAlliance(0, AllianceType::CeaseFire);
+    PlayerDiplomacyAI::SetAlwaysAcceptAlliancesOn(false);
+    EXPECT_TRUE(accepts);
+    EXPECT_FALSE(breaks);
+    EXPECT_FALSE(Diplomacy(1).ShouldAcceptAlliance(0, AllianceType::CeaseFire));
+}
+
 // Between two computer players a peace treaty is never made, and every other pact lasts only as
 // long as their cease fire.
 TEST_F(PlayerDiplomacyAITest, ComputerPlayersHoldPactsOnlyUnderACeaseFire)

@@ -4,6 +4,7 @@
 #include "Engine/Window/FocusWindow.h"
 #include "Engine/Window/KeyboardEventInfo.h"
 #include "Engine/Window/Window.h"
+#include "Kt/AI/PlayerDiplomacyAI.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameUserInput.h"
 
@@ -111,6 +112,32 @@ TEST(GameDebugMenuTest, TheSoundPageSwitchesTheMusicReadOut)
     EXPECT_FALSE(menu.m_ShowMusic.GetValue());
     EXPECT_FALSE(menu.m_ShowValidMusicTracks.GetValue());
     EXPECT_FALSE(menu.IsOpen());
+}
+
+// "Change Galaxy" ("a" from the root) opens "Change AI" on its "a", whose "a" is "AI Always
+// Accept Alliances": the switch the computer players' treaty answer reads, on while it is on.
+TEST(GameDebugMenuTest, TheChangeAIPageSwitchesAlwaysAcceptAlliances)
+{
+    GameDebugMenu& menu = g_Game.GetDebugMenu();
+    GameUserInputHandler handler(g_Game);
+    EXPECT_TRUE(handler.PerformGlobalAction(UserInputID::ToggleDebugMenu));
+    ASSERT_TRUE(menu.IsOpen());
+    for (wchar_t key : {L'a', L'a'})
+    {
+        g_Game.OnKeyboardEvent(Typed(key));
+    }
+    EXPECT_EQ(menu.GetCurrentPage(), &menu.GetChangeAIPage());
+    g_Game.OnKeyboardEvent(Typed(L'a'));
+    EXPECT_TRUE(menu.m_AIAlwaysAcceptAlliances.GetValue());
+    EXPECT_TRUE(PlayerDiplomacyAI::IsAlwaysAcceptAlliancesOn());
+
+    for (wchar_t key : {L'a', L',', L',', L','})
+    {
+        g_Game.OnKeyboardEvent(Typed(key));
+    }
+    EXPECT_FALSE(menu.IsOpen());
+    EXPECT_FALSE(menu.m_AIAlwaysAcceptAlliances.GetValue());
+    EXPECT_FALSE(PlayerDiplomacyAI::IsAlwaysAcceptAlliancesOn());
 }
 
 } // namespace

@@ -1,0 +1,408 @@
+#include "Engine/Math/Vector3.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Kt/AI/AllyRequestManager.h"
+#include "Kt/AI/MissionManagement.h"
+#include "Kt/AI/PlayerDiplomacyAI.h"
+#include "Kt/Core/GameOptions.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IMission.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Support/OrderType.h"
+#include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/GalaxyGameOver.h"
+#include "Kt/Galaxy/GalaxySetup.h"
+#include "Kt/Player/PlayerConst.h"
+#include "Kt/Player/PlayerSetup.h"
+#include "Kt/Player/PlayerSystem.h"
+#include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
+
+namespace Yarv
+{
+namespace
+{
+
+constexpr int HUMAN = 0;
+constexpr int WARLORD = 1;
+constexpr int ALLY = 2;
+constexpr int RIVAL = 3;
+constexpr int OTHER_HUMAN = 4;
+
+// A running game on the shipped data (whose races hold taunt lines). Player 0 is the local human;
+// players 1 to 3 are computer players that have met it, player 4 another human. Player 2 is the
+// human's ally under a peace treaty; player 3 is at war with it.
+class DiplomacyHookTest : public Testing::MovementTest
+{
+protected:
+    void SetUp() override
+    {
+        MovementTest::SetUp();
+        for (int i = 0; i < 5; ++i)
+        {
+            Player(i).SetPlayerAIControlled(i != HUMAN && i != OTHER_HUMAN);
+            Player(i).GetSensorInfo().MarkPlayerDiscovered(HUMAN);
+        }
+        for (int i : {HUMAN, ALLY})
+        {
+            const int other = i == HUMAN ? ALLY : HUMAN;
+            Player(i).GetDiplomacyAI().ChangeRelationship(other, RelationshipChangeType::DiplomaticAction, 30.0f);
+        }
+        for (AllianceType::Enum type : {AllianceType::CeaseFire, AllianceType::PeaceTreaty})
+        {
+            Player(HUMAN).ChangeAlliance(ALLY, type, true);
+            Player(ALLY).ChangeAlliance(HUMAN, type, true);
+        }
+        ASSERT_TRUE(Player(HUMAN).HasMutualAllianceType(ALLY, AllianceType::PeaceTreaty));
+    }
+
+    IPlayer& Player(int index) { return *GetGalaxy().GetPlayerSystem().GetAnyPlayer(index)->GetIPlayerPtr(); }
+    float Factor(int from, int to, RelationshipModType::Enum factor)
+    {
+        return Player(from).GetDiplomacyAI().GetRelationshipFactor(to, factor);
+    }
+    static void SetTime(float seconds) { g_TimeSystem.SetGameTime(static_cast<int>(seconds * 100.0f), seconds); }
+
+    // A planet of the owner (none for -1) that the human sees.
+    Entity* CreateSeenPlanet(int ownerIndex)
+    {
+        m_NextX += 300000.0f;
+        Entity* const pPlanet = CreateWell(L"Planet_Terran", Vector3(m_NextX, 0.0f, 0.0f));
+        if (ownerIndex != -1)
+        {
+            pPlanet->GetIPlanetPtr()->ChangeOwner(ownerIndex, IPlanet::OWNER_CHANGE_OTHER);
+        }
+        pPlanet->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(HUMAN)->MarkDetected();
+        return pPlanet;
+    }
+
+private:
+    float m_NextX = 0.0f;
+};
+
+// Each event has its computer player say its line to the local human: the human's timer of that
+// taunt and the speaker's own timer both read the moment. Nobody else speaks, and a human or a
+// player who has no part in it says nothing.
+TEST_F(DiplomacyHookTest, EachEventHasItsComputerPlayerTauntTheLocalHuman)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> raise;
+        TauntType::Enum taunt; // Invalid: nobody speaks
+        int speaker;
+    };
+    const Case cases[] = {
+        {"an ally's planet taken: the taker gloats",
+         [&] { CreateSeenPlanet(ALLY)->GetIPlanetPtr()->ChangeOwner(WARLORD, IPlanet::OWNER_CHANGE_OTHER); },
+         TauntType::AllyPlanetLost, WARLORD},
+        {"an ally's planet taken by a human: no word",
+         [&] { CreateSeenPlanet(ALLY)->GetIPlanetPtr()->ChangeOwner(OTHER_HUMAN, IPlanet::OWNER_CHANGE_OTHER); },
+         TauntType::Invalid, -1},
+        {"an enemy planet the human bombed out, taken by another: the new owner speaks",
+         [&]
+         {
+             Entity* const pPlanet = CreateSeenPlanet(RIVAL);
+             Entity* const pBomber = CreateShip(L"Frigate_Halden_Light", HUMAN, pPlanet, Vector3(3000.0f, 0.0f, 0.0f));
+             pPlanet->GetIPlanetPtr()->OnBombed(pBomber, 1.0f, 0.0f);
+             pPlanet->GetIPlanetPtr()->ChangeOwner(WARLORD, IPlanet::OWNER_CHANGE_OTHER);
+         },
+         TauntType::HostilePlanetDestroyed, WARLORD},
+        {"an enemy planet the human bombed out, left to nobody: no word",
+         [&]
+         {
+             Entity* const pPlanet = CreateSeenPlanet(RIVAL);
+             Entity* const pBomber = CreateShip(L"Frigate_Halden_Light", HUMAN, pPlanet, Vector3(3000.0f, 0.0f, 0.0f));
+             pPlanet->GetIPlanetPtr()->OnBombed(pBomber, 1.0f, 0.0f);
+             pPlanet->GetIPlanetPtr()->ChangeOwner(-1, IPlanet::OWNER_CHANGE_OTHER);
+         },
+         TauntType::Invalid, -1},
+        {"an ally's planet bombed: the ally calls for help",
+         [&]
+         {
+             Entity* const pPlanet = CreateSeenPlanet(ALLY);
+             Entity* const pBomber = CreateShip(L"Frigate_Halden_Light", RIVAL, pPlanet, Vector3(3000.0f, 0.0f, 0.0f));
+             pPlanet->GetIPlanetPtr()->OnBombed(pBomber, 1.0f, 0.0f);
+         },
+         TauntType::AllyPlanetUnderAttack, ALLY},
+        {"a planet of a stranger taken: no word",
+         [&] { CreateSeenPlanet(RIVAL)->GetIPlanetPtr()->ChangeOwner(WARLORD, IPlanet::OWNER_CHANGE_OTHER); },
+         TauntType::Invalid, -1},
+    };
+    float now = 1000.0f;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // Past every cooldown and the one-line-a-minute rule of the last case.
+        now += 100.0f;
+        SetTime(now);
+        c.raise();
+        for (int type = 0; type < TauntType::Count; ++type)
+        {
+            const auto taunt = static_cast<TauntType::Enum>(type);
+            const float heard = Player(HUMAN).GetDiplomacyAI().GetTauntTime(taunt);
+            EXPECT_EQ(heard == now, taunt == c.taunt) << TauntType::ToName(taunt);
+        }
+        for (int i = 1; i < 5; ++i)
+        {
+            EXPECT_EQ(Player(i).GetDiplomacyAI().GetLastTauntTime() == now, i == c.speaker) << "player " << i;
+        }
+    }
+}
+
+// Envoys' work on a planet shows in its owner's regard of the envoys' player, and goes with the
+// planet: the old owner forgets it. Shipped maximum 10.
+TEST_F(DiplomacyHookTest, EnvoyBonusesMoveTheOwnersRegardAndLeaveWithThePlanet)
+{
+    SetTime(100.0f);
+    Entity* const pPlanet = CreateSeenPlanet(ALLY);
+    IPlanet& planet = *pPlanet->GetIPlanetPtr();
+    planet.AddEnvoyBonus(WARLORD, 4.0f);
+    planet.AddEnvoyBonus(WARLORD, 3.5f);
+    EXPECT_FLOAT_EQ(Factor(ALLY, WARLORD, RelationshipModType::EnvoyBonus), 7.5f);
+    planet.AddEnvoyBonus(WARLORD, 5.0f); // capped at 10: only 2.5 more
+    planet.AddEnvoyBonus(RIVAL, 1.0f);
+    planet.AddEnvoyBonus(ALLY, 1.0f);   // the owner's own envoys count nothing
+    planet.AddEnvoyBonus(-1, 1.0f);     // nor do nobody's
+    planet.AddEnvoyBonus(RIVAL, -3.0f); // never below 0: only 1 less
+    EXPECT_FLOAT_EQ(Factor(ALLY, WARLORD, RelationshipModType::EnvoyBonus), 10.0f);
+    EXPECT_FLOAT_EQ(Factor(ALLY, RIVAL, RelationshipModType::EnvoyBonus), 0.0f);
+    EXPECT_FLOAT_EQ(Factor(ALLY, ALLY, RelationshipModType::EnvoyBonus), 0.0f);
+    EXPECT_EQ(planet.GetEnvoyBonusCount(), 2);
+
+    // Decay after the 600 s timeout at 0.01 a second: the first step only stamps, the next one
+    // 100 s later takes 1.
+    SetTime(801.0f);
+    planet.SlowAIUpdate();
+    SetTime(901.0f);
+    planet.SlowAIUpdate();
+    EXPECT_FLOAT_EQ(Factor(ALLY, WARLORD, RelationshipModType::EnvoyBonus), 9.0f);
+
+    planet.ChangeOwner(RIVAL, IPlanet::OWNER_CHANGE_OTHER);
+    EXPECT_FLOAT_EQ(Factor(ALLY, WARLORD, RelationshipModType::EnvoyBonus), 0.0f);
+    EXPECT_FLOAT_EQ(Factor(RIVAL, WARLORD, RelationshipModType::EnvoyBonus), 0.0f);
+    EXPECT_EQ(planet.GetEnvoyBonusCount(), 0);
+}
+
+// A planet changing hands across a lane: the neighbour and the new owner now border each other,
+// the neighbour and the old owner no longer. The border reads as the shipped -2 while it holds.
+TEST_F(DiplomacyHookTest, PlanetsChangingHandsMoveTheBordersOfTheirNeighbours)
+{
+    Entity* const pHome = CreateSeenPlanet(WARLORD);
+    Entity* const pNeighbour = CreateSeenPlanet(-1);
+    Entity* const pFar = CreateSeenPlanet(-1);
+    Connect(pHome, pNeighbour);
+    Connect(pNeighbour, pFar);
+    using F = RelationshipModType::Enum;
+    struct Step
+    {
+        const char* name;
+        Entity* pPlanet;
+        int newOwner;
+        float warlordRival;
+        float rivalWarlord;
+        float warlordAlly;
+        float allyWarlord;
+    };
+    const Step steps[] = {
+        {"the rival settles next door", pNeighbour, RIVAL, -2.0f, -2.0f, 0.0f, 0.0f},
+        {"a planet one lane further borders nobody of theirs", pFar, ALLY, -2.0f, -2.0f, 0.0f, 0.0f},
+        {"the ally takes the planet next door", pNeighbour, ALLY, 0.0f, 0.0f, -2.0f, -2.0f},
+        {"it falls to nobody", pNeighbour, -1, 0.0f, 0.0f, 0.0f, 0.0f},
+    };
+    for (const Step& s : steps)
+    {
+        SCOPED_TRACE(s.name);
+        s.pPlanet->GetIPlanetPtr()->ChangeOwner(s.newOwner, IPlanet::OWNER_CHANGE_OTHER);
+        EXPECT_FLOAT_EQ(Factor(WARLORD, RIVAL, F::AdjacentTerritory), s.warlordRival);
+        EXPECT_FLOAT_EQ(Factor(RIVAL, WARLORD, F::AdjacentTerritory), s.rivalWarlord);
+        EXPECT_FLOAT_EQ(Factor(WARLORD, ALLY, F::AdjacentTerritory), s.warlordAlly);
+        EXPECT_FLOAT_EQ(Factor(ALLY, WARLORD, F::AdjacentTerritory), s.allyWarlord);
+    }
+    // The ally and the rival bordered each other across the far lane while both held their planets.
+    EXPECT_FLOAT_EQ(Factor(ALLY, RIVAL, F::AdjacentTerritory), 0.0f);
+}
+
+// A computer player answers an ally's request for help by its regard of the asker, of the target's
+// owner and of whoever asked before, and by whether it can reach the target; a human asker hears
+// the answer. Attacks need a regard of 7.5 and 2.5 more than for the target's owner, defence 6.
+TEST_F(DiplomacyHookTest, AComputerPlayerAnswersRequestsForHelpByItsRules)
+{
+    AllyRequestManager& requests = Player(ALLY).GetDiplomacyAI().GetAllyRequestManager();
+    const auto setRegard = [&](int from, int to, float value)
+    {
+        PlayerDiplomacyAI& diplomacy = Player(from).GetDiplomacyAI();
+        diplomacy.ChangeRelationship(to, RelationshipChangeType::DiplomaticAction,
+                                     value - diplomacy.GetRelationshipTotal(to));
+        ASSERT_FLOAT_EQ(diplomacy.GetRelationshipValue(to), value);
+    };
+    Entity* const pRivalPlanet = CreateSeenPlanet(RIVAL);
+    Entity* const pHumanPlanet = CreateSeenPlanet(HUMAN);
+    Entity* const pFreePlanet = CreateSeenPlanet(-1);
+    Entity* pAllyPlanet = nullptr;
+    struct Case
+    {
+        const char* name;
+        std::function<void()> arrange;
+        int request;
+        std::function<Entity*()> target;
+        bool isAccepted;
+        TauntType::Enum answer;
+    };
+    constexpr int ATTACK = AllyRequestManager::REQUEST_ATTACK;
+    constexpr int DEFEND = AllyRequestManager::REQUEST_DEFEND;
+    const Case cases[] = {
+        {"an attack asked by a player liked at 7", [&] { setRegard(ALLY, HUMAN, 7.0f); }, ATTACK,
+         [&] { return pRivalPlanet; }, false, TauntType::AllyRequestRejectionNotHappyEnough},
+        {"an attack on a friend", [&] { setRegard(ALLY, HUMAN, 20.0f); }, ATTACK, [&] { return pHumanPlanet; }, false,
+         TauntType::AllyRequestRejectionAttackingFriend},
+        {"an attack on a player liked 2 less", [&] { setRegard(ALLY, RIVAL, 18.0f); }, ATTACK,
+         [&] { return pRivalPlanet; }, false, TauntType::AllyRequestRejectionNotHappyEnough},
+        {"an attack on a player liked 3 less, but out of reach", [&] { setRegard(ALLY, RIVAL, 17.0f); }, ATTACK,
+         [&] { return pRivalPlanet; }, false, TauntType::AllyRequestRejectionNoPath},
+        {"defence asked by a player liked at 5.9", [&] { setRegard(ALLY, HUMAN, 5.9f); }, DEFEND,
+         [&] { return pFreePlanet; }, false, TauntType::AllyRequestRejectionNotHappyEnough},
+        {"defence of an enemy", [&] { setRegard(ALLY, HUMAN, 6.0f); }, DEFEND, [&] { return pRivalPlanet; }, false,
+         TauntType::AllyRequestRejectionDefendingEnemy},
+        {"defence of a planet it cannot reach", [] {}, DEFEND, [&] { return pFreePlanet; }, false,
+         TauntType::AllyRequestRejectionNoPath},
+        {"defence of its own planet", [&] { pAllyPlanet = CreateSeenPlanet(ALLY); }, DEFEND,
+         [&] { return pAllyPlanet; }, true, TauntType::AllyRequestAccept},
+        {"a request while helping a player liked better",
+         [&]
+         {
+             setRegard(ALLY, WARLORD, 30.0f);
+             requests.HandleAllyRequest(WARLORD, DEFEND, pAllyPlanet);
+             ASSERT_NE(requests.GetMission(), nullptr);
+         },
+         DEFEND, [&] { return pAllyPlanet; }, false, TauntType::AllyRequestRejectionHasBetterOffer},
+        {"a request while helping a player liked as well", [&] { setRegard(ALLY, HUMAN, 30.0f); }, DEFEND,
+         [&] { return pAllyPlanet; }, true, TauntType::AllyRequestAccept},
+    };
+    float now = 1000.0f;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        now += 1.0f;
+        SetTime(now);
+        c.arrange();
+        EXPECT_EQ(requests.ShouldAcceptAllyRequest(HUMAN, c.request, c.target()), c.isAccepted);
+        for (int type = TauntType::AllyRequestAccept; type <= TauntType::AllyRequestOverridden; ++type)
+        {
+            const auto taunt = static_cast<TauntType::Enum>(type);
+            EXPECT_EQ(Player(HUMAN).GetDiplomacyAI().GetTauntTime(taunt) == now, taunt == c.answer)
+                << TauntType::ToName(taunt);
+        }
+    }
+    // The human's request, taken, ends the warlord's mission: the warlord is told nothing (it is no
+    // local player), and the new mission serves the human.
+    const Entity* const pWarlordMission = requests.GetMission();
+    requests.HandleAllyRequest(HUMAN, DEFEND, pAllyPlanet);
+    ASSERT_NE(requests.GetMission(), nullptr);
+    EXPECT_NE(requests.GetMission(), pWarlordMission);
+    EXPECT_EQ(requests.GetMission()->GetIMissionPtr()->GetSourcePlayerIndex(), HUMAN);
+    // A withdrawal by another player leaves it; the human's own ends it.
+    requests.HandleAllyRequest(WARLORD, AllyRequestManager::REQUEST_WITHDRAW, nullptr);
+    EXPECT_FALSE(requests.GetMission()->GetIMissionPtr()->IsDone());
+    requests.HandleAllyRequest(HUMAN, AllyRequestManager::REQUEST_WITHDRAW, nullptr);
+    EXPECT_TRUE(requests.GetMission() == nullptr || requests.GetMission()->GetIMissionPtr()->IsDone());
+}
+
+// A foster mission sends its envoy to the planet with the espionage order, whose first leg is the
+// move there; to a planet its espionage may not target (a friend's) the envoy only moves.
+TEST_F(DiplomacyHookTest, AFosterMissionSendsItsEnvoyOnEspionageWhereItMay)
+{
+    const struct
+    {
+        const char* name;
+        int sender;
+        int targetOwner;
+        OrderType::Enum order;
+    } cases[] = {
+        {"to a stranger's planet", WARLORD, RIVAL, OrderType::ENVOYESPIONAGE},
+        {"to a friend's planet", ALLY, HUMAN, OrderType::MOVETOLERANCE},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Entity* const pHome = CreateSeenPlanet(c.sender);
+        Entity* const pTarget = CreateSeenPlanet(c.targetOwner);
+        Connect(pHome, pTarget);
+        Entity* const pEnvoy = CreateShip(L"Frigate_Halden_Envoy", c.sender, pHome, Vector3(3000.0f, 0.0f, 0.0f));
+        Entity* const pMission = Player(c.sender).GetMissionManagement().CreateFosterRelationshipsMission(pTarget);
+        ASSERT_NE(pMission, nullptr);
+        ASSERT_TRUE(RunUntil([&] { return !OrderTypes(pEnvoy).empty(); }, 2000));
+        EXPECT_EQ(OrderTypes(pEnvoy).front(), c.order);
+        EXPECT_EQ(pMission->GetIMissionPtr()->GetRoster().Size(), 1);
+    }
+}
+
+// The last two players still at war sign their peace treaty on a tick that is no check tick: the
+// game is decided there and then, not at the next periodic check; with the victors locked, every
+// player at peace with all the others wins.
+TEST_F(DiplomacyHookTest, TheLastPeaceTreatyWinsTheGameOnTheTickItIsSigned)
+{
+    GetGalaxy().GetGalaxySetup().gameOptions.numberOfVictors = NumberOfVictors::Locked;
+    // Four seats play: the human and three computer players, none of whom owns a planet (losses wait
+    // for the periodic check).
+    for (int i = HUMAN; i <= RIVAL; ++i)
+    {
+        GetGalaxy().GetPlayerSystem().GetPlayerSetup().GetSlot(i).status =
+            i == HUMAN ? PlayerSetupSlotStatus::Human : PlayerSetupSlotStatus::AI;
+    }
+    std::vector<int> active;
+    for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
+    {
+        const Entity* const pPlayer = GetGalaxy().GetPlayerSystem().GetNormalPlayer(i);
+        if (pPlayer != nullptr && GalaxySetup::IsPlayerActive(*pPlayer, false))
+        {
+            active.push_back(i);
+        }
+    }
+    ASSERT_EQ(active, (std::vector<int>{HUMAN, WARLORD, ALLY, RIVAL}));
+    g_TimeSystem.SetGameTime(1234, 12.34);
+    std::vector<std::pair<int, int>> signatures;
+    for (size_t a = 0; a < active.size(); ++a)
+    {
+        for (size_t b = 0; b < active.size(); ++b)
+        {
+            if (a == b)
+            {
+                continue;
+            }
+            Player(active[a]).GetDiplomacyAI().ChangeRelationship(active[b], RelationshipChangeType::DiplomaticAction,
+                                                                  30.0f);
+            if (!Player(active[a]).HasAllianceTypeWith(active[b], AllianceType::PeaceTreaty))
+            {
+                signatures.emplace_back(active[a], active[b]);
+            }
+        }
+    }
+    ASSERT_FALSE(signatures.empty());
+    for (size_t i = 0; i < signatures.size(); ++i)
+    {
+        for (int player : active)
+        {
+            EXPECT_FALSE(Player(player).HasWon()) << "before signature " << i << ", player " << player;
+        }
+        const auto [from, to] = signatures[i];
+        Player(from).ChangeAlliance(to, AllianceType::CeaseFire, true);
+        Player(from).ChangeAlliance(to, AllianceType::PeaceTreaty, true);
+    }
+    EXPECT_EQ(g_TimeSystem.GetTick(), 1234);
+    for (int player : active)
+    {
+        EXPECT_TRUE(Player(player).HasWon()) << "player " << player;
+        EXPECT_EQ(Player(player).GetVictoryKind(), GalaxyGameOver::WIN_LAST_ALLIANCE) << "player " << player;
+    }
+}
+
+} // namespace
+} // namespace Yarv
