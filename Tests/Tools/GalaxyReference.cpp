@@ -437,6 +437,8 @@ private:
             m_IsCaptured = g_Core.GetD3D9()->GetDevice()->ReadBackBuffer(m_Pixels, m_Width, m_Height);
             Platform::PostMessage(g_Core.GetWindowHandle(), Platform::WindowMessage::CLOSE, 0, 0);
         }
+    }
+
     // Level with the home planet, the camera turns until the system's star stands just right of the
     // view's centre; then the flare fades in over the frames after the pull back.
     void AimAtStar()
@@ -579,6 +581,7 @@ int main(int argc, char** argv)
         else if (strcmp(argv[i], "--build") == 0)
         {
             kind = FrameKind::Build;
+        }
         else if (strcmp(argv[i], "--flare") == 0)
         {
             kind = FrameKind::Flare;
@@ -600,8 +603,7 @@ int main(int argc, char** argv)
     {
         fprintf(stderr,
                 "usage: %s <reference.png> [--update] [--exact] [--bloom | --far | --well | --system | --loading | "
-                "--explosion | --duel | --build] "
-                "--explosion | --flare] "
+                "--explosion | --duel | --build | --flare] "
                 "[--save <frame.png>]\n",
                 argv[0]);
         return 2;
