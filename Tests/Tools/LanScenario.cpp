@@ -342,7 +342,8 @@ private:
                 return;
             // The host: its first small map, hosted.
             case 10:
-                if (WaitFor(IsScreenSettled(FrontEnd::MULTIPLAYER_SETUP) && setup.GetTabWindow().IsCurrentTab(0),
+                if (WaitFor(IsScreenSettled(FrontEnd::MULTIPLAYER_SETUP) &&
+                                setup.GetTabWindow().IsCurrentTab(MultiPlayerSetupScreen::TAB_NEW_GAME),
                             "the multiplayer setup"))
                 {
                     if (!setup.GetNewGameTab().GetGalaxySetupWindow().HasSelectedScenario() ||
@@ -409,13 +410,13 @@ private:
             case 20:
                 if (WaitFor(IsScreenSettled(FrontEnd::MULTIPLAYER_SETUP), "the multiplayer setup"))
                 {
-                    Click(setup.GetTabWindow().GetTabButton(1));
+                    Click(setup.GetTabWindow().GetTabButton(MultiPlayerSetupScreen::TAB_JOIN_GAME));
                     m_Step = 21;
                     m_SearchFrames = 0;
                 }
                 return;
             case 21:
-                if (!setup.GetTabWindow().IsCurrentTab(1))
+                if (!setup.GetTabWindow().IsCurrentTab(MultiPlayerSetupScreen::TAB_JOIN_GAME))
                 {
                     WaitFor(false, "the join tab");
                     return;
