@@ -94,23 +94,9 @@ bool Game::StartSimulationFromSave(GameSaveType::Enum saveType, const wchar_t* f
         m_IsSimulationStarted = true;
         return false;
     }
-    if (!isRecord)
-    {
-        // A seat the computer played for a human who left is the human's again once a human sits
-        // in it: every machine has the same seats from the start command.
-        PlayerSystem& players = m_pGalaxy->GetPlayerSystem();
-        for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
-        {
-            Entity* const pPlayer = players.GetNormalPlayer(i);
-            if (pPlayer != nullptr && players.GetPlayerSetup().GetSlot(i).status == PlayerSetupSlotStatus::Human)
-            {
-                pPlayer->GetIPlayerPtr()->SetIsPlayerAIControlActive(false);
-                pPlayer->GetIPlayerPtr()->SetIsUnitAIControlActive(false);
-            }
-        }
-    }
     PrepareGamePathFinder(*m_pGalaxy);
-    // Placeholder: the HUD's player screens are refreshed here.
+    // Placeholder: the human players of the save are handed back from computer control and the HUD's
+    // player screens refreshed here.
     if (!isRecord)
     {
         m_pRecordSystem->StartRecord(*m_pGalaxy);

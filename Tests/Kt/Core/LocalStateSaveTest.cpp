@@ -1,11 +1,7 @@
 #include "Kt/Core/GameSaveSystem.h"
 #include "Kt/Core/Selection.h"
 #include "Kt/Core/UserInterface.h"
-#include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IGameEvent.h"
-#include "Kt/Entity/Interfaces/IPlayer.h"
-#include "Kt/Player/PlayerSetup.h"
-#include "Kt/Player/PlayerSystem.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
 
 #include <gtest/gtest.h>
@@ -131,31 +127,6 @@ TEST_F(LocalStateSaveTest, ASnapshotHoldsNoSelectionAndNoNoticeTimes)
     EXPECT_EQ(WellStamps(wellID).GetLastEventTime(GameEventType::PlayerPlanetUnderAttack), 0.0f);
     EXPECT_EQ(g_Selection.GetSelectedEntities().Size(), 0);
     EXPECT_EQ(g_Selection.GetSubSelectedEntity(), nullptr);
-}
-
-// Two seats the computer took over from humans who left are saved; in the game loaded from the save
-// a human sits in the first again and plays it, the second was closed and the computer plays on.
-TEST_F(LocalStateSaveTest, ATakenOverSeatIsHandedBackToTheHumanWhoSitsInItAfterALoad)
-{
-    PlayerSystem& players = GetGalaxy().GetPlayerSystem();
-    for (const int seat : {1, 2})
-    {
-        ASSERT_NE(players.GetNormalPlayer(seat), nullptr);
-        players.GetNormalPlayer(seat)->GetIPlayerPtr()->TakeOverDisconnectedPlayer();
-    }
-    ASSERT_TRUE(m_Game.GetSaveSystem().Save(GameSaveType::SavedMultiPlayer, L"TakenOver", GetGalaxy(), false));
-    m_Game.ReleaseGame(false);
-    PlayerSetup& seats = m_Game.GetPlayerSetup();
-    seats.GetSlot(1).status = PlayerSetupSlotStatus::Human;
-    seats.GetSlot(2).status = PlayerSetupSlotStatus::Closed;
-    m_Game.CreateGame();
-    ASSERT_TRUE(m_Game.StartSimulationFromSave(GameSaveType::SavedMultiPlayer, L"TakenOver"));
-    const IPlayer& handedBack = *GetGalaxy().GetPlayerSystem().GetNormalPlayer(1)->GetIPlayerPtr();
-    const IPlayer& keptByComputer = *GetGalaxy().GetPlayerSystem().GetNormalPlayer(2)->GetIPlayerPtr();
-    EXPECT_FALSE(handedBack.IsPlayerAIControlActive());
-    EXPECT_FALSE(handedBack.IsUnitAIControlActive());
-    EXPECT_TRUE(keptByComputer.IsPlayerAIControlActive());
-    EXPECT_TRUE(keptByComputer.IsUnitAIControlActive());
 }
 
 } // namespace
