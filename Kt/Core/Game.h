@@ -162,6 +162,11 @@ public:
     bool SaveGame(const wchar_t* fileName);
     // A recorded game plays back: no command of this machine enters the simulation.
     bool IsPlayingBackRecord() const;
+    // The host's lobby changed its setup (its game options): every client hears the whole lobby
+    // again. Nothing while no lobby is hosted.
+    void ResendLobbyToClients();
+    // The lobby screen shows the game setup as it now is (a client, once the host's setup arrived).
+    void ShowLobbyGameSetup();
     // Chat messages shown on this machine, for the network overlay.
     int GetShownChatMessageCount() const { return m_ShownChatMessageCount; }
     // The name of the last save asked of this machine, empty before any.

@@ -132,11 +132,15 @@ void GameSetup::SetGalaxyCreationInfo(const GalaxySetup& galaxySetup, int scenar
 
 const wchar_t* GameSetup::GetGalaxySetupError(const GalaxySetup& galaxySetup, int scenarioFileChecksum) const
 {
-    // The host names a saved game or a map: this machine must have the same one to play it.
+    // The host names a saved game or a map: this machine must have the same one to play it. A
+    // network game is hosted from a multiplayer save only: a host's name never opens this
+    // machine's single-player saves or records.
     if (galaxySetup.savedGameType != GalaxySetup::SAVED_GAME_TYPE_INVALID)
     {
+        const bool isMultiPlayerSave = galaxySetup.savedGameType == GameSaveType::SavedMultiPlayer ||
+                                       galaxySetup.savedGameType == GameSaveType::AutoSavedMultiPlayer;
         const bool isSaveHere =
-            m_pGame != nullptr && galaxySetup.savedGameType >= 0 && galaxySetup.savedGameType < GameSaveType::Count &&
+            m_pGame != nullptr && isMultiPlayerSave &&
             m_pGame->GetSaveSystem().DoesSaveExist(static_cast<GameSaveType::Enum>(galaxySetup.savedGameType),
                                                    galaxySetup.savedGameFileName);
         return isSaveHere ? nullptr : L"IDS_GAMESERVERGALAXYSETUPNOTVALID";

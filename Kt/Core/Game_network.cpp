@@ -200,6 +200,22 @@ void Game::SendLobbyToClients()
     }
 }
 
+void Game::ResendLobbyToClients()
+{
+    if (!m_IsSimulationStarted && IsServerSetup())
+    {
+        SendLobbyToClients();
+    }
+}
+
+void Game::ShowLobbyGameSetup()
+{
+    if (m_pFrontEnd->IsStartedUp() && m_pFrontEnd->GetCurrentScreen() == FrontEnd::MULTIPLAYER_LOBBY)
+    {
+        static_cast<MultiPlayerGameLobbyScreen*>(m_pFrontEnd->GetScreen(FrontEnd::MULTIPLAYER_LOBBY))->SetGameSetup();
+    }
+}
+
 void Game::SendLobbySlot(int slot)
 {
     ChangePlayerSetupSlotCommand command;

@@ -30,7 +30,7 @@ MultiPlayerGameLobbyScreen::MultiPlayerGameLobbyScreen(FrontEnd& frontEnd)
       m_ChatReceivedTextList(L"chatReceivedTextList"), m_ChatEntry(L"chatEntry", m_TextEntryDef, MAX_CHAT_LENGTH),
       m_PlayerSetupWindow(L"playerSetupWindow", frontEnd.GetGame().GetPlayerSetup(),
                           frontEnd.GetGame().GetEntitySystem()),
-      m_GalaxyInfoWindow(L"galaxyInfoWindow", GalaxyInfoWindow::MODE_GALAXY_SETUP)
+      m_GalaxyInfoWindow(L"galaxyInfoWindow", GalaxyInfoWindow::MODE_GALAXY_SETUP), m_GameOptionsDialog(*this)
 {
     m_PlayerSetupWindow.SetCallback(this);
     AddChild(&m_BackButton);
@@ -40,6 +40,8 @@ MultiPlayerGameLobbyScreen::MultiPlayerGameLobbyScreen(FrontEnd& frontEnd)
     AddChild(&m_ChatEntry);
     AddChild(&m_PlayerSetupWindow);
     AddChild(&m_GalaxyInfoWindow);
+    // Last: the dialog covers the lobby.
+    AddChild(&m_GameOptionsDialog);
 }
 
 MultiPlayerGameLobbyScreen::~MultiPlayerGameLobbyScreen()
@@ -55,10 +57,12 @@ Game& MultiPlayerGameLobbyScreen::GetGame() const
 void MultiPlayerGameLobbyScreen::RegisterDefs(WindowDefs& windowDefs)
 {
     windowDefs.Register(*this, this, LAYOUT_NAME);
+    m_GameOptionsDialog.RegisterDefs(windowDefs);
 }
 
 void MultiPlayerGameLobbyScreen::UnregisterDefs(WindowDefs& windowDefs)
 {
+    m_GameOptionsDialog.UnregisterDefs(windowDefs);
     windowDefs.Unregister(*this);
 }
 
@@ -89,6 +93,8 @@ void MultiPlayerGameLobbyScreen::SetGameSetup()
         m_GalaxyInfoWindow.Show(galaxySetup, &game.GetGalaxyScenarioDef());
     }
     m_ShownScenario = galaxySetup.scenarioFileName.GetText();
+    // An open dialog follows too: a client watches the host's choices arrive.
+    m_GameOptionsDialog.SetGameOptions(m_GalaxyInfoWindow.GetGameOptions());
     if (!m_IsFirstUpdate && galaxySetup.gameOptions != m_ShownGameOptions)
     {
         const ChatLine line = game.GetChatFormatter().FormatGameSetupChanged();
@@ -177,8 +183,28 @@ bool MultiPlayerGameLobbyScreen::IsLocalSlotReady() const
     return slot >= 0 && slot < PlayerSetup::SLOT_COUNT && game.GetPlayerSetup().GetSlot(slot).isReadyToStart;
 }
 
+bool MultiPlayerGameLobbyScreen::IsReadOnly() const
+{
+    const PlayerSetup& playerSetup = GetGame().GetPlayerSetup();
+    return !GetGame().IsServerSetup() || !playerSetup.IsHost() || playerSetup.IsLoadSavedGameType();
+}
+
+void MultiPlayerGameLobbyScreen::OnOptionsAccepted()
+{
+    if (IsReadOnly())
+    {
+        return;
+    }
+    Game& game = GetGame();
+    game.GetGameSetup().GetGalaxySetup().gameOptions = m_GameOptionsDialog.GetGameOptions();
+    LOG(L"FrontEnd: the host changed the lobby's game options.\n");
+    game.ResendLobbyToClients();
+    SetGameSetup();
+}
+
 void MultiPlayerGameLobbyScreen::OnShown()
 {
+    m_GameOptionsDialog.Close();
     m_IsFirstUpdate = true;
     SetGameSetup();
 }
@@ -210,12 +236,6 @@ bool MultiPlayerGameLobbyScreen::IsWindowEnabled(const Window* pChild) const
     {
         return GetGame().GetGameSetup().CanStartGame();
     }
-    if (pChild == &m_OpenGameOptionsDialogButton)
-    {
-        // Placeholder: the single-player lobby's game options dialog joins here, the host's accepted
-        // options going to every client with the rest of the lobby (`Game::SendLobbyToClients`).
-        return false;
-    }
     return true;
 }
 
@@ -235,6 +255,12 @@ void MultiPlayerGameLobbyScreen::OnScreenButtonPressed(ScreenButton& button, But
         {
             gameSetup.StartGame();
         }
+    }
+    else if (&button == &m_OpenGameOptionsDialogButton)
+    {
+        // The dialog shows the setup's options, not what an earlier visit left on its buttons.
+        SetGameSetup();
+        m_GameOptionsDialog.Open();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "Kt/Core/GameOptions.h"
 #include "Kt/FrontEnd/FrontEndScreen.h"
 #include "Kt/FrontEnd/GalaxySetupWindow.h"
+#include "Kt/FrontEnd/GameOptionsDialogWindow.h"
 #include "Kt/FrontEnd/PlayerSetupWindow.h"
 #include "Kt/Window/ScreenButton.h"
 #include "Kt/Window/ScreenTextEntry.h"
@@ -17,10 +18,14 @@ namespace Yarv
 
 class Game;
 
-// The lobby of a network game: the seats, what the galaxy holds, and the players' chat. Every
-// seat change goes to the host, which decides and tells every machine; the host starts the game
+// The lobby of a network game: the seats, what the galaxy holds, the game's options and the
+// players' chat. Every seat change goes to the host, which decides and tells every machine; the
+// host alone changes the options, which every client's dialog then shows. The host starts the game
 // once every human is ready. Back leaves the game.
-class MultiPlayerGameLobbyScreen : public FrontEndScreen, public ScreenButtonCallback, public PlayerSetupWindowCallback
+class MultiPlayerGameLobbyScreen : public FrontEndScreen,
+                                   public ScreenButtonCallback,
+                                   public PlayerSetupWindowCallback,
+                                   public GameOptionsDialogWindowCallback
 {
 public:
     static constexpr const wchar_t* LAYOUT_NAME = L"MultiPlayerGameLobbyScreen";
@@ -43,6 +48,12 @@ public:
     bool OnKeyboardEventAfterFocusedChild(const KeyboardEventInfo& event) override;
     int32_t GetConnectedNetworkPlayerId() const override;
     void RequestSlotChange(int slot, const PlayerSetupSlot& changed) override;
+    bool UsesLastSelectedOptions() const override { return false; }
+    // Only the host of a new game changes the options: a client, and the host of a saved game,
+    // see them.
+    bool IsReadOnly() const override;
+    // The host's accepted options go into its setup and to every client.
+    void OnOptionsAccepted() override;
 
     // The galaxy setup and the options the lobby shows; a later change of the options is told in
     // the chat.
@@ -55,6 +66,8 @@ public:
 
     ScreenButton& GetBackButton() { return m_BackButton; }
     ScreenButton& GetStartGameButton() { return m_StartGameButton; }
+    ScreenButton& GetOpenGameOptionsDialogButton() { return m_OpenGameOptionsDialogButton; }
+    GameOptionsDialogWindow& GetGameOptionsDialog() { return m_GameOptionsDialog; }
     ScreenTextEntry& GetChatEntry() { return m_ChatEntry; }
     ScreenTextList& GetChatList() { return m_ChatReceivedTextList; }
     PlayerSetupWindow& GetPlayerSetupWindow() { return m_PlayerSetupWindow; }
@@ -77,6 +90,7 @@ private:
     ScreenTextEntry m_ChatEntry;
     PlayerSetupWindow m_PlayerSetupWindow;
     GalaxyInfoWindow m_GalaxyInfoWindow;
+    GameOptionsDialogWindow m_GameOptionsDialog;
 };
 
 } // namespace Yarv

@@ -8,6 +8,7 @@
 #include "Engine/String/LogText.h"
 #include "Engine/String/String.h"
 #include "Kt/Core/Game.h"
+#include "Kt/Core/GameSaveSystem.h"
 #include "Kt/Core/GameSetup.h"
 #include "Kt/Core/NetworkSystem.h"
 #include "Kt/FrontEnd/FrontEnd.h"
@@ -58,7 +59,7 @@ void MultiPlayerNewGameContentWindow::Load(Archive& archive)
 
 bool MultiPlayerNewGameContentWindow::IsTabAvailable() const
 {
-    return m_Screen.IsIdle() || m_Screen.GetTabWindow().IsCurrentTab(0);
+    return m_Screen.IsIdle() || m_Screen.GetTabWindow().IsCurrentTab(MultiPlayerSetupScreen::TAB_NEW_GAME);
 }
 
 void MultiPlayerNewGameContentWindow::OnTabActivated()
@@ -98,6 +99,88 @@ void MultiPlayerNewGameContentWindow::OnScreenButtonPressed(ScreenButton&, Butto
                             m_GameNameAndPasswordEntryWindow.GetPassword(), NetworkGameContext::HostNewGame, true))
     {
         game.ShowMessage(GameSetup::NETWORK_ERROR_TITLE, L"IDS_FRONTEND_HOSTFAILED");
+    }
+}
+
+MultiPlayerLoadGameContentWindow::MultiPlayerLoadGameContentWindow(MultiPlayerSetupScreen& screen,
+                                                                   const ScreenTextEntryDef& textEntryDef)
+    : SavedFileContentWindow(screen.GetGame(), L"MultiPlayerLoadSavedGameContentWindow",
+                             SelectGameSaveTypeWindow::MODE_MULTIPLAYER_SAVED),
+      m_Screen(screen), m_GameNameAndPasswordEntryWindow(L"gameNameAndPasswordEntryWindow", textEntryDef)
+{
+    AddChild(&m_GameNameAndPasswordEntryWindow);
+}
+
+MultiPlayerLoadGameContentWindow::~MultiPlayerLoadGameContentWindow()
+{
+    // Its own child goes before the page's: the base's children are let go by the base.
+    RemoveAllChildren();
+}
+
+void MultiPlayerLoadGameContentWindow::Load(Archive& archive)
+{
+    FixedIconAndTextTabContentWindow::Load(archive);
+    archive.ReadBlock(L"gameNameAndPasswordEntryWindow", m_GameNameAndPasswordEntryWindow);
+    LoadFileControls(archive);
+}
+
+bool MultiPlayerLoadGameContentWindow::IsTabAvailable() const
+{
+    return m_Screen.IsIdle() || m_Screen.GetTabWindow().IsCurrentTab(MultiPlayerSetupScreen::TAB_LOAD_GAME);
+}
+
+void MultiPlayerLoadGameContentWindow::OnTabActivated()
+{
+    SavedFileContentWindow::OnTabActivated();
+    m_GameNameAndPasswordEntryWindow.SetDefaultGameName();
+}
+
+bool MultiPlayerLoadGameContentWindow::IsWindowEnabled(const Window* pChild) const
+{
+    if (pChild == &m_LoadButton)
+    {
+        return m_Screen.IsIdle() && m_GameNameAndPasswordEntryWindow.IsGameNameValid() && m_GalaxyInfoWindow.IsValid();
+    }
+    return true;
+}
+
+void MultiPlayerLoadGameContentWindow::OnScreenButtonPressed(ScreenButton&, ButtonPressType::Enum)
+{
+    GalaxySetup galaxySetup;
+    if (!IsWindowEnabled(&m_LoadButton) || !m_FileNameList.FillGalaxySetupFromSelectedFile(galaxySetup))
+    {
+        return;
+    }
+    const GameSaveType::Enum type = static_cast<GameSaveType::Enum>(galaxySetup.savedGameType);
+    ASSERT_TEXT(!GameSaveType::IsRecorded(static_cast<GameSaveType::Enum>(m_SaveTypeWindow.GetGameSaveType())),
+                L"!GameSaveType::IsRecorded(selectGameSaveTypeWindow.GetGameSaveType())");
+    if (GameSaveType::IsRecorded(type))
+    {
+        return;
+    }
+    // The host loads only its own files, listed here: the name goes to the clients, which look for
+    // the same save among their own.
+    PlayerSetup savedSetup;
+    if (!m_Game.GetSaveSystem().ReadPlayerSetup(type, galaxySetup.savedGameFileName, savedSetup))
+    {
+        m_Game.ShowMessage(L"IDS_MESSAGEWINDOW_TITLETEXT_FILEERROR", L"IDS_FRONTEND_LOADFAILED");
+        return;
+    }
+    // The lobby shows the options the game was saved with.
+    galaxySetup.gameOptions = m_GalaxyInfoWindow.GetGameOptions();
+    PlayerSetup playerSetup;
+    playerSetup.SetUpHostLoadSavedGame(PlayerSetupType::MultiPlayerLANHostLoadSavedGame, savedSetup,
+                                       PlayerSetupSlotStatus::Available, g_Core.GetNonDeterministicRandomStream());
+    GameSetup& gameSetup = m_Game.GetGameSetup();
+    gameSetup.GetGalaxySetup() = galaxySetup;
+    m_Game.GetPlayerSetup() = playerSetup;
+    LOG(L"FrontEnd: hosting \"%s\" from the saved game '%s'.\n",
+        LogText::Escape(m_GameNameAndPasswordEntryWindow.GetGameName()).c_str(),
+        galaxySetup.savedGameFileName.GetText());
+    if (!gameSetup.HostGame(m_GameNameAndPasswordEntryWindow.GetGameName(),
+                            m_GameNameAndPasswordEntryWindow.GetPassword(), NetworkGameContext::HostLoadedGame, true))
+    {
+        m_Game.ShowMessage(GameSetup::NETWORK_ERROR_TITLE, L"IDS_FRONTEND_HOSTFAILED");
     }
 }
 
@@ -145,7 +228,7 @@ void MultiPlayerJoinGameContentWindow::Load(Archive& archive)
 
 bool MultiPlayerJoinGameContentWindow::IsTabAvailable() const
 {
-    return m_Screen.IsIdle() || m_Screen.GetTabWindow().IsCurrentTab(1);
+    return m_Screen.IsIdle() || m_Screen.GetTabWindow().IsCurrentTab(MultiPlayerSetupScreen::TAB_JOIN_GAME);
 }
 
 bool MultiPlayerJoinGameContentWindow::IsClientBusy() const
@@ -215,6 +298,21 @@ void MultiPlayerJoinGameContentWindow::OnTextListSelectionChanged(TextList&)
     String::Format(StringBuffer(port, 16), L"%d", response.port);
     m_HostPortTextEntry.SetText(port);
     m_IsFillingEntries = false;
+}
+
+void MultiPlayerJoinGameContentWindow::OnChildListItemActivated(Window* pChild)
+{
+    if (pChild != &m_GameBroadcastResponseList || IsClientBusy())
+    {
+        return;
+    }
+    const int selected = m_GameBroadcastResponseList.GetSelectedItem();
+    if (selected < 0 || selected >= m_BroadcastClient.GetResponseCount())
+    {
+        return;
+    }
+    OnTextListSelectionChanged(m_GameBroadcastResponseList);
+    JoinGame();
 }
 
 void MultiPlayerJoinGameContentWindow::OnGameFound(const GameBroadcastResponse& response, int)
@@ -296,11 +394,14 @@ void MultiPlayerJoinGameContentWindow::OnPasswordCancelled()
 
 MultiPlayerSetupScreen::MultiPlayerSetupScreen(FrontEnd& frontEnd)
     : FrontEndScreen(L"MultiPlayerSetupScreen", frontEnd), m_TabWindow(*this, MAX_TABS),
-      m_NewGame(*this, m_TextEntryDef), m_JoinGame(*this, m_TextEntryDef)
+      m_NewGame(*this, m_TextEntryDef), m_LoadGame(*this, m_TextEntryDef), m_JoinGame(*this, m_TextEntryDef)
 {
     AddChild(&m_TabWindow);
     m_TabWindow.AddTab(&m_NewGame);
+    m_TabWindow.AddTab(&m_LoadGame);
     m_TabWindow.AddTab(&m_JoinGame);
+    // Placeholder: the player profile tab (`PlayerSetupContentWindow`) and its theme picker join here.
+    // Placeholder: the galaxy randomizer tab (`GalaxyRandomizerTabContentWindow`) joins here.
 }
 
 MultiPlayerSetupScreen::~MultiPlayerSetupScreen()
@@ -317,10 +418,12 @@ Game& MultiPlayerSetupScreen::GetGame() const
 void MultiPlayerSetupScreen::RegisterDefs(WindowDefs& windowDefs)
 {
     windowDefs.Register(*this, this, LAYOUT_NAME);
+    m_LoadGame.RegisterDefs(windowDefs);
 }
 
 void MultiPlayerSetupScreen::UnregisterDefs(WindowDefs& windowDefs)
 {
+    m_LoadGame.UnregisterDefs(windowDefs);
     windowDefs.Unregister(*this);
 }
 
@@ -329,6 +432,7 @@ void MultiPlayerSetupScreen::Load(Archive& archive)
     archive.ReadBlock(L"tabWindow", m_TabWindow);
     archive.ReadBlock(L"sharedScreenTextEntryDef", m_TextEntryDef);
     archive.ReadBlock(L"newGameContentWindow", m_NewGame);
+    archive.ReadBlock(L"loadGameContentWindow", m_LoadGame);
     archive.ReadBlock(L"joinGameContentWindow", m_JoinGame);
 }
 

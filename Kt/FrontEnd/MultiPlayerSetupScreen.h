@@ -7,6 +7,7 @@
 #include "Kt/FrontEnd/FrontEndScreen.h"
 #include "Kt/FrontEnd/GalaxySetupWindow.h"
 #include "Kt/FrontEnd/GameNameAndPasswordEntryWindow.h"
+#include "Kt/FrontEnd/SinglePlayerSetupScreen.h"
 #include "Kt/Window/ScreenButton.h"
 #include "Kt/Window/ScreenLabel.h"
 #include "Kt/Window/ScreenTextEntry.h"
@@ -44,6 +45,28 @@ private:
     FixedIconAndTextScreenButton m_PlayNewGameButton;
 };
 
+// Hosting a saved multiplayer game on the local network: its name and password and the saved game,
+// of the host's own files. The lobby seats the saved players; every machine starts from the same
+// save, which each must have.
+class MultiPlayerLoadGameContentWindow : public SavedFileContentWindow
+{
+public:
+    MultiPlayerLoadGameContentWindow(MultiPlayerSetupScreen& screen, const ScreenTextEntryDef& textEntryDef);
+    ~MultiPlayerLoadGameContentWindow() override;
+
+    void Load(Archive& archive) override;
+    bool IsTabAvailable() const override;
+    void OnTabActivated() override;
+    void OnScreenButtonPressed(ScreenButton& button, ButtonPressType::Enum pressType) override;
+    bool IsWindowEnabled(const Window* pChild) const override;
+
+    GameNameAndPasswordEntryWindow& GetGameNameAndPasswordEntryWindow() { return m_GameNameAndPasswordEntryWindow; }
+
+private:
+    MultiPlayerSetupScreen& m_Screen;
+    GameNameAndPasswordEntryWindow m_GameNameAndPasswordEntryWindow;
+};
+
 // Joining a game: the games that answered the search of the local network, or a host's address and
 // port typed in. The last address and port are kept in the settings.
 class MultiPlayerJoinGameContentWindow : public FixedIconAndTextTabContentWindow,
@@ -68,6 +91,8 @@ public:
     bool IsCharacterAllowed(const TextEntry& entry, wchar_t character) override;
     void OnTextChanged(TextEntry& entry) override;
     void OnTextListSelectionChanged(TextList& list) override;
+    // A second click on the selected game joins it.
+    void OnChildListItemActivated(Window* pChild) override;
     void OnGameFound(const GameBroadcastResponse& response, int index) override;
     bool IsPasswordAcceptEnabled() const override;
     void OnPasswordEntered(const wchar_t* password) override;
@@ -104,13 +129,19 @@ private:
     bool m_IsFillingEntries = false;
 };
 
-// Multiplayer on the local network: host a new game or join one. While a game is being hosted or
+// Multiplayer on the local network: host a new game or a saved one, or join one. While a game is being hosted or
 // joined the player cannot switch tabs; Back ends it and returns to the main menu.
 class MultiPlayerSetupScreen : public FrontEndScreen, public TabWindowCallback
 {
 public:
     static constexpr const wchar_t* LAYOUT_NAME = L"MultiPlayerSetupScreen";
     static constexpr int MAX_TABS = 5;
+    enum Tab
+    {
+        TAB_NEW_GAME = 0,
+        TAB_LOAD_GAME = 1,
+        TAB_JOIN_GAME = 2,
+    };
 
     explicit MultiPlayerSetupScreen(FrontEnd& frontEnd);
     ~MultiPlayerSetupScreen() override;
@@ -131,12 +162,14 @@ public:
     Game& GetGame() const;
     TabWindow& GetTabWindow() { return m_TabWindow; }
     MultiPlayerNewGameContentWindow& GetNewGameTab() { return m_NewGame; }
+    MultiPlayerLoadGameContentWindow& GetLoadGameTab() { return m_LoadGame; }
     MultiPlayerJoinGameContentWindow& GetJoinGameTab() { return m_JoinGame; }
 
 private:
     TabWindow m_TabWindow;
     ScreenTextEntryDef m_TextEntryDef;
     MultiPlayerNewGameContentWindow m_NewGame;
+    MultiPlayerLoadGameContentWindow m_LoadGame;
     MultiPlayerJoinGameContentWindow m_JoinGame;
 };
 

@@ -144,13 +144,10 @@ void SinglePlayerNewGameContentWindow::OnScreenButtonPressed(ScreenButton&, Butt
     m_Game.GetGameSetup().OpenSinglePlayerLobby(galaxySetup, playerSetup);
 }
 
-SinglePlayerLoadSavedGameContentWindow::SinglePlayerLoadSavedGameContentWindow(Game& game, const wchar_t* name,
-                                                                               bool isRecorded)
-    : FixedIconAndTextTabContentWindow(name), m_Game(game), m_IsRecorded(isRecorded),
-      m_FileNameListLabel(L"fileNameListLabel", this), m_FileNameList(L"fileNameList"),
-      m_SaveTypeWindow(*this,
-                       isRecorded ? SelectGameSaveTypeWindow::MODE_RECORDED : SelectGameSaveTypeWindow::MODE_SAVED),
-      m_LoadButton(L"loadButton", this), m_GalaxyInfoWindow(L"galaxyInfoWindow", GalaxyInfoWindow::MODE_SAVED_FILE)
+SavedFileContentWindow::SavedFileContentWindow(Game& game, const wchar_t* name, int selectorMode)
+    : FixedIconAndTextTabContentWindow(name), m_Game(game), m_FileNameListLabel(L"fileNameListLabel", this),
+      m_FileNameList(L"fileNameList"), m_SaveTypeWindow(*this, selectorMode), m_LoadButton(L"loadButton", this),
+      m_GalaxyInfoWindow(L"galaxyInfoWindow", GalaxyInfoWindow::MODE_SAVED_FILE)
 {
     AddChild(&m_FileNameListLabel);
     AddChild(&m_FileNameList);
@@ -160,14 +157,13 @@ SinglePlayerLoadSavedGameContentWindow::SinglePlayerLoadSavedGameContentWindow(G
     m_FileNameList.SetCallback(this);
 }
 
-SinglePlayerLoadSavedGameContentWindow::~SinglePlayerLoadSavedGameContentWindow()
+SavedFileContentWindow::~SavedFileContentWindow()
 {
     RemoveAllChildren();
 }
 
-void SinglePlayerLoadSavedGameContentWindow::Load(Archive& archive)
+void SavedFileContentWindow::LoadFileControls(Archive& archive)
 {
-    FixedIconAndTextTabContentWindow::Load(archive);
     archive.ReadBlock(L"fileNameListLabel", m_FileNameListLabel);
     archive.ReadBlock(L"fileNameList", m_FileNameList);
     archive.ReadBlock(L"selectGameSaveTypeWindow", m_SaveTypeWindow);
@@ -175,33 +171,33 @@ void SinglePlayerLoadSavedGameContentWindow::Load(Archive& archive)
     archive.ReadBlock(L"galaxyInfoWindow", m_GalaxyInfoWindow);
 }
 
-void SinglePlayerLoadSavedGameContentWindow::RegisterDefs(WindowDefs& windowDefs)
+void SavedFileContentWindow::RegisterDefs(WindowDefs& windowDefs)
 {
     m_SaveTypeWindow.RegisterDefs(windowDefs);
 }
 
-void SinglePlayerLoadSavedGameContentWindow::UnregisterDefs(WindowDefs& windowDefs)
+void SavedFileContentWindow::UnregisterDefs(WindowDefs& windowDefs)
 {
     m_SaveTypeWindow.UnregisterDefs(windowDefs);
 }
 
-int SinglePlayerLoadSavedGameContentWindow::GetGameSaveType() const
+int SavedFileContentWindow::GetGameSaveType() const
 {
     return m_SaveTypeWindow.GetGameSaveType();
 }
 
-void SinglePlayerLoadSavedGameContentWindow::OnTabActivated()
+void SavedFileContentWindow::OnTabActivated()
 {
     m_FileNameList.SetSaveType(m_Game, GetGameSaveType(), true);
     OnTextListSelectionChanged(m_FileNameList);
 }
 
-void SinglePlayerLoadSavedGameContentWindow::OnSaveTypeChanged(SelectGameSaveTypeWindow&)
+void SavedFileContentWindow::OnSaveTypeChanged(SelectGameSaveTypeWindow&)
 {
-    OnTabActivated();
+    SavedFileContentWindow::OnTabActivated();
 }
 
-void SinglePlayerLoadSavedGameContentWindow::OnTextListSelectionChanged(TextList&)
+void SavedFileContentWindow::OnTextListSelectionChanged(TextList&)
 {
     const wchar_t* fileName = m_FileNameList.GetSelectedFileName();
     if (fileName == nullptr)
@@ -212,14 +208,27 @@ void SinglePlayerLoadSavedGameContentWindow::OnTextListSelectionChanged(TextList
     m_GalaxyInfoWindow.ShowSavedFile(m_Game.GetSaveSystem(), m_FileNameList.GetSaveType(), fileName);
 }
 
-const wchar_t* SinglePlayerLoadSavedGameContentWindow::GetText(const ScreenLabel&) const
+const wchar_t* SavedFileContentWindow::GetText(const ScreenLabel&) const
 {
     return m_SaveTypeWindow.GetLabelText();
 }
 
-bool SinglePlayerLoadSavedGameContentWindow::IsWindowEnabled(const Window* pChild) const
+bool SavedFileContentWindow::IsWindowEnabled(const Window* pChild) const
 {
     return pChild != &m_LoadButton || m_GalaxyInfoWindow.IsValid();
+}
+
+SinglePlayerLoadSavedGameContentWindow::SinglePlayerLoadSavedGameContentWindow(Game& game, const wchar_t* name,
+                                                                               bool isRecorded)
+    : SavedFileContentWindow(
+          game, name, isRecorded ? SelectGameSaveTypeWindow::MODE_RECORDED : SelectGameSaveTypeWindow::MODE_SAVED)
+{
+}
+
+void SinglePlayerLoadSavedGameContentWindow::Load(Archive& archive)
+{
+    FixedIconAndTextTabContentWindow::Load(archive);
+    LoadFileControls(archive);
 }
 
 void SinglePlayerLoadSavedGameContentWindow::OnScreenButtonPressed(ScreenButton&, ButtonPressType::Enum)

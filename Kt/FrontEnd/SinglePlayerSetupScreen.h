@@ -63,23 +63,21 @@ private:
     FixedIconAndTextScreenButton m_PlayNewGameButton;
 };
 
-// A load page: the saved games (or the records) of every kind, by hand or automatic, single player
-// or multiplayer, what the selected one holds, and the button that loads it.
-class SinglePlayerLoadSavedGameContentWindow : public FixedIconAndTextTabContentWindow,
-                                               public ScreenButtonCallback,
-                                               public ScreenLabelCallback,
-                                               public SelectGameSaveTypeWindowCallback,
-                                               public TextListCallback
+// What every load page shows: the saved games (or the records) of the kinds its selector offers,
+// what the selected one holds, and the button that loads it. The owner decides what loading does.
+class SavedFileContentWindow : public FixedIconAndTextTabContentWindow,
+                               public ScreenButtonCallback,
+                               public ScreenLabelCallback,
+                               public SelectGameSaveTypeWindowCallback,
+                               public TextListCallback
 {
 public:
-    SinglePlayerLoadSavedGameContentWindow(Game& game, const wchar_t* name, bool isRecorded);
-    ~SinglePlayerLoadSavedGameContentWindow() override;
+    SavedFileContentWindow(Game& game, const wchar_t* name, int selectorMode);
+    ~SavedFileContentWindow() override;
 
     void RegisterDefs(WindowDefs& windowDefs);
     void UnregisterDefs(WindowDefs& windowDefs);
-    void Load(Archive& archive) override;
     void OnTabActivated() override;
-    void OnScreenButtonPressed(ScreenButton& button, ButtonPressType::Enum pressType) override;
     bool IsWindowEnabled(const Window* pChild) const override;
     const wchar_t* GetText(const ScreenLabel& label) const override;
     void OnSaveTypeChanged(SelectGameSaveTypeWindow& window) override;
@@ -92,14 +90,27 @@ public:
     SelectGameSaveTypeWindow& GetSaveTypeWindow() { return m_SaveTypeWindow; }
     const GalaxyInfoWindow& GetGalaxyInfoWindow() const { return m_GalaxyInfoWindow; }
 
-private:
+protected:
+    // The list's blocks of the layout, after the page's own.
+    void LoadFileControls(Archive& archive);
+
     Game& m_Game;
-    bool m_IsRecorded;
     ScreenLabel m_FileNameListLabel;
     FileNameListWindow m_FileNameList;
     SelectGameSaveTypeWindow m_SaveTypeWindow;
     FixedIconAndTextScreenButton m_LoadButton;
     GalaxyInfoWindow m_GalaxyInfoWindow;
+};
+
+// A single-player load page: saved games by hand or automatic, single player or multiplayer, go on
+// to the lobby; a record plays at once.
+class SinglePlayerLoadSavedGameContentWindow : public SavedFileContentWindow
+{
+public:
+    SinglePlayerLoadSavedGameContentWindow(Game& game, const wchar_t* name, bool isRecorded);
+
+    void Load(Archive& archive) override;
+    void OnScreenButtonPressed(ScreenButton& button, ButtonPressType::Enum pressType) override;
 };
 
 // Single player: a new game against computer players, a saved game or a record, and the player's

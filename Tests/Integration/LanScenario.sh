@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Two copies of the game on one machine, each under its own Xvfb with Mesa's software renderer and
 # its own user folder, driven only by scripted input: one hosts a LAN game from the menu, the other
-# finds it in the LAN search and joins; both chat, both get ready, the host starts and both play
-# 2,000 ticks whose checksums must be equal tick by tick. Both lobbies match their pictures in the
-# folder; "--update" after the folder writes them anew. The ports come from this script's process
+# finds it in the LAN search and joins it by a double click; both chat, the host changes the game
+# options, which the guest's dialog shows, both get ready, the host starts and both play 2,000 ticks
+# whose checksums must be equal tick by tick. Both lobbies and the guest's options dialog match their
+# pictures in the folder; "--update" after the folder writes them anew. The ports come from this script's process
 # id, below the range the system hands out, so that tests running side by side do not meet.
 source "$(dirname "$0")/Common.sh"
 pictures=$2
@@ -35,7 +36,7 @@ wait_for_exit "$host_pid" 280
 host_code=$exit_code
 wait_for_exit "$join_pid" 20
 join_code=$exit_code
-grep -h "^PASS\|^FAIL\|pixels differ\|found\|joined\|answered\|sits\|matches\|ran to\|written\|offers\|waiting" \
+grep -h "^PASS\|^FAIL\|pixels differ\|found\|joined\|answered\|changed\|sits\|matches\|ran to\|written\|offers\|waiting" \
     "$work/host.out" "$work/join.out"
 [ "$host_code" = 0 ] || fail "the host did not go as scripted ($host_code)"
 [ "$join_code" = 0 ] || fail "the guest did not go as scripted ($join_code)"

@@ -4,15 +4,16 @@
 //   LanScenario host|join <own checksums> <other's checksums> <pictures folder> <host port> <search port> [--update]
 //
 // "host": Multiplayer, the host tab's first map and Host give the lobby; "join": Multiplayer, the
-// join tab, the game the LAN search found and Join give the same lobby. Then, in this order: the
-// guest says hello; the host answers; the guest clicks ready; the host clicks ready, and its lobby
-// matches its picture; the guest's lobby, with both ready, matches its picture and the guest says
-// "go"; the host starts. Both play 2,000 ticks and write every tick's checksum to their own file,
-// wait for the other's file and leave. "join-stalled" and "host-drop" play the same way until tick
-// 300, where the guest tells the script (which stops it) and the host, whose game waits and opens
-// the network status page, drops the guest by the page's button and plays on. The ports are the test's own, so that
-// runs side by side do not meet. Time is a clock of our own that moves a step per frame in the menus and nine in the
-// game. Exit 0 when every step happened.
+// join tab and a double click on the game the LAN search found give the same lobby. Then, in this
+// order: the guest says hello; the host builds faster in the lobby's game options and answers; the
+// guest's own options dialog shows the faster building, read-only, and matches its picture; the
+// guest clicks ready; the host clicks ready, and its lobby matches its picture; the guest's lobby,
+// with both ready, matches its picture and the guest says "go"; the host starts. Both play 2,000 ticks and write every
+// tick's checksum to their own file, wait for the other's file and leave. "join-stalled" and "host-drop" play the same
+// way until tick 300, where the guest tells the script (which stops it) and the host, whose game waits and opens the
+// network status page, drops the guest by the page's button and plays on. The ports are the test's own, so that runs
+// side by side do not meet. Time is a clock of our own that moves a step per frame in the menus and nine in the game.
+// Exit 0 when every step happened.
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
@@ -26,18 +27,21 @@
 #include "Kt/Core/Cursor.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameLoadingSystem.h"
+#include "Kt/Core/GameOptions.h"
 #include "Kt/Core/GameSetup.h"
 #include "Kt/Core/GameSystems.h"
 #include "Kt/Core/NetworkSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/FrontEnd/FrontEnd.h"
+#include "Kt/FrontEnd/GameOptionsDialogWindow.h"
 #include "Kt/FrontEnd/MainMenuScreen.h"
 #include "Kt/FrontEnd/MultiPlayerGameLobbyScreen.h"
 #include "Kt/FrontEnd/MultiPlayerSetupScreen.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Kt/Window/ChatFormatter.h"
 #include "Kt/Window/Screens/EscapeMenuScreen.h"
 #include "Kt/Window/Support/HUD.h"
 #include "Tests/Support/FakeClock.h"
@@ -283,6 +287,8 @@ private:
 
     int GetLocalSlot() { return static_cast<NetworkGameServices&>(g_Game).GetLocalSlot(); }
 
+    int GetBuildSpeed() { return g_Game.GetGameSetup().GetGalaxySetup().gameOptions.buildSpeed; }
+
     int CountHumans()
     {
         int humans = 0;
@@ -342,7 +348,8 @@ private:
                 return;
             // The host: its first small map, hosted.
             case 10:
-                if (WaitFor(IsScreenSettled(FrontEnd::MULTIPLAYER_SETUP) && setup.GetTabWindow().IsCurrentTab(0),
+                if (WaitFor(IsScreenSettled(FrontEnd::MULTIPLAYER_SETUP) &&
+                                setup.GetTabWindow().IsCurrentTab(MultiPlayerSetupScreen::TAB_NEW_GAME),
                             "the multiplayer setup"))
                 {
                     if (!setup.GetNewGameTab().GetGalaxySetupWindow().HasSelectedScenario() ||
@@ -368,6 +375,31 @@ private:
                 if (WaitFor(CountHumans() == 2 && HasChatLine(lobby, GUEST_HELLO), "the guest and its hello"))
                 {
                     printf("the guest joined and said hello\n");
+                    Click(lobby.GetOpenGameOptionsDialogButton());
+                    m_Step = 17;
+                }
+                return;
+            // The host builds faster: the option's button in the lobby's dialog, then OK.
+            case 17:
+                if (WaitFor(lobby.GetGameOptionsDialog().IsOpen(), "the host's game options"))
+                {
+                    Click(lobby.GetGameOptionsDialog().GetOptionButton(GameOptionsDialogWindow::OPTION_BUILD_SPEED));
+                    m_Step = 18;
+                }
+                return;
+            case 18:
+                if (WaitFor(lobby.GetGameOptionsDialog().GetGameOptions().buildSpeed == GamePace::Fast,
+                            "the faster building chosen"))
+                {
+                    Click(lobby.GetGameOptionsDialog().GetAcceptButton());
+                    m_Step = 19;
+                }
+                return;
+            case 19:
+                if (WaitFor(!lobby.GetGameOptionsDialog().IsOpen() && GetBuildSpeed() == GamePace::Fast,
+                            "the host's options accepted"))
+                {
+                    printf("the host changed the game options\n");
                     Click(lobby.GetChatEntry());
                     m_Step = 13;
                 }
@@ -409,13 +441,13 @@ private:
             case 20:
                 if (WaitFor(IsScreenSettled(FrontEnd::MULTIPLAYER_SETUP), "the multiplayer setup"))
                 {
-                    Click(setup.GetTabWindow().GetTabButton(1));
+                    Click(setup.GetTabWindow().GetTabButton(MultiPlayerSetupScreen::TAB_JOIN_GAME));
                     m_Step = 21;
                     m_SearchFrames = 0;
                 }
                 return;
             case 21:
-                if (!setup.GetTabWindow().IsCurrentTab(1))
+                if (!setup.GetTabWindow().IsCurrentTab(MultiPlayerSetupScreen::TAB_JOIN_GAME))
                 {
                     WaitFor(false, "the join tab");
                     return;
@@ -452,7 +484,9 @@ private:
                     return;
                 }
                 printf("choosing the found game filled in the host's port %s\n", port);
-                Click(setup.GetJoinGameTab().GetJoinButton());
+                // A second click on the chosen game joins it.
+                const Rectangle item = setup.GetJoinGameTab().GetGameList().GetItemRect(0);
+                ClickAt((item.m_Left + item.m_Right) / 2, (item.m_Top + item.m_Bottom) / 2);
                 m_Step = 23;
                 return;
             }
@@ -469,10 +503,40 @@ private:
                 TypeLine(GUEST_HELLO);
                 m_Step = 25;
                 return;
+            // The host's options came before its hello: the guest's own dialog shows them and lets
+            // nothing be changed.
             case 25:
-                if (WaitFor(HasChatLine(lobby, HOST_HELLO), "the host's hello"))
+                if (WaitFor(HasChatLine(lobby, HOST_HELLO) && GetBuildSpeed() == GamePace::Fast &&
+                                HasChatLine(lobby, g_Game.GetChatFormatter().FormatGameSetupChanged().text),
+                            "the host's options and hello"))
                 {
-                    printf("the host answered\n");
+                    printf("the host changed the options and answered\n");
+                    Click(lobby.GetOpenGameOptionsDialogButton());
+                    m_Step = 28;
+                }
+                return;
+            case 28:
+            {
+                GameOptionsDialogWindow& dialog = lobby.GetGameOptionsDialog();
+                if (WaitFor(dialog.IsOpen(), "the guest's game options"))
+                {
+                    if (dialog.GetGameOptions().buildSpeed != GamePace::Fast ||
+                        dialog.GetOptionButton(GameOptionsDialogWindow::OPTION_BUILD_SPEED).IsEnabledInTree())
+                    {
+                        Finish(false, "the guest's dialog does not show the host's options read-only");
+                        return;
+                    }
+                    if (ComparePicture("LanGuestOptions.png"))
+                    {
+                        Click(dialog.GetCancelButton());
+                        m_Step = 29;
+                    }
+                }
+                return;
+            }
+            case 29:
+                if (WaitFor(!lobby.GetGameOptionsDialog().IsOpen(), "the guest's dialog closed"))
+                {
                     if (lobby.GetStartGameButton().IsEnabledInTree())
                     {
                         Finish(false, "a guest may start the game");

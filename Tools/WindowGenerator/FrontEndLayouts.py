@@ -292,6 +292,14 @@ def text_entry_def(a, label):
         a.string("textEntryFontId", "TextEntry")
 
 
+def game_name_and_password(a):
+    with a.block("gameNameAndPasswordEntryWindow"):
+        a.rect("area", 20, 12, 724, 72)
+        text_entry(a, "gameNameTextEntry", 0, 0, 420, 140, "IDS_FRONTEND_GAMENAME")
+        text_entry(a, "gamePasswordTextEntry", 0, 36, 420, 140, "IDS_FRONTEND_GAMEPASSWORD")
+        a.string("gameNameFormat", "IDS_FRONTEND_GAMENAMEFORMAT")
+
+
 def multi_player_setup():
     a = ArchiveText()
     tab_window(a, "IDS_FRONTEND_MULTIPLAYERTITLE")
@@ -299,11 +307,7 @@ def multi_player_setup():
     with a.block("newGameContentWindow"):
         a.string("tabButtonIcon", "")
         a.string("tabButtonText", "IDS_FRONTEND_HOSTGAME")
-        with a.block("gameNameAndPasswordEntryWindow"):
-            a.rect("area", 20, 12, 724, 72)
-            text_entry(a, "gameNameTextEntry", 0, 0, 420, 140, "IDS_FRONTEND_GAMENAME")
-            text_entry(a, "gamePasswordTextEntry", 0, 36, 420, 140, "IDS_FRONTEND_GAMEPASSWORD")
-            a.string("gameNameFormat", "IDS_FRONTEND_GAMENAMEFORMAT")
+        game_name_and_password(a)
         with a.block("galaxySetupWindow"):
             a.rect("area", 20, 96, 724, 450)
             with a.block("ScenarioFileLocationButton"):
@@ -323,6 +327,20 @@ def multi_player_setup():
             galaxy_info(a, 344, 40, 380, 200)
             button(a, "openGameOptionsDialogButton", 344, 412, "IDS_FRONTEND_GAMEOPTIONS", width=200)
         button(a, "playNewGameButton", 20, 560, "IDS_FRONTEND_HOST")
+    with a.block("loadGameContentWindow"):
+        a.string("tabButtonIcon", "")
+        a.string("tabButtonText", "IDS_FRONTEND_LOADSAVEDGAME")
+        game_name_and_password(a)
+        with a.block("fileNameListLabel"):
+            a.rect("area", 20, 96, 320, 24)
+            a.string("fontId", "Label")
+        with a.block("fileNameList"):
+            a.rect("area", 20, 128, 320, 412)
+            a.int("itemGap", 0)
+        with a.block("selectGameSaveTypeWindow"):
+            a.rect("area", 364, 96, 200, 28)
+        button(a, "loadButton", 20, 560, "IDS_FRONTEND_HOST")
+        galaxy_info(a, 364, 136, 380, 200)
     with a.block("joinGameContentWindow"):
         a.string("tabButtonIcon", "")
         a.string("tabButtonText", "IDS_FRONTEND_JOINGAME")

@@ -62,14 +62,20 @@ void ChangeClientPlayerSetupTypeCommand::Execute(Galaxy*)
     game->GetPlayerSetup().type = GetClientSetupType(hostPlayerSetupType);
     hostExeInfo.ApplySettings();
     // A saved game the host loads is played from this machine's multiplayer saves or autosaves.
-    gameSetup.CheckHostIdentity(hostExeInfo, gameSetup.GetLocalExeStats(),
-                                [](const wchar_t* fileName)
-                                {
-                                    Game* const pGame = CommandSystem::GetExecutingGame();
-                                    const GameSaveSystem& saves = pGame->GetSaveSystem();
-                                    return saves.DoesSaveExist(GameSaveType::SavedMultiPlayer, fileName) ||
-                                           saves.DoesSaveExist(GameSaveType::AutoSavedMultiPlayer, fileName);
-                                });
+    const bool isSameGame =
+        gameSetup.CheckHostIdentity(hostExeInfo, gameSetup.GetLocalExeStats(),
+                                    [](const wchar_t* fileName)
+                                    {
+                                        Game* const pGame = CommandSystem::GetExecutingGame();
+                                        const GameSaveSystem& saves = pGame->GetSaveSystem();
+                                        return saves.DoesSaveExist(GameSaveType::SavedMultiPlayer, fileName) ||
+                                               saves.DoesSaveExist(GameSaveType::AutoSavedMultiPlayer, fileName);
+                                    });
+    // The host's galaxy setup came just before: the lobby shows both.
+    if (isSameGame)
+    {
+        game->ShowLobbyGameSetup();
+    }
 }
 
 } // namespace Yarv

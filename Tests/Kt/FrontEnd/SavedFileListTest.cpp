@@ -1,8 +1,10 @@
 #include "Engine/Window/ButtonPressType.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameSaveSystem.h"
+#include "Kt/Core/GameSetup.h"
 #include "Kt/FrontEnd/SelectGameSaveTypeWindow.h"
 #include "Kt/FrontEnd/SinglePlayerSetupScreen.h"
+#include "Kt/Galaxy/GalaxySetup.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +120,42 @@ TEST_F(FileNameListWindowTest, EachKindSelectsAgainTheFileLastSelectedInIt)
     list.SetSaveType(m_Game, GameSaveType::RecordedMultiPlayer, true);
     EXPECT_EQ(list.GetSelectedFileName(), nullptr) << "a kind with no files lists nothing";
     EXPECT_EQ(list.GetNumItems(), 0);
+}
+
+// A host's lobby names the saved game every machine starts from: a guest takes it only from its own
+// multiplayer saves of that name, never a single-player save of the name, a record or a path.
+TEST_F(FileNameListWindowTest, AGuestPlaysOnlyItsOwnMultiPlayerSaveOfTheNameTheHostSends)
+{
+    GameSaveSystem& saves = m_Game.GetSaveSystem();
+    for (const GameSaveType::Enum type :
+         {GameSaveType::SavedMultiPlayer, GameSaveType::AutoSavedMultiPlayer, GameSaveType::SavedSinglePlayer})
+    {
+        ASSERT_TRUE(saves.Save(type, L"Shared", GetGalaxy(), false));
+    }
+    ASSERT_TRUE(saves.Save(GameSaveType::SavedSinglePlayer, L"OnlyAlone", GetGalaxy(), false));
+    struct Case
+    {
+        int type;
+        const wchar_t* name;
+        bool isAccepted;
+        const char* what;
+    };
+    const Case cases[] = {
+        {GameSaveType::SavedMultiPlayer, L"Shared", true, "a multiplayer save of the name"},
+        {GameSaveType::AutoSavedMultiPlayer, L"Shared", true, "an automatic multiplayer save of the name"},
+        {GameSaveType::SavedSinglePlayer, L"Shared", false, "a single-player save, though the file is here"},
+        {GameSaveType::SavedMultiPlayer, L"OnlyAlone", false, "a name only a single-player save has"},
+        {GameSaveType::RecordedMultiPlayer, L"Shared", false, "a record"},
+        {GameSaveType::SavedMultiPlayer, L"../Save-SinglePlayer/Shared", false, "a path"},
+        {GameSaveType::Count, L"Shared", false, "no kind at all"},
+    };
+    for (const Case& c : cases)
+    {
+        GalaxySetup setup;
+        setup.savedGameType = c.type;
+        setup.savedGameFileName = c.name;
+        EXPECT_EQ(m_Game.GetGameSetup().GetGalaxySetupError(setup, 0) == nullptr, c.isAccepted) << c.what;
+    }
 }
 
 } // namespace
