@@ -2,6 +2,7 @@
 
 #include "Kt/Core/Game.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/Interfaces/IEntryVehicle.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
