@@ -54,6 +54,7 @@
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Interfaces/IName.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Types/PipCloud.h"
 #include "Kt/FrontEnd/FrontEnd.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyGeneratorRecord.h"
@@ -247,8 +248,6 @@ bool Game::Setup()
     m_pBrushAnimationSystem->Load();
     m_pPlayerThemesDef->Load();
     m_pPlayerPicturesDef->Load();
-    // Placeholder: the pip clouds' segment layouts ("PipCloudBrush.brushlayout") load here with the
-    // main-view icons that paint them, and the exhaust trail data with the exhaust trails.
     g_PostProcess.LoadData();
     m_pGalaxy->GetGeneratorRecord().LoadDefinitions(Settings::GetInt(SettingIndex::MaxAsteroidCount),
                                                     Settings::GetInt(SettingIndex::MaxDustCloudParticleCount));
@@ -268,7 +267,7 @@ bool Game::Setup()
     g_Selection.SetListener(&g_UserActionSystem);
     g_GameplayConstantsSystem.StartUp();
     // This also starts the main camera's controller: it takes the galaxy and sets its projection.
-    g_CameraSystem.StartUp(*m_pGalaxy);
+    g_CameraSystem.StartUp(*m_pWindowDefs, *m_pGalaxy);
     // Particles are only drawn: a game that draws nothing makes none, and explosions only play
     // their sounds.
     if (g_Core.IsDrawing())
@@ -297,6 +296,7 @@ bool Game::Setup()
         g_SkyboxRenderer.StartUp();
         m_pStarscape->Load(g_Core.GetNonDeterministicRandomStream(), true);
         m_pFarStarSystem->Load(g_Core.GetNonDeterministicRandomStream());
+        g_CameraSystem.SetPlanetPseudoCameraSpaceMultiplier(m_pFarStarSystem->GetPlanetPseudoCameraSpaceMultiplier());
         g_CoronaSystem.Load();
         g_LensFlare.Load();
         g_PostProcess.Register();
@@ -556,6 +556,11 @@ void Game::Render(bool)
         RenderGalaxy(*pDevice);
     }
     RenderInterface();
+    // After the interface pass, whose main-view overlays read the camera's lists of this frame.
+    if (m_IsGameCreated)
+    {
+        g_CameraSystem.EndFrame();
+    }
     // Placeholder: the debug overlay draws the frame rate only while the debug menu's "Show FPS"
     // switch is on, once its "Overlays" page holds it; until then the frame rate always shows.
     g_Core.RenderFpsText();
@@ -670,7 +675,6 @@ void Game::RenderGalaxy(Platform::GfxDevice& device)
     {
         RenderScene(false);
     }
-    g_CameraSystem.EndFrame();
 }
 
 void Game::OnKeyboardEvent(const KeyboardEventInfo& eventInfo)
@@ -812,6 +816,7 @@ void Game::StartSimulation(int randomSeed)
     m_pGalaxy->StartNewGame();
     // A saved or recorded game does not come here: StartGameFromSetups loads it instead.
     PrepareGamePathFinder(*m_pGalaxy);
+    PipCloud::AssignPlanetTypeIndices(m_pGalaxy->GetEntityListOfType(EntityType::Planet));
     // Placeholder: the HUD's player screens are refreshed and the pirate screen given its player here.
     // Placeholder: every planet resolves its pip-cloud definition again here.
     // The options chosen in the lobby are the ones the galaxy plays by (a saved or recorded game

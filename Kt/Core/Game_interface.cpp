@@ -12,6 +12,7 @@
 #include "Kt/Core/Cursor.h"
 #include "Kt/Core/UserInterface.h"
 #include "Kt/Debug/GameDebugMenu.h"
+#include "Kt/Render/CameraSystem.h"
 #include "Kt/Window/HUDWindows/DetailedInfoCardWindow.h"
 #include "Kt/Window/Support/HUD.h"
 #include "Kt/Window/WindowImplForKt.h"
@@ -118,8 +119,12 @@ void Game::RenderInterface()
             g_WindowPainter.PaintOutline(info.area, Color(1.0f, 1.0f, 1.0f, 1.0f), 1);
         }
     }
-    // Placeholder: the main camera's main-view overlays and the user interface's own overlay draw
-    // here, between the band box and the window tree.
+    // Between the band box and the window tree: the bars, names and overlay icons of the main view.
+    if (m_IsGameCreated && g_CameraSystem.IsCameraActive(CameraID::MainView))
+    {
+        g_CameraSystem.RenderOverlays(CameraID::MainView);
+    }
+    // Placeholder: the user interface's own overlay draws here, after the main view's overlays.
     g_WindowPainter.EndRender();
     g_WindowPainter.BeginRender(cursor, g_Cursor.IsButton0Down(), pBrushesUnderCursor, pBrushesRendered);
     g_HUD.Update();

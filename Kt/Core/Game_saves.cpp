@@ -13,6 +13,7 @@
 #include "Kt/Core/Game_local.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Types/PipCloud.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
@@ -95,6 +96,7 @@ bool Game::StartSimulationFromSave(GameSaveType::Enum saveType, const wchar_t* f
         return false;
     }
     PrepareGamePathFinder(*m_pGalaxy);
+    PipCloud::AssignPlanetTypeIndices(m_pGalaxy->GetEntityListOfType(EntityType::Planet));
     // Placeholder: the human players of the save are handed back from computer control and the HUD's
     // player screens refreshed here.
     if (!isRecord)

@@ -105,8 +105,16 @@ void ForEachPickIcon(const VisibilitySystem& visibility, Visit visit)
             visit(pEntity, icon.GetCachedRectangle(frame));
         }
     }
-    // Placeholder: the fleets' and pip clouds' icons, placed from their members, follow here, with
-    // the icon drawer.
+    // Then the icons the layout placed for what the list does not hold: a far system's planets and
+    // the pip clouds that stand for a far well's children.
+    for (Entity* pEntity : visibility.GetPlacedIconList())
+    {
+        const MainViewIconVisibility& icon = pEntity->GetIMainViewIconPtr()->GetVisibility(0);
+        if (icon.IsCacheValid(frame))
+        {
+            visit(pEntity, icon.GetCachedRectangle(frame));
+        }
+    }
 }
 
 // Zooming to a pip cloud goes to what holds it, and to a fleet to its leader.

@@ -7,6 +7,7 @@
 #include "Engine/DirectX/D3D9.h"
 #include "Engine/DirectX/DirectXAssert.h"
 #include "Engine/Render/PipelineEffect/PipelineEffectSystem.h"
+#include "Engine/Window/WindowDefs.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Core/UserInterface.h"
 #include "Kt/Entity/Entity.h"
@@ -19,9 +20,10 @@ namespace Yarv
 CameraSystem g_CameraSystem;
 bool CameraSystem::s_IsArchivingLocalState = true;
 
-CameraSystem::CameraInfo::CameraInfo(CameraID cameraID)
+CameraSystem::CameraInfo::CameraInfo(CameraID cameraID, const MainViewOverlaySystemDef* pOverlayDef)
     : controller(static_cast<int>(cameraID), &camera), visibility(static_cast<int>(cameraID)),
-      meshRenderer(static_cast<int>(cameraID), &camera), icons(static_cast<int>(cameraID))
+      meshRenderer(static_cast<int>(cameraID), &camera), icons(static_cast<int>(cameraID), pOverlayDef),
+      overlays(static_cast<int>(cameraID), pOverlayDef)
 {
 }
 
@@ -48,9 +50,12 @@ namespace
 {
 
 // What the icon layout needs of the frame: how far the camera is from the orbit body it looks at.
-MainViewIconSystem::Frame GetIconFrame(const CameraController& controller)
+MainViewIconSystem::Frame GetIconFrame(const CameraController& controller, const GalaxyCamera& camera,
+                                       float planetPseudoCameraSpaceMultiplier)
 {
     MainViewIconSystem::Frame frame;
+    frame.pCamera = &camera;
+    frame.planetPseudoCameraSpaceMultiplier = planetPseudoCameraSpaceMultiplier;
     frame.distanceToTarget = controller.GetDistanceToTarget();
     frame.isFrontEndActive = controller.IsFlightEnabled();
     const Entity* pFocus = controller.GetZoomTarget();
@@ -83,7 +88,7 @@ MainViewIconSystem::Frame GetIconFrame(const CameraController& controller)
 
 CameraSystem::CameraSystem()
 {
-    m_pCameras[static_cast<int>(CameraID::MainView)] = new CameraInfo(CameraID::MainView);
+    m_pCameras[static_cast<int>(CameraID::MainView)] = new CameraInfo(CameraID::MainView, &m_OverlayDef);
 }
 
 CameraSystem::~CameraSystem()
@@ -105,10 +110,24 @@ void CameraSystem::Save(Archive& archive) const
     archive.WriteBlock(L"cameraInfo", *m_pCameras[static_cast<int>(CameraID::MainView)]);
 }
 
+void CameraSystem::StartUp(WindowDefs& windowDefs, const Galaxy& galaxy)
+{
+    if (m_pWindowDefs == nullptr)
+    {
+        m_pWindowDefs = &windowDefs;
+        windowDefs.Register(m_OverlayDef, nullptr, MainViewOverlaySystemDef::DEF_NAME);
+    }
+    StartCameras(galaxy);
+}
+
 void CameraSystem::StartUp(const Galaxy& galaxy)
 {
-    // Placeholder: the overlay definition registers as the layout "MainViewOverlays" here, with the
-    // main-view overlays.
+    StartCameras(galaxy);
+}
+
+void CameraSystem::StartCameras(const Galaxy& galaxy)
+{
+    MainViewOverlaySystemDef::SetCurrent(&m_OverlayDef);
     CameraController& controller = GetMainCameraController();
     controller.ClearGalaxy();
     controller.SetGalaxy(&galaxy);
@@ -116,6 +135,10 @@ void CameraSystem::StartUp(const Galaxy& galaxy)
     if (g_Core.IsDrawing() && !m_IsMeshRendererStarted)
     {
         GetInfo(CameraID::MainView).meshRenderer.StartUp();
+        for (CameraInfo* pInfo : m_pCameras)
+        {
+            pInfo->icons.LoadPipCloudBrushes();
+        }
         m_IsMeshRendererStarted = true;
     }
     m_ActiveCount = 0;
@@ -133,7 +156,15 @@ void CameraSystem::ShutDown()
         pInfo->scenery.ShutDown();
         pInfo->icons.ShutDown();
     }
-    // Placeholder: the overlay definition unregisters here, with the overlays.
+    if (m_pWindowDefs != nullptr)
+    {
+        m_pWindowDefs->Unregister(m_OverlayDef);
+        m_pWindowDefs = nullptr;
+    }
+    if (&MainViewOverlaySystemDef::Get() == &m_OverlayDef)
+    {
+        MainViewOverlaySystemDef::SetCurrent(nullptr);
+    }
     EndFrame();
     m_ActiveCount = 0;
 }
@@ -195,7 +226,8 @@ void CameraSystem::Update(const Galaxy& galaxy, int gameTick, float secondsSince
         }
         {
             const ProfilerScope scope(L"Icons");
-            info.icons.Update(info.visibility, GetIconFrame(info.controller));
+            info.icons.Update(info.visibility,
+                              GetIconFrame(info.controller, info.camera, m_PlanetPseudoCameraSpaceMultiplier));
         }
         const ProfilerScope scope(L"MeshLists");
         info.meshRenderer.Update(info.visibility);
@@ -254,6 +286,17 @@ void CameraSystem::RenderLateIcons(CameraID cameraID)
 MainViewIconSystem& CameraSystem::GetIconSystem(CameraID cameraID)
 {
     return GetInfo(cameraID).icons;
+}
+
+void CameraSystem::RenderOverlays(CameraID cameraID)
+{
+    ASSERT(IsCameraActive(cameraID));
+    if (!IsCameraActive(cameraID))
+    {
+        return;
+    }
+    CameraInfo& info = GetInfo(cameraID);
+    info.overlays.Render(info.visibility);
 }
 
 ExhaustTrailEffectSystem* CameraSystem::GetExhaustTrailSystem(CameraID cameraID)

@@ -7,6 +7,7 @@
 #include "Kt/Render/EntityMeshRenderer.h"
 #include "Kt/Render/GalaxyCamera.h"
 #include "Kt/Render/MainViewIconSystem.h"
+#include "Kt/Render/MainViewOverlaySystem.h"
 #include "Kt/Render/PlanetSceneryRenderer.h"
 #include "Kt/Render/VisibilitySystem.h"
 
@@ -15,6 +16,7 @@ namespace Yarv
 
 class Entity;
 class Galaxy;
+class WindowDefs;
 
 enum class CameraID : int
 {
@@ -34,7 +36,7 @@ public:
     class CameraInfo : public Archivable
     {
     public:
-        explicit CameraInfo(CameraID cameraID);
+        CameraInfo(CameraID cameraID, const MainViewOverlaySystemDef* pOverlayDef);
         virtual ~CameraInfo() = default;
 
         void Load(Archive& archive) override;
@@ -46,8 +48,8 @@ public:
         EntityMeshRenderer meshRenderer;
         PlanetSceneryRenderer scenery;
         MainViewIconSystem icons;
+        MainViewOverlaySystem overlays;
         ExhaustTrailEffectSystem exhaustTrails;
-        // Placeholder: the overlays of the camera join here, with their system.
     };
 
     CameraSystem();
@@ -62,6 +64,10 @@ public:
     static void SetArchivingLocalState(bool isArchiving) { s_IsArchivingLocalState = isArchiving; }
     static bool IsArchivingLocalState() { return s_IsArchivingLocalState; }
 
+    // Registers the overlays' layout with the registry, which reads it now and again on every
+    // reload. Started without one (a test's cameras), the overlay def keeps what it holds: no icon
+    // has a size until a layout is read.
+    void StartUp(WindowDefs& windowDefs, const Galaxy& galaxy);
     void StartUp(const Galaxy& galaxy);
     void ShutDown();
     bool IsStartedUp() const { return m_ActiveCount > 0; }
@@ -85,6 +91,11 @@ public:
     void RenderEarlyIcons(CameraID cameraID);
     void RenderLateIcons(CameraID cameraID);
     MainViewIconSystem& GetIconSystem(CameraID cameraID);
+    // In the HUD pass: the bars, names and overlay icons of what the camera shows.
+    void RenderOverlays(CameraID cameraID);
+    const MainViewOverlaySystemDef& GetOverlayDef() const { return m_OverlayDef; }
+    // Cameras started without a layout (a test's) are given their values here.
+    MainViewOverlaySystemDef& GetOverlayDef() { return m_OverlayDef; }
     // The trails the camera draws this frame; null for a camera that is not there.
     ExhaustTrailEffectSystem* GetExhaustTrailSystem(CameraID cameraID);
     // Inside the scene pass, before the effects: the ribbons the entities added this frame.
@@ -98,13 +109,20 @@ public:
     void Roll(float amount);
     void Zoom(bool isZoomIn, float scale);
     void ForgetEntity(const Entity* pEntity);
+    // How far off, in a system's extents, the far-star drawing sees every system from: a far
+    // system's planets are laid out about its star as seen from there.
+    void SetPlanetPseudoCameraSpaceMultiplier(float multiplier) { m_PlanetPseudoCameraSpaceMultiplier = multiplier; }
 
 private:
     CameraInfo& GetInfo(CameraID cameraID);
+    void StartCameras(const Galaxy& galaxy);
 
     CameraID m_ActiveCameras[CAMERA_COUNT] = {CameraID::Invalid};
     int m_ActiveCount = 0;
     CameraInfo* m_pCameras[CAMERA_COUNT] = {};
+    MainViewOverlaySystemDef m_OverlayDef;
+    WindowDefs* m_pWindowDefs = nullptr;
+    float m_PlanetPseudoCameraSpaceMultiplier = 0.0f;
     bool m_IsMeshRendererStarted = false;
     static bool s_IsArchivingLocalState;
 };

@@ -12,10 +12,18 @@
 #include "Kt/Entity/Interfaces/IFleet.h"
 #include "Kt/Entity/Interfaces/IFleetMember.h"
 #include "Kt/Entity/Interfaces/IMainViewIcon.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IParent.h"
+#include "Kt/Entity/Interfaces/IPipCloud.h"
+#include "Kt/Entity/Interfaces/IPipCloudContainer.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/IStar.h"
+#include "Kt/Entity/Support/PipCloudContainer.h"
+#include "Kt/Render/MainViewOverlaySystem.h"
 #include "Kt/Render/VisibilitySystem.h"
+#include "Kt/Window/Support/HUDColor.h"
 
 #include <algorithm>
 
@@ -96,29 +104,21 @@ const wchar_t* GetIconTextureName(EntityType::Enum type)
     }
 }
 
-// Placeholder: the owner's display colour of the HUD colour table tints the icon here, with the
-// HUD colours; until then the active player's icons are green, other players' red, the rest pale.
+// Stars keep a warm white; everything else takes its owner's display colour from the HUD colour
+// table (the neutral colour without an owner).
 Color GetIconColor(const Entity& entity)
 {
-    switch (GetIconEntityType(entity))
+    if (GetIconEntityType(entity) == EntityType::Star)
     {
-        case EntityType::Star:
-            return Color(1.0f, 0.9f, 0.6f, 1.0f);
-        default:
-            break;
+        return Color(1.0f, 0.9f, 0.6f, 1.0f);
     }
-    const int owner = IPlayerOwned::GetEntityPlayerOwnerIndex(&entity);
-    if (owner < 0)
-    {
-        return Color(0.78f, 0.8f, 0.84f, 1.0f);
-    }
-    return IPlayerOwned::IsEntityOwnedByActivePlayer(&entity) ? Color(0.35f, 0.95f, 0.45f, 1.0f)
-                                                              : Color(1.0f, 0.35f, 0.3f, 1.0f);
+    return g_HUDColor.GetEntityDisplayColor(entity, 1.0f);
 }
 
 } // namespace
 
-MainViewIconSystem::MainViewIconSystem(int cameraID) : m_CameraID(cameraID)
+MainViewIconSystem::MainViewIconSystem(int cameraID, const MainViewOverlaySystemDef* pOverlayDef)
+    : m_CameraID(cameraID), m_pOverlayDef(pOverlayDef)
 {
     m_Icons.reserve(CAPACITY);
 }
@@ -158,36 +158,43 @@ float MainViewIconSystem::ScaleSize(float size, ScaleRule rule, float nearScale,
     }
 }
 
-float MainViewIconSystem::GetKindSize(const Entity& entity)
+float MainViewIconSystem::GetKindSize(const Entity& entity) const
 {
-    // Placeholder: the sizes come from the "iconSizes" of the layout "MainViewOverlays", with the
-    // main-view overlays; these are its values for now.
+    return m_pOverlayDef != nullptr ? GetKindSize(entity, *m_pOverlayDef) : 0.0f;
+}
+
+float MainViewIconSystem::GetKindSize(const Entity& entity, const MainViewOverlaySystemDef& def)
+{
+    const MainViewOverlaySystemDef::IconSizes& sizes = def.iconSizes;
     switch (GetIconEntityType(entity))
     {
         case EntityType::Star:
-            return 40.0f;
+            return static_cast<float>(sizes.star.width);
         case EntityType::Planet:
-            return 26.0f;
+            return static_cast<float>(sizes.planet.width);
         case EntityType::CapitalShip:
-            return 18.0f;
+            return static_cast<float>(sizes.capitalShip.width);
         case EntityType::StarBase:
-            return 18.0f;
+            return static_cast<float>(sizes.starBase.width);
         case EntityType::Frigate:
-            return 12.0f;
+            return static_cast<float>(sizes.frigate.width);
         case EntityType::PlanetModuleHangarDefense:
         case EntityType::PlanetModuleShipFactory:
         case EntityType::PlanetModuleStandard:
         case EntityType::PlanetModuleTradePort:
         case EntityType::PlanetModuleRefinery:
         case EntityType::PlanetModuleWeaponDefense:
-            return 10.0f;
+            return static_cast<float>(sizes.module.width);
         case EntityType::ResourceAsteroid:
-            return 10.0f;
+            return static_cast<float>(sizes.resourceAsteroid.width);
         case EntityType::Squad:
-            return 8.0f;
+            return static_cast<float>(sizes.squad.width);
         case EntityType::SpaceMine:
+            return static_cast<float>(sizes.spaceMine.width);
         case EntityType::CannonShell:
-            return 6.0f;
+            return static_cast<float>(sizes.cannonShell.width);
+        case EntityType::Fleet:
+            return static_cast<float>(sizes.fleet.width);
         default:
             return 0.0f;
     }
@@ -228,7 +235,8 @@ float MainViewIconSystem::GetIconScale(const Entity& entity, float size) const
     return ScaleSize(size, ScaleRule::FocusSystem, m_NearScale, m_FarScale, distanceShare);
 }
 
-bool MainViewIconSystem::AddIcon(int value, Entity* pEntity, float x, float y, float size, bool isDrawnLate)
+bool MainViewIconSystem::AddIcon(int value, Entity* pEntity, float x, float y, float size, bool isDrawnLate,
+                                 float alpha)
 {
     if (static_cast<int>(m_Icons.size()) >= CAPACITY - 1)
     {
@@ -247,11 +255,98 @@ bool MainViewIconSystem::AddIcon(int value, Entity* pEntity, float x, float y, f
     entry.size = size;
     entry.cameraID = m_CameraID;
     entry.isDrawnLate = isDrawnLate;
+    entry.alpha = alpha;
     m_Icons.push_back(entry);
     return true;
 }
 
-void MainViewIconSystem::Update(const VisibilitySystem& visibility, const Frame& frame)
+bool MainViewIconSystem::IsPlacedByFarStar(const Entity& entity, const MainViewIconCamera& camera) const
+{
+    if (entity.GetIPlanetPtr() == nullptr)
+    {
+        return false;
+    }
+    const IChild* const pChild = entity.GetIChildPtr();
+    const Entity* const pParent = pChild != nullptr ? pChild->GetParent() : nullptr;
+    const IStar* const pStar = pParent != nullptr ? pParent->GetIStarPtr() : nullptr;
+    return pStar != nullptr && pStar->IsVisibleToCamera(m_CameraID, camera.frame);
+}
+
+void MainViewIconSystem::LayOutFarSystem(VisibilitySystem& visibility, const MainViewIconCamera& camera, Entity& star)
+{
+    if (m_Frame.pCamera == nullptr || m_pOverlayDef == nullptr)
+    {
+        return;
+    }
+    IStar& iStar = *star.GetIStarPtr();
+    if (!iStar.UpdateFarIcon(*this, camera, *m_Frame.pCamera, m_pOverlayDef->iconSizes.solarSystem.width))
+    {
+        return;
+    }
+    const IParent* const pParent = star.GetIParentPtr();
+    if (pParent == nullptr)
+    {
+        return;
+    }
+    const EntityList& children = pParent->GetChildren();
+    for (EntityList::ConstIterator i = children.ConstBegin(); i != children.ConstEnd(); ++i)
+    {
+        Entity* const pPlanet = *i;
+        if (pPlanet->GetIPlanetPtr() == nullptr || IRender::IsEntityHidden(pPlanet))
+        {
+            continue;
+        }
+        if (iStar.PlacePlanetIcon(*this, camera, *m_Frame.pCamera, *pPlanet, m_Frame.planetPseudoCameraSpaceMultiplier,
+                                  m_pOverlayDef->iconSizes.solarSystemPlanet.width))
+        {
+            visibility.AddPlacedIcon(pPlanet);
+        }
+    }
+}
+
+void MainViewIconSystem::LayOutPipClouds(VisibilitySystem& visibility, const MainViewIconCamera& camera,
+                                         const Entity& holder, const MainViewIconRectangle& holderRectangle,
+                                         float alpha)
+{
+    const IOrbitBody* const pOrbitBody = holder.GetIOrbitBodyPtr();
+    const IPipCloudContainer* const pHolder = holder.GetIPipCloudContainerPtr();
+    const PipCloudContainer* const pContainer = pHolder != nullptr ? pHolder->GetPipCloudContainer() : nullptr;
+    if (pOrbitBody == nullptr || pContainer == nullptr || !pOrbitBody->IsFarForCamera(m_CameraID, camera.frame))
+    {
+        return;
+    }
+    const int centerX = holderRectangle.left + (holderRectangle.right - holderRectangle.left) / 2;
+    const int centerY = holderRectangle.top + (holderRectangle.bottom - holderRectangle.top) / 2;
+    for (int type = 0; type < PipCloudType::Count; ++type)
+    {
+        const PipCloudType::Enum cloudType = static_cast<PipCloudType::Enum>(type);
+        Entity* const pCloud = pContainer->GetCloud(cloudType);
+        const IPipCloud* const pIPipCloud = pContainer->GetIPipCloud(cloudType);
+        if (!PipCloudBrushSet::IsMainViewVisible(cloudType) || pCloud == nullptr || pIPipCloud == nullptr ||
+            pIPipCloud->GetEntities().Size() == 0 || pCloud->GetIMainViewIconPtr() == nullptr)
+        {
+            continue;
+        }
+        // The cloud's icon is its area about the holder's icon centre.
+        const Rectangle& offset = pIPipCloud->GetPipCloudDef().mainViewIconAreaOffsetFromCenter;
+        const int size = offset.m_Right - offset.m_Left;
+        const int x = centerX + (offset.m_Left + offset.m_Right) / 2;
+        const int y = centerY + (offset.m_Top + offset.m_Bottom) / 2;
+        IMainViewIcon* const pIcon = pCloud->GetIMainViewIconPtr();
+        if (size <= 0 || pIcon->GetVisibility(m_CameraID).IsCacheValid(camera.frame))
+        {
+            continue;
+        }
+        pIcon->UpdateIcon(camera, x, y, size, false, type);
+        if (!AddIcon(type, pCloud, static_cast<float>(x), static_cast<float>(y), static_cast<float>(size), true, alpha))
+        {
+            return;
+        }
+        visibility.AddPlacedIcon(pCloud);
+    }
+}
+
+void MainViewIconSystem::Update(VisibilitySystem& visibility, const Frame& frame)
 {
     ASSERT_TEXT(m_Icons.empty(), L"m_Icons.Size() == 0");
     m_Icons.clear();
@@ -277,8 +372,25 @@ void MainViewIconSystem::Update(const VisibilitySystem& visibility, const Frame&
         {
             continue;
         }
+        // A planet of a system seen from afar is laid out by its star (while it fades out of the list).
+        if (IsPlacedByFarStar(*pEntity, camera))
+        {
+            continue;
+        }
         ASSERT_TEXT(!pIcon->GetVisibility(m_CameraID).IsCacheValid(camera.frame),
                     L"!iconEntity->GetIMainViewIconPtr()->GetVisibility(m_CameraID).IsCacheValid()");
+        if (static_cast<int>(m_Icons.size()) >= CAPACITY - 1)
+        {
+            // Reported once by AddIcon; the rest of the frame's icons are dropped.
+            AddIcon(0, pEntity, 0.0f, 0.0f, 0.0f, false);
+            break;
+        }
+        IStar* const pStar = pEntity->GetIStarPtr();
+        if (pStar != nullptr && pStar->IsVisibleToCamera(m_CameraID, camera.frame))
+        {
+            LayOutFarSystem(visibility, camera, *pEntity);
+            continue;
+        }
         const RenderCameraRecord& record = pRender->GetCameraRecord(m_CameraID);
         if (record.screenFrame != camera.frame || !record.isProjected)
         {
@@ -294,18 +406,17 @@ void MainViewIconSystem::Update(const VisibilitySystem& visibility, const Frame&
         {
             continue;
         }
-        if (static_cast<int>(m_Icons.size()) >= CAPACITY - 1)
-        {
-            // Reported once by AddIcon; the rest of the frame's icons are dropped.
-            AddIcon(0, pEntity, 0.0f, 0.0f, 0.0f, false);
-            break;
-        }
         const bool isPlacedAway = !pEntity->IsOrbitBodyKind();
         pIcon->UpdateIcon(camera, record.screenX, record.screenY, size, isPlacedAway, 0);
         const MainViewIconRectangle& rectangle = pIcon->GetVisibility(m_CameraID).GetCachedRectangle(camera.frame);
+        const float fade = pIcon->GetVisibility(m_CameraID).GetFade();
         AddIcon(0, pEntity, 0.5f * static_cast<float>(rectangle.left + rectangle.right),
                 0.5f * static_cast<float>(rectangle.top + rectangle.bottom), static_cast<float>(size),
-                pIcon->IsDrawnLate());
+                pIcon->IsDrawnLate(), fade);
+        if (pEntity->IsOrbitBodyKind())
+        {
+            LayOutPipClouds(visibility, camera, *pEntity, rectangle, fade);
+        }
     }
 }
 
@@ -339,13 +450,18 @@ void MainViewIconSystem::RenderIcons(bool isLate)
         {
             continue;
         }
+        if (entity.GetIPipCloudPtr() != nullptr)
+        {
+            RenderPipCloud(entry);
+            continue;
+        }
         FileTexture* const pTexture = m_Textures.Get(GetIconTextureName(GetIconEntityType(entity)));
         if (pTexture == nullptr)
         {
             continue;
         }
         Color color = GetIconColor(entity);
-        color.a *= entity.GetIMainViewIconPtr()->GetVisibility(m_CameraID).GetFade();
+        color.a *= entry.alpha;
         const int half = static_cast<int>(entry.size) / 2;
         const int centerX = static_cast<int>(entry.x);
         const int centerY = static_cast<int>(entry.y);
@@ -356,6 +472,47 @@ void MainViewIconSystem::RenderIcons(bool isLate)
                                  color);
     }
     g_Prim2D.Stop();
+}
+
+void MainViewIconSystem::RenderPipCloud(const IconEntry& entry)
+{
+    const IPipCloud& cloud = *entry.pEntity->GetIPipCloudPtr();
+    const PipCloudBrushInfo& ring = m_PipCloudBrushes.Get(cloud.GetPipCloudType());
+    FileTexture* const pTexture = m_Textures.Get(ring.segmentLayout.textureName.GetText());
+    if (pTexture == nullptr || ring.segmentCount <= 0 || pTexture->GetWidth() <= 0 || pTexture->GetHeight() <= 0)
+    {
+        return;
+    }
+    PipCloudSegments segments;
+    cloud.ComputeOverlaySegments(ring.segmentCount, segments);
+    const int half = static_cast<int>(entry.size) / 2;
+    const Point areaTopLeft{static_cast<int>(entry.x) - half, static_cast<int>(entry.y) - half};
+    const float width = static_cast<float>(pTexture->GetWidth());
+    const float height = static_cast<float>(pTexture->GetHeight());
+    g_Prim2D.SetTextureIfChanged(pTexture);
+    for (int segment = 0; segment < segments.litCount; ++segment)
+    {
+        const int group = segments.groups[segment];
+        const Color color =
+            group == PipCloudSegments::GROUP_SELECTED ? g_HUDColor.GetPipColor(PipKind::Selected, entry.alpha)
+            : group == PipCloudSegments::GROUP_OTHER  ? g_HUDColor.GetUnknownColor(entry.alpha)
+                                                      : g_HUDColor.GetPlayerDisplayColor(group, entry.alpha);
+        const Rectangle box = ring.GetSegmentPixelBox(segment);
+        Prim2D::TextureCoords coords;
+        const float u0 = static_cast<float>(box.m_Left) / width;
+        const float u1 = static_cast<float>(box.m_Right) / width;
+        const float v0 = static_cast<float>(box.m_Top) / height;
+        const float v1 = static_cast<float>(box.m_Bottom) / height;
+        coords.u[0] = u0;
+        coords.v[0] = v0;
+        coords.u[1] = u1;
+        coords.v[1] = v0;
+        coords.u[2] = u1;
+        coords.v[2] = v1;
+        coords.u[3] = u0;
+        coords.v[3] = v1;
+        g_Prim2D.RenderTexturedRectangle(ring.GetSegmentArea(segment, areaTopLeft), color, 0.0f, coords);
+    }
 }
 
 void MainViewIconSystem::EndFrame()
@@ -371,6 +528,7 @@ void MainViewIconSystem::ShutDown()
 {
     EndFrame();
     m_Textures.Release();
+    m_PipCloudBrushes.Clear();
 }
 
 } // namespace Yarv

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Kt/Render/NamedTextureCache.h"
+#include "Kt/Render/PipCloudBrushInfo.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,10 @@ namespace Yarv
 {
 
 class Entity;
+class GalaxyCamera;
+class MainViewOverlaySystemDef;
+struct MainViewIconCamera;
+struct MainViewIconRectangle;
 class VisibilitySystem;
 
 // One camera's flat icons for what is too small to draw as a mesh: each frame it lays out the
@@ -34,6 +39,8 @@ public:
         float size = 0.0f;
         int cameraID = 0;
         bool isDrawnLate = false;
+        // The icon's fade, or a far system's fade for the icons it lays out.
+        float alpha = 1.0f;
     };
 
     // What the frame tells the layout: the camera's distance to its target, the orbit body it
@@ -48,6 +55,11 @@ public:
         float nearFadeDistance = 0.0f;
         float farFadeDistance = 0.0f;
         bool isFrontEndActive = false;
+        // What places a far system's planets about its star: the camera, and how far off (in the
+        // system's extents) the far-star drawing sees every system from. Without a camera or a
+        // multiplier, a far system shows only its star's icon.
+        const GalaxyCamera* pCamera = nullptr;
+        float planetPseudoCameraSpaceMultiplier = 0.0f;
     };
 
     // How an icon's size follows the focus: kept, faded with distance in the focus's system, or
@@ -59,15 +71,22 @@ public:
         OtherSystem,
     };
 
-    explicit MainViewIconSystem(int cameraID);
+    // The icon sizes are the overlay def's (none without one).
+    MainViewIconSystem(int cameraID, const MainViewOverlaySystemDef* pOverlayDef = nullptr);
     ~MainViewIconSystem();
     MainViewIconSystem(const MainViewIconSystem&) = delete;
     MainViewIconSystem& operator=(const MainViewIconSystem&) = delete;
 
-    // Lays out this frame's icons from the visibility system's icon list.
-    void Update(const VisibilitySystem& visibility, const Frame& frame);
+    // Lays out this frame's icons from the visibility system's icon list. A system seen from afar
+    // shows its star's icon with its planets about it; a well seen from beyond its children's icon
+    // distance shows its pip clouds around its icon. The icons placed for entities outside the
+    // list join the visibility system's placed icons, where picking finds them.
+    void Update(VisibilitySystem& visibility, const Frame& frame);
     // False, and nothing kept, once the frame holds CAPACITY - 1 icons (warned once a run).
-    bool AddIcon(int value, Entity* pEntity, float x, float y, float size, bool isDrawnLate);
+    bool AddIcon(int value, Entity* pEntity, float x, float y, float size, bool isDrawnLate, float alpha = 1.0f);
+    // The pip clouds' rings ("PipCloudBrush.brushlayout"), read when the game starts drawing.
+    bool LoadPipCloudBrushes() { return m_PipCloudBrushes.Load(); }
+    const PipCloudBrushSet& GetPipCloudBrushes() const { return m_PipCloudBrushes; }
     // Set when the camera was sent to another entity; the icons hear of it in the next layout.
     void SetZoomTargetChanged() { m_IsZoomTargetChanged = true; }
     bool IsZoomTargetChanged() const { return m_IsZoomTargetChanged; }
@@ -94,14 +113,26 @@ public:
     // distanceShare is the icon's distance to the camera over the near fade distance, at most 1.
     static float ScaleSize(float size, ScaleRule rule, float nearScale, float farScale, float distanceShare);
     // The icon's size in pixels by the entity's kind, before scaling; 0 for a kind without an icon.
-    static float GetKindSize(const Entity& entity);
+    float GetKindSize(const Entity& entity) const;
+    static float GetKindSize(const Entity& entity, const MainViewOverlaySystemDef& def);
 
     static bool HasWarnedFull() { return s_HasWarnedFull; }
 
+    // The pip clouds of a far well, in the icon area about its icon's centre, for the clouds of
+    // the kinds the main view shows that hold anything.
+    void LayOutPipClouds(VisibilitySystem& visibility, const MainViewIconCamera& camera, const Entity& holder,
+                         const MainViewIconRectangle& holderRectangle, float alpha);
+    // A system seen from afar: its star's icon and its planets'.
+    void LayOutFarSystem(VisibilitySystem& visibility, const MainViewIconCamera& camera, Entity& star);
+
 private:
+    // A planet whose star is seen from afar: its star lays it out.
+    bool IsPlacedByFarStar(const Entity& entity, const MainViewIconCamera& camera) const;
     void RenderIcons(bool isLate);
+    void RenderPipCloud(const IconEntry& entry);
 
     int m_CameraID;
+    const MainViewOverlaySystemDef* m_pOverlayDef;
     std::vector<IconEntry> m_Icons;
     bool m_IsZoomTargetChanged = false;
     float m_NearScale = 1.0f;
@@ -109,6 +140,7 @@ private:
     Frame m_Frame;
     uint32_t m_FrameNumber = 0;
     NamedTextureCache m_Textures;
+    PipCloudBrushSet m_PipCloudBrushes;
     static bool s_HasWarnedFull;
 };
 

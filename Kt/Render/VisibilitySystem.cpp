@@ -116,6 +116,7 @@ void VisibilitySystem::ClearLists()
     m_NearPlanets.clear();
     m_IconList.clear();
     m_FleetList.clear();
+    m_PlacedIconList.clear();
 }
 
 float VisibilitySystem::GetMeshDistanceThreshold(const Entity& entity)
@@ -165,8 +166,16 @@ void VisibilitySystem::UpdateScreenSpace(Entity& entity, const GalaxyCamera& cam
     record.isProjected = camera.ProjectPositionToScreen(record.renderBasis.position, record.screenX, record.screenY,
                                                         &record.screenDepth);
     int pixels = 0;
-    record.screenSize =
-        camera.GetScreenRadius(record.renderBasis.position, GetVisibilityRenderRadius(entity), pixels) ? pixels : 0;
+    if (camera.GetScreenRadius(record.renderBasis.position, GetVisibilityRenderRadius(entity), pixels))
+    {
+        record.AcceptScreenSize(pixels);
+    }
+    else
+    {
+        // Where no size projects, it starts afresh.
+        record.screenSize = 0;
+        record.lastScreenSizeChange = 0;
+    }
 }
 
 bool VisibilitySystem::WantsMesh(const Entity& entity) const

@@ -37,6 +37,10 @@ public:
     const EntityPtrList& GetNearPlanets() const { return m_NearPlanets; }
     const EntityPtrList& GetIconList() const { return m_IconList; }
     const EntityPtrList& GetFleetList() const { return m_FleetList; }
+    // The icons the icon layout placed for entities outside the icon list (a far system's planets,
+    // the pip clouds that stand for a far well's children), so that picking finds them too.
+    const EntityPtrList& GetPlacedIconList() const { return m_PlacedIconList; }
+    void AddPlacedIcon(Entity* pEntity) { m_PlacedIconList.push_back(pEntity); }
     const EntityPtrList& GetPotentials() const { return m_Potentials; }
     uint32_t GetFrameNumber() const { return m_FrameNumber; }
 
@@ -65,6 +69,7 @@ private:
     EntityPtrList m_NearPlanets;
     EntityPtrList m_IconList;
     EntityPtrList m_FleetList;
+    EntityPtrList m_PlacedIconList;
 };
 
 } // namespace Yarv

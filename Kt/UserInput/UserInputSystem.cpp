@@ -496,6 +496,19 @@ int UserInputSystem::GetMappingCount(int id) const
     return IsUserInputIndexValid(id) ? m_Mappings[id].count : 0;
 }
 
+bool UserInputSystem::IsInputHeld(int id) const
+{
+    for (int i = 0; i < GetMappingCount(id); ++i)
+    {
+        const MappingInfo& mapping = m_Mappings[id].mappings[i];
+        if (mapping.device == UserInputDevice::KEYBOARD && m_pDirectInput->IsKeyDown(mapping.deviceInputID))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 const UserInputSystem::MappingInfo& UserInputSystem::GetMapping(int id, int index) const
 {
     ASSERT(IsUserInputIndexValid(id) && index >= 0 && index < GetMappingCount(id));

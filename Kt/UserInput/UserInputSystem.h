@@ -124,6 +124,8 @@ public:
     // The first binding of the id naming the device input; null when none. Modifiers play no part.
     const MappingInfo* FindMapping(int id, UserInputDevice::Enum device, int deviceInputID) const;
     int GetMappingCount(int id) const;
+    // Whether a key bound to the id is held now (an input shown while held, such as "ShowAllBars").
+    bool IsInputHeld(int id) const;
     const MappingInfo& GetMapping(int id, int index) const;
 
     bool SaveMappings();

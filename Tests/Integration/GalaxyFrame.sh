@@ -5,6 +5,8 @@
 # reference ("--bloom") go to the program.
 source "$(dirname "$0")/Common.sh"
 
+# The zoom levels fill a 1024 x 768 window.
+export YARV_SCREEN_SIZE=1024x768
 use_private_display draw "$@"
 reference=$2
 shift 2

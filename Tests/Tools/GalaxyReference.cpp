@@ -9,11 +9,14 @@
 //   GalaxyReference <reference.png> --exact    no tolerance: every pixel must be the same (two runs)
 //   GalaxyReference <reference.png> --bloom    the frame drawn through the glow
 //   GalaxyReference <reference.png> --far      the camera pulled back until the home system is seen from
-//                                              afar: star icons and their far-star spirals
+//                                              afar: star icons, their planets about them and their
+//                                              far-star spirals
 //   GalaxyReference <reference.png> --well     the camera pulled back over the home planet's gravity well:
-//                                              the icons of what is in it
+//                                              the icons of what is in it, with their bars
 //   GalaxyReference <reference.png> --system   the camera pulled back over the home star system: the
-//                                              icons of its planets and stars
+//                                              icons of its planets and stars, and the pip clouds that
+//                                              stand for the ships of far wells
+//   (the three zoom levels fill a 1024 x 768 window with the HUD shown, the others 320 x 240 without)
 //   GalaxyReference <reference.png> --loading  the last frame of the loading screen, as the game starts
 //   GalaxyReference <reference.png> --explosion  a large explosion's particles on the home planet, a
 //                                              fixed time after its start
@@ -72,6 +75,10 @@ namespace
 
 constexpr int WIDTH = 320;
 constexpr int HEIGHT = 240;
+// The three zoom levels (a well, a system, the galaxy) fill a window of the size players play at, with
+// the HUD shown so that the main view's overlays (bars, names, overlay icons) are drawn.
+constexpr int ZOOM_WIDTH = 1024;
+constexpr int ZOOM_HEIGHT = 768;
 // Simulation ticks before the compared frame: the galaxy is generated on the first.
 constexpr int TICKS_BEFORE_CAPTURE = 30;
 constexpr double TICK_SECONDS = 0.0101;
@@ -123,6 +130,11 @@ enum class FrameKind
     Build,
     Flare,
 };
+
+bool IsZoomLevel(FrameKind kind)
+{
+    return kind == FrameKind::Far || kind == FrameKind::Well || kind == FrameKind::System;
+}
 // The game, driven one tick per frame by the clock of this tool, and its frame read back once the
 // ticks have run.
 class GalaxyFrame : public Core::Functor
@@ -142,8 +154,9 @@ public:
             return false;
         }
         g_Game.AutoStartGame();
-        // The pictures are of the galaxy: the HUD is hidden as its key hides it.
-        g_HUD.SetIsVisible(false);
+        // The pictures are of the galaxy: the HUD is hidden as its key hides it, but for the zoom
+        // levels, which show the overlays it draws over the view.
+        g_HUD.SetIsVisible(IsZoomLevel(m_Kind));
         return g_Game.IsSimulationStarted();
     }
 
@@ -228,6 +241,7 @@ public:
     void OnCursorMoved(int x, int y) override { g_Game.OnCursorMoved(x, y); }
     const wchar_t* GetRequiredDataFile() const override { return g_Game.GetRequiredDataFile(); }
 
+    FrameKind GetKind() const { return m_Kind; }
     bool IsCaptured() const { return m_IsCaptured; }
     const std::vector<uint32_t>& GetPixels() const { return m_Pixels; }
     int GetWidth() const { return m_Width; }
@@ -522,7 +536,8 @@ private:
 // One whole run of the program's engine and game: set up, draw until the frame is read, shut down.
 bool DrawGalaxy(GalaxyFrame& frame)
 {
-    CoreWindowRun::Run(frame, L"Calvorin galaxy", WIDTH, HEIGHT);
+    const bool isZoomLevel = IsZoomLevel(frame.GetKind());
+    CoreWindowRun::Run(frame, L"Calvorin galaxy", isZoomLevel ? ZOOM_WIDTH : WIDTH, isZoomLevel ? ZOOM_HEIGHT : HEIGHT);
     if (!frame.IsCaptured())
     {
         fprintf(stderr, "FAIL: no frame was drawn\n");

@@ -35,6 +35,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import EscapeMenuLayouts  # noqa: E402
 import FrontEndLayouts  # noqa: E402
 import LoadScreenLayouts  # noqa: E402
+import MainViewLayouts  # noqa: E402
 import OptionsLayouts  # noqa: E402
 
 ATLAS_SIZE = 256
@@ -691,6 +692,36 @@ def build_hud_icon_layout():
     return a
 
 
+# The main view's overlays. Icon sizes in pixels by kind (width, height): a star 40, a planet 26, ships
+# and structures from 18 down to 6, a far system's planets 12. Bars under a mesh are 24 to 64 pixels
+# wide; a planet's name stands 16 pixels above its icon; a far system's icon clouds fade in from ten
+# of its extents to fifteen.
+MAIN_VIEW_ICON_SIZES = [("capitalShip", 18), ("cannonShell", 6), ("frigate", 12), ("squad", 8), ("module", 10),
+                        ("spaceMine", 6), ("planet", 26), ("resourceAsteroid", 10), ("starBase", 18), ("star", 40),
+                        ("solarSystem", 40), ("solarSystemPlanet", 12), ("fleet", 22)]
+
+
+def build_main_view_overlays_layout():
+    a = ArchiveText()
+    with a.block("iconSizes"):
+        for key, size in MAIN_VIEW_ICON_SIZES:
+            a._line("%s [ %d , %d ]" % (key, size, size))
+    a.int("planetPlayerThemeOffsetFromCenter", 20)
+    a.int("planetNameOffsetFromTop", -16)
+    a.string("planetNameFontId", "PlanetNameMainView")
+    a.int("meshBarsMinWidth", 24)
+    a.int("meshBarsMaxWidth", 64)
+    a._line("capitalShipLevelOffset [ 0 , 10 ]")
+    a.float("tacticalGridLineSpacing", 5000.0)
+    write_icon_overlay_def(a)
+    for name, _ in MainViewLayouts.SOLAR_SYSTEM_ICONS:
+        a.string("solarSystemIcon" + name, "MainView_SolarSystemIcon" + name)
+    a.float("farStarCloudFadeInBeginPerc", 1.0)
+    a.float("farStarCloudFadeInEndPerc", 1.5)
+    a._line("fleetLeaderIconOffset [ 10 , -10 ]")
+    return a
+
+
 # The info cards' look: the standard card font, 300 pixels at least, gaps of 6 pixels, the header's
 # 32-pixel icon with the title beside it; cards hang above the bottom bar's right end when the screen
 # leaves no room beside the bar.
@@ -967,7 +998,8 @@ HUD_LAYOUT_BRUSH_KEYS = {"onBrush", "offBrush", "passiveAbilityOverlay", "lowRes
                          "civilianPlayerRankingLargeIcon", "economyPlayerRankingSmallIcon",
                          "economyPlayerRankingLargeIcon", "hudIconUnderlay", "mainViewIconUnderlayOther",
                          "mainViewIconUnderlayStar", "mainViewIconUnderlayStarBase", "hudIconUnderlayWithAntiMatter",
-                         "hudIconUnderlayWithoutAntiMatter", "hudIconUnderlayNoBars", "mainViewIconUnderlayPlanet"} | {
+                         "hudIconUnderlayWithoutAntiMatter", "hudIconUnderlayNoBars", "mainViewIconUnderlayPlanet",
+                         "solarSystemIconPlanet", "solarSystemIconCapitalShip", "solarSystemIconFrigate"} | {
                              key for key, _ in HUD_ICON_OVERLAY_KEYS} | {"nextResearchValueIcon"}
 
 
@@ -977,12 +1009,13 @@ def to_bytes(archive):
 
 def build_manifest():
     a = ArchiveText()
-    a.int("brushFileCount", 5)
+    a.int("brushFileCount", 6)
     a.string("brushFile", "Common.brushes")
     a.string("brushFile", "HUD.brushes")
     a.string("brushFile", "FrontEnd.brushes")
     a.string("brushFile", EscapeMenuLayouts.GAME_OVER_BRUSH_FILE)
     a.string("brushFile", LoadScreenLayouts.BRUSH_FILE)
+    a.string("brushFile", MainViewLayouts.BRUSH_FILE)
     return a
 
 
@@ -1033,19 +1066,25 @@ def main():
         missing = sorted(brush for brush in named if brush and brush not in all_brushes)
         if missing:
             sys.exit("the layout %s names brushes that no brush file has: %s" % (name, ", ".join(missing)))
+    main_view_atlas = Atlas(MainViewLayouts.ATLAS_SIZE)
+    main_view_brushes = Brushes(main_view_atlas, MainViewLayouts.TEXTURE_NAME)
+    pip_cloud_layout = MainViewLayouts.build(main_view_atlas, main_view_brushes, draw_icon)
+    main_view_brush_archive = ArchiveText()
+    main_view_brushes.write(main_view_brush_archive)
     hud_atlas, hud_brushes, hud_names, card_atlas = build_hud_skin()
     hud_layouts = {"BottomBar": build_bottom_bar_layout(), "TopBar": build_top_bar_layout(),
                    "ChatWindow": build_chat_layout(), "GameEventWindow": build_game_event_layout(),
                    "QuickMarket": build_quick_market_layout(), "NPCScreen": build_npc_screen_layout(),
                    "ChangeNameWindow": build_change_name_layout(), "ScuttleWindow": build_scuttle_layout(),
-                   "HUDIcon": build_hud_icon_layout(),
+                   "HUDIcon": build_hud_icon_layout(), "MainViewOverlays": build_main_view_overlays_layout(),
                    "InfoCard": build_info_card_layout()}
     for name, archive in hud_layouts.items():
         for line in archive.lines:
             parts = line.strip().split(" ", 1)
             if parts[0] in HUD_LAYOUT_BRUSH_KEYS and len(parts) == 2:
                 named = parts[1].strip('"')
-                if named and named not in hud_names and named not in brushes.names:
+                if (named and named not in hud_names and named not in brushes.names and
+                        named not in main_view_brushes.names):
                     sys.exit("the layout %s names a brush that no brush file has: %s" % (name, named))
 
     outputs = {
@@ -1066,6 +1105,9 @@ def main():
         os.path.join(ROOT, "DataSource", "Textures", LoadScreenLayouts.TEXTURE_NAME): load_screen_atlas.png(),
         os.path.join(ROOT, "DataSource", "Window", LoadScreenLayouts.BRUSH_FILE): to_bytes(load_screen_brush_archive),
         os.path.join(ROOT, "DataSource", "Window", "LoadScreen.window"): to_bytes(load_screen_layout),
+        os.path.join(ROOT, "DataSource", "Textures", MainViewLayouts.TEXTURE_NAME): main_view_atlas.png(),
+        os.path.join(ROOT, "DataSource", "Window", MainViewLayouts.BRUSH_FILE): to_bytes(main_view_brush_archive),
+        os.path.join(ROOT, "DataSource", "Window", MainViewLayouts.PIP_CLOUD_FILE): to_bytes(pip_cloud_layout),
     }
     for name, archive in hud_layouts.items():
         outputs[os.path.join(ROOT, "DataSource", "Window", name + ".window")] = to_bytes(archive)

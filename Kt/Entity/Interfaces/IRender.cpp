@@ -141,4 +141,19 @@ bool IRender::IsEntityHidden(const Entity* pEntity)
     return pRender != nullptr && pRender->IsHidden();
 }
 
+void RenderCameraRecord::AcceptScreenSize(int newSize)
+{
+    const int change = newSize - screenSize;
+    if (change == 0)
+    {
+        return;
+    }
+    const bool isSameWay = (change > 0 && lastScreenSizeChange > 0) || (change < 0 && lastScreenSizeChange < 0);
+    if (isSameWay || change >= SCREEN_SIZE_REVERSAL_PIXELS || change <= -SCREEN_SIZE_REVERSAL_PIXELS)
+    {
+        screenSize = newSize;
+        lastScreenSizeChange = change;
+    }
+}
+
 } // namespace Yarv

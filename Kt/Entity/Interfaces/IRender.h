@@ -42,6 +42,13 @@ struct RenderCameraRecord
     float screenDepth = 0.0f;
     // The side of the square the entity covers on screen, centred on (screenX, screenY).
     int screenSize = 0;
+    // The signed difference of the last size taken, which the next one is held against.
+    int lastScreenSizeChange = 0;
+
+    // Takes a newly projected size, unless it only turns back by less than a few pixels: a size
+    // that wavers by a pixel or two from frame to frame holds still instead of shimmering.
+    void AcceptScreenSize(int newSize);
+    static constexpr int SCREEN_SIZE_REVERSAL_PIXELS = 4;
 };
 
 // How a drawn entity gives the renderers a smooth basis. The simulation moves in ticks of 0.01 s

@@ -4,10 +4,18 @@
 #include "Engine/Archive/ArchiveArray.h"
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
+#include "Engine/Debug/Report.h"
 #include "Engine/Math/Math.h"
 #include "Engine/Math/RandomStream.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IMainViewIcon.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IRender.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Galaxy/GalaxyPosition.h"
+#include "Kt/Render/GalaxyCamera.h"
+#include "Kt/Render/MainViewIconSystem.h"
+#include "Kt/Render/MainViewOverlaySystem.h"
 
 namespace Yarv
 {
@@ -98,16 +106,6 @@ void IStar::Write(Archive& archive) const
     archive.WriteFloat(L"planetExtentsRadius", m_PlanetExtentsRadius);
 }
 
-namespace
-{
-
-// Placeholder: the fade ratios are the main-view overlay layout's "farStarCloudFadeInBeginPerc" and
-// "farStarCloudFadeInEndPerc", read here once that layout exists.
-constexpr float STAR_FAR_ICON_FADE_BEGIN = 1.0f;
-constexpr float STAR_FAR_ICON_FADE_END = 1.5f;
-
-} // namespace
-
 float IStar::GetFarRadius() const
 {
     return Math::Max(m_PlanetExtentsRadius, MIN_FAR_RADIUS);
@@ -135,13 +133,20 @@ float IStar::GetFarIconAlpha(int cameraID, uint32_t frameNumber) const
     {
         return 0.0f;
     }
-    return GetFarIconAlpha(pRender->GetCameraRecord(cameraID).distanceToCamera, GetFarRadius());
+    const MainViewOverlaySystemDef& overlays = MainViewOverlaySystemDef::Get();
+    return GetFarIconAlpha(pRender->GetCameraRecord(cameraID).distanceToCamera, GetFarRadius(),
+                           overlays.farStarCloudFadeInBeginPerc, overlays.farStarCloudFadeInEndPerc);
 }
 
-float IStar::GetFarIconAlpha(float distance, float farRadius)
+float IStar::GetFarIconAlpha(float distance, float farRadius, float fadeBegin, float fadeEnd)
 {
     const float ratio = distance / (FAR_DISTANCE_EXTENTS * farRadius);
-    return Math::InterpolateLinearClamped(0.0f, STAR_FAR_ICON_FADE_BEGIN, 1.0f, STAR_FAR_ICON_FADE_END, ratio);
+    if (fadeEnd <= fadeBegin)
+    {
+        // No fade: the icons show at once from the end ratio.
+        return ratio >= fadeEnd ? 1.0f : 0.0f;
+    }
+    return Math::InterpolateLinearClamped(0.0f, fadeBegin, 1.0f, fadeEnd, ratio);
 }
 
 Vector3 IStar::GetPseudoCameraSpacePosition(const Vector3& starFromCamera, const Vector3& starOffset,
@@ -151,6 +156,61 @@ Vector3 IStar::GetPseudoCameraSpacePosition(const Vector3& starFromCamera, const
     const float length = starFromCamera.GetLength();
     const Vector3 towardStar = length > 0.0f ? starFromCamera * (1.0f / length) : Vector3(0.0f, 0.0f, 1.0f);
     return starOffset + towardStar * (multiplier * GetFarRadius());
+}
+
+bool IStar::ProjectFarOffset(const GalaxyCamera& camera, const Vector3& starOffset, float multiplier, int& x, int& y,
+                             float& depth) const
+{
+    const Vector3 starFromCamera =
+        GalaxyPosition::DifferenceBySector(camera.GetPosition(), ISpatial::GetEntityPosition(GetOwner()));
+    return camera.ProjectToScreen(GetPseudoCameraSpacePosition(starFromCamera, starOffset, multiplier), x, y, &depth);
+}
+
+bool IStar::UpdateFarIcon(MainViewIconSystem& icons, const MainViewIconCamera& camera, const GalaxyCamera& galaxyCamera,
+                          int size)
+{
+    Entity* const pOwner = GetOwner();
+    IMainViewIcon* const pIcon = pOwner->GetIMainViewIconPtr();
+    int x = 0;
+    int y = 0;
+    float depth = 0.0f;
+    // The direction alone places the star: any multiplier gives its screen point.
+    if (pIcon == nullptr || size <= 0 || !ProjectFarOffset(galaxyCamera, Vector3(0.0f, 0.0f, 0.0f), 1.0f, x, y, depth))
+    {
+        return false;
+    }
+    pIcon->UpdateIcon(camera, x, y, size, false, 0);
+    return icons.AddIcon(0, pOwner, static_cast<float>(x), static_cast<float>(y), static_cast<float>(size),
+                         pIcon->IsDrawnLate(), GetFarIconAlpha(camera.cameraID, camera.frame));
+}
+
+bool IStar::PlacePlanetIcon(MainViewIconSystem& icons, const MainViewIconCamera& camera,
+                            const GalaxyCamera& galaxyCamera, Entity& planet, float multiplier, int size)
+{
+    ASSERT_TEXT(planet.GetIPlanetPtr() != nullptr, L"planet->GetIPlanetPtr() != NULL");
+    IMainViewIcon* const pIcon = planet.GetIMainViewIconPtr();
+    if (pIcon == nullptr || planet.GetIPlanetPtr() == nullptr || size <= 0 || multiplier <= 0.0f)
+    {
+        return false;
+    }
+    ASSERT_TEXT(!pIcon->GetVisibility(camera.cameraID).IsCacheValid(camera.frame),
+                L"!planet->GetIMainViewIconPtr()->GetVisibility(cameraID).IsCacheValid()");
+    if (pIcon->GetVisibility(camera.cameraID).IsCacheValid(camera.frame))
+    {
+        return false;
+    }
+    const Vector3 offset = GalaxyPosition::DifferenceBySector(ISpatial::GetEntityPosition(GetOwner()),
+                                                              ISpatial::GetEntityPosition(&planet));
+    int x = 0;
+    int y = 0;
+    float depth = 0.0f;
+    if (!ProjectFarOffset(galaxyCamera, offset, multiplier, x, y, depth))
+    {
+        return false;
+    }
+    pIcon->UpdateIcon(camera, x, y, size, false, 0);
+    return icons.AddIcon(0, &planet, static_cast<float>(x), static_cast<float>(y), static_cast<float>(size),
+                         pIcon->IsDrawnLate(), GetFarIconAlpha(camera.cameraID, camera.frame));
 }
 
 bool IStar::IsStar(const Entity* pEntity)

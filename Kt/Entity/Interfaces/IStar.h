@@ -14,7 +14,11 @@ namespace Yarv
 {
 
 class Archive;
+class Entity;
+class GalaxyCamera;
+class MainViewIconSystem;
 class RandomStream;
+struct MainViewIconCamera;
 
 // The look of a star and of the skybox around its system, read from its definition file.
 class IStarDefinition : public FieldsArchivable<IStarDefinition>
@@ -68,15 +72,30 @@ public:
     // of this frame), deciding within the helper's margin either side of ten extents.
     // Asking updates the drawing state below: never saved nor summed.
     bool IsVisibleToCamera(int cameraID, uint32_t frameNumber) const;
-    // The far icons fade in between two ratios of the camera's distance to ten extents; 0 while
-    // the distance is not of this frame.
+    // The far icons fade in between two ratios of the camera's distance to ten extents (the main
+    // view overlays' "farStarCloudFadeInBeginPerc" and "farStarCloudFadeInEndPerc"); 0 while the
+    // distance is not of this frame.
     float GetFarIconAlpha(int cameraID, uint32_t frameNumber) const;
-    static float GetFarIconAlpha(float distance, float farRadius);
+    static float GetFarIconAlpha(float distance, float farRadius, float fadeBegin, float fadeEnd);
     // Far drawing places the system as if seen from multiplier x its extent away, in its true
     // direction: what lies at starOffset from the star is drawn at the returned vector from the
     // camera. starFromCamera is the star's position relative to the camera.
     Vector3 GetPseudoCameraSpacePosition(const Vector3& starFromCamera, const Vector3& starOffset,
                                          float multiplier) const;
+
+    // Where on screen what lies at starOffset from the star is drawn from the pseudo camera of that
+    // multiplier; false when it falls off the view. Projected with the real camera's orientation.
+    bool ProjectFarOffset(const GalaxyCamera& camera, const Vector3& starOffset, float multiplier, int& x, int& y,
+                          float& depth) const;
+    // While the system is seen from afar: the star's own icon of the size at its screen point, handed
+    // to the icon system with the far icons' fade. False when the star is off the view.
+    bool UpdateFarIcon(MainViewIconSystem& icons, const MainViewIconCamera& camera, const GalaxyCamera& galaxyCamera,
+                       int size);
+    // One planet of the system seen from afar, about the star's icon: its offset from the star is
+    // seen from the pseudo camera of the multiplier, so the planets keep their arrangement at one
+    // apparent size however far the camera is. False when it falls off the view.
+    bool PlacePlanetIcon(MainViewIconSystem& icons, const MainViewIconCamera& camera, const GalaxyCamera& galaxyCamera,
+                         Entity& planet, float multiplier, int size);
 
 protected:
     virtual ~IStar() = default;

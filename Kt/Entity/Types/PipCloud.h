@@ -47,6 +47,15 @@ public:
     // ICheckSum
     uint32_t GetCheckSum() const override;
     void PrintCheckSum(File& file) const override {}
+
+    // The program's one list of planet type names (string ids), kept for its whole run: a name
+    // joins once, and a planet's type index is its name's place in the list (-1 when absent).
+    static void RegisterPlanetTypeName(const wchar_t* typeNameStringID);
+    static int GetPlanetTypeIndex(const wchar_t* typeNameStringID);
+    static int GetPlanetTypeCount();
+    // When a game starts: every planet of the list, in its order, registers its type and takes
+    // its index.
+    static void AssignPlanetTypeIndices(const EntityList& planets);
 };
 
 } // namespace Yarv

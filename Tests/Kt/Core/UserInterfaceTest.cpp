@@ -187,7 +187,7 @@ protected:
         viewport.width = 800;
         viewport.height = 600;
         m_Cameras.SetViewport(CameraID::MainView, viewport);
-        m_Cameras.StartUp(GetGalaxy());
+        m_Cameras.StartUp(m_Game.GetWindowDefs(), GetGalaxy());
         CameraController& controller = m_Cameras.GetMainCameraController();
         controller.ResetAngles();
         controller.SetDistanceToTarget(100.0f);

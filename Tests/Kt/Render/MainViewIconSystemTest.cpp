@@ -1,5 +1,6 @@
 #include "Kt/Render/MainViewIconSystem.h"
 
+#include "Engine/Math/IntSize.h"
 #include "Engine/Math/Vector3.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IMainViewIcon.h"
@@ -139,6 +140,8 @@ protected:
         m_Galaxy.FlushCreatedEntities();
         m_Cameras.SetViewport(CameraID::MainView, Testing::MakeTestViewport(800, 600));
         m_Cameras.StartUp(m_Galaxy);
+        // The shipped layout's size of a star's icon.
+        m_Cameras.GetOverlayDef().iconSizes.star = IntSize{40, 40};
         Testing::LookAlongZFromOrigin(m_Cameras);
     }
 

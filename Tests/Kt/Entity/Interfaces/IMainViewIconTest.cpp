@@ -3,9 +3,18 @@
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IFleet.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IPipCloud.h"
+#include "Kt/Entity/Interfaces/IPipCloudContainer.h"
 #include "Kt/Entity/Interfaces/IRender.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Entity/Interfaces/IStar.h"
+#include "Kt/Entity/Support/PipCloudContainer.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/SensorSystem.h"
 #include "Kt/Render/CameraSystem.h"
+#include "Kt/Render/MainViewIconSystem.h"
+#include "Kt/Render/VisibilitySystem.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
 #include "Tests/Support/FakeClock.h"
 #include "Tests/Support/ReportRecorder.h"
@@ -144,7 +153,7 @@ protected:
         viewport.width = 800;
         viewport.height = 600;
         m_Cameras.SetViewport(CameraID::MainView, viewport);
-        m_Cameras.StartUp(GetGalaxy());
+        m_Cameras.StartUp(m_Game.GetWindowDefs(), GetGalaxy());
     }
 
     void TearDown() override
@@ -174,11 +183,128 @@ protected:
         return isShown;
     }
 
+    // One frame with the camera the distance straight behind the entity, looking at it along +z.
+    void LookFrom(const Entity& entity, float distance)
+    {
+        CameraController& controller = m_Cameras.GetMainCameraController();
+        controller.ResetAngles();
+        controller.SetDistanceToTarget(100.0f);
+        GalaxyBasis target;
+        target.position = ISpatial::GetEntityPosition(&entity) + Vector3(0.0f, 0.0f, 100.0f - distance);
+        controller.SetTargetBasis(target);
+        m_Cameras.EndFrame();
+        m_Cameras.Update(GetGalaxy(), 0, 0.0f);
+    }
+
+    const MainViewIconSystem::IconEntry* FindIcon(const Entity* pEntity)
+    {
+        for (const MainViewIconSystem::IconEntry& entry : m_Cameras.GetIconSystem(CameraID::MainView).GetIcons())
+        {
+            if (entry.pEntity == pEntity)
+            {
+                return &entry;
+            }
+        }
+        return nullptr;
+    }
+
+    bool IsPlaced(const Entity* pEntity)
+    {
+        const std::vector<Entity*>& placed = m_Cameras.GetVisibilitySystem(CameraID::MainView).GetPlacedIconList();
+        return std::find(placed.begin(), placed.end(), pEntity) != placed.end();
+    }
+
     CameraSystem m_Cameras;
     Entity* m_pStar = nullptr;
     Entity* m_pHome = nullptr;
     Entity* m_pShip = nullptr;
 };
+
+// Seen from afar, the system is its star's icon with its planets about it: each planet where its
+// offset from the star is seen from two extents away, so the arrangement keeps one size on screen
+// however far off the camera is, and picking finds the planets there.
+TEST_F(MainViewIconDistanceTest, AFarSystemsPlanetsKeepTheirPlaceAboutTheStarAtAnyDistance)
+{
+    Testing::FakeClock clock;
+    m_Cameras.SetPlanetPseudoCameraSpaceMultiplier(2.0f);
+    // The planet lies 60000 units in front of the star along +z; put it to the star's right instead.
+    GalaxyBasis beside;
+    beside.position = ISpatial::GetEntityPosition(m_pStar) + Vector3(300000.0f, 0.0f, 0.0f);
+    m_pHome->GetISpatialModificationPtr()->SetSpatialBasis(beside);
+    const float systemDistance = IStar::FAR_DISTANCE_EXTENTS * m_pStar->GetIStarPtr()->GetFarRadius();
+    int planetX[2] = {};
+    int index = 0;
+    for (const float distance : {2.0e8f, 4.0e8f})
+    {
+        ASSERT_GT(distance, systemDistance * 1.5f) << "the far icons have faded in";
+        LookFrom(*m_pStar, distance);
+        const MainViewIconSystem::IconEntry* const pStar = FindIcon(m_pStar);
+        const MainViewIconSystem::IconEntry* const pPlanet = FindIcon(m_pHome);
+        ASSERT_NE(pStar, nullptr) << distance;
+        ASSERT_NE(pPlanet, nullptr) << distance;
+        // The star straight ahead: the middle of the 800 x 600 view.
+        EXPECT_FLOAT_EQ(pStar->x, 400.0f) << distance;
+        EXPECT_FLOAT_EQ(pStar->y, 300.0f) << distance;
+        EXPECT_FLOAT_EQ(pStar->size, 40.0f) << "a far system's icon";
+        EXPECT_FLOAT_EQ(pStar->alpha, 1.0f);
+        // The planet to its right at the height of the star, a far system's planet's size.
+        EXPECT_GT(pPlanet->x, 400.0f) << distance;
+        EXPECT_FLOAT_EQ(pPlanet->y, 300.0f) << distance;
+        EXPECT_FLOAT_EQ(pPlanet->size, 12.0f);
+        EXPECT_FLOAT_EQ(pPlanet->alpha, 1.0f);
+        EXPECT_TRUE(IsPlaced(m_pHome)) << "picking finds the planet";
+        const std::vector<Entity*>& listed = m_Cameras.GetVisibilitySystem(CameraID::MainView).GetIconList();
+        EXPECT_EQ(std::find(listed.begin(), listed.end(), m_pHome), listed.end()) << "its star lays it out";
+        planetX[index++] = static_cast<int>(pPlanet->x);
+    }
+    EXPECT_EQ(planetX[0], planetX[1]) << "twice as far, the planet stands in the same place";
+    // Without the far-star data's multiplier the star shows alone.
+    m_Cameras.SetPlanetPseudoCameraSpaceMultiplier(0.0f);
+    LookFrom(*m_pStar, 2.0e8f);
+    EXPECT_NE(FindIcon(m_pStar), nullptr);
+    EXPECT_EQ(FindIcon(m_pHome), nullptr);
+    m_Cameras.EndFrame();
+}
+
+// Beyond its children's icon distance a well's pip clouds stand for its ships: the cloud of the kind
+// is laid out in its icon area about the well's icon, drawn after the meshes, and picked there.
+TEST_F(MainViewIconDistanceTest, AFarWellShowsItsShipsPipCloudAboutItsIcon)
+{
+    Testing::FakeClock clock;
+    // The sensors look, and the clouds are filled from what they saw.
+    GetGalaxy().GetSensorSystem().UpdateDetection();
+    const PipCloudContainer* const pContainer = m_pHome->GetIPipCloudContainerPtr()->GetPipCloudContainer();
+    ASSERT_NE(pContainer, nullptr);
+    Entity* const pCloud = pContainer->GetCloud(PipCloudType::FriendlyShips);
+    ASSERT_NE(pCloud, nullptr);
+    ASSERT_EQ(pCloud->GetIPipCloudPtr()->GetEntities().Size(), 1);
+    const float childrenDistance = m_pHome->GetIOrbitBodyPtr()->GetChildrenIconDistance();
+    // Near, the ship shows its own icon and no cloud is laid out.
+    LookFrom(*m_pHome, VisibilitySystem::GetMeshDistanceThreshold(*m_pShip) + 2000.0f);
+    EXPECT_EQ(FindIcon(pCloud), nullptr);
+    // Far, where the planet is drawn as its icon too: the well's icon, and the cloud about it.
+    const float farDistance =
+        std::max(childrenDistance, VisibilitySystem::GetMeshDistanceThreshold(*m_pHome)) * 1.5f + 1000.0f;
+    ASSERT_LT(farDistance, IStar::FAR_DISTANCE_EXTENTS * m_pStar->GetIStarPtr()->GetFarRadius() * 0.5f);
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        clock.Advance(0.5);
+        LookFrom(*m_pHome, farDistance);
+    }
+    const MainViewIconSystem::IconEntry* const pHome = FindIcon(m_pHome);
+    const MainViewIconSystem::IconEntry* const pCloudIcon = FindIcon(pCloud);
+    ASSERT_NE(pHome, nullptr);
+    ASSERT_NE(pCloudIcon, nullptr);
+    EXPECT_EQ(FindIcon(m_pShip), nullptr);
+    // The definition's area [ -24 , -24 , 48 , 48 ]: 48 pixels about the well's icon centre.
+    EXPECT_FLOAT_EQ(pCloudIcon->x, pHome->x);
+    EXPECT_FLOAT_EQ(pCloudIcon->y, pHome->y);
+    EXPECT_FLOAT_EQ(pCloudIcon->size, 48.0f);
+    EXPECT_TRUE(pCloudIcon->isDrawnLate);
+    EXPECT_EQ(pCloudIcon->value, static_cast<int>(PipCloudType::FriendlyShips));
+    EXPECT_TRUE(IsPlaced(pCloud));
+    m_Cameras.EndFrame();
+}
 
 TEST_F(MainViewIconDistanceTest, AShipShowsItsIconBetweenItsMeshAndItsWellsPipClouds)
 {

@@ -28,7 +28,7 @@ TEST(IStarFarTest, FarIconsFadeInBeyondTenExtents)
     };
     for (const Case& c : cases)
     {
-        EXPECT_NEAR(IStar::GetFarIconAlpha(c.distance, 1.5e6f), c.expected, 1e-6f) << c.distance;
+        EXPECT_NEAR(IStar::GetFarIconAlpha(c.distance, 1.5e6f, 1.0f, 1.5f), c.expected, 1e-6f) << c.distance;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IUserInterface.h"
 #include "Kt/Entity/Support/PipCloudContainerSystem.h"
+#include "Kt/Entity/Types/PipCloud.h"
 #include "Kt/Galaxy/SensorSystem.h"
 #include "Kt/Player/PlayerConst.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
@@ -234,6 +235,37 @@ TEST_F(PipCloudTest, TheOverlayRingLightsSegmentsByShare)
     cloud.Clear();
     cloud.ComputeOverlaySegments(20, segments);
     EXPECT_EQ(segments.litCount, 0);
+}
+
+} // namespace
+} // namespace Yarv
+
+namespace Yarv
+{
+namespace
+{
+
+// The program's list of planet type names: a name joins once, an unknown name has no index, and a
+// game's planets take the index of their type's name.
+TEST_F(PipCloudTest, PlanetTypeNamesJoinTheListOnceAndPlanetsTakeTheirIndex)
+{
+    const int count = PipCloud::GetPlanetTypeCount();
+    EXPECT_EQ(PipCloud::GetPlanetTypeIndex(L"IDS_PLANETTYPE_NEVERREGISTERED"), -1);
+    PipCloud::RegisterPlanetTypeName(L"IDS_PLANETTYPE_PIPCLOUDTEST");
+    PipCloud::RegisterPlanetTypeName(L"IDS_PLANETTYPE_PIPCLOUDTEST");
+    EXPECT_EQ(PipCloud::GetPlanetTypeCount(), count + 1);
+    EXPECT_EQ(PipCloud::GetPlanetTypeIndex(L"IDS_PLANETTYPE_PIPCLOUDTEST"), count);
+
+    Entity* const pBarren = CreateWell(L"Planet_Barren", Vector3(90000.0f, 0.0f, 0.0f));
+    PipCloud::AssignPlanetTypeIndices(GetGalaxy().GetEntityListOfType(EntityType::Planet));
+    for (const Entity* pPlanet : {m_pWell, pBarren})
+    {
+        const IPlanet& planet = *pPlanet->GetIPlanetPtr();
+        EXPECT_GE(planet.GetPlanetTypeIndex(), 0);
+        EXPECT_EQ(planet.GetPlanetTypeIndex(), PipCloud::GetPlanetTypeIndex(planet.GetTypeNameStringID()));
+    }
+    EXPECT_NE(m_pWell->GetIPlanetPtr()->GetPlanetTypeIndex(), pBarren->GetIPlanetPtr()->GetPlanetTypeIndex())
+        << "two kinds of planet, two indices";
 }
 
 } // namespace
