@@ -20,6 +20,7 @@
 #include "Kt/Render/Effect/MeshEffectSpawner.h"
 #include "Kt/Render/Effect/WeaponEffectSpawner.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
+#include "Tests/Support/SeeingEffectView.h"
 #include "Tools/Bench/BenchScratchFolder.h"
 #include "Tools/Bench/BenchTickMeter.h"
 
@@ -74,18 +75,6 @@ public:
     int64_t m_Damage = 0;
 };
 
-// A camera that sees the whole battle and draws nothing: the effects are made as a window makes them.
-class BattleEffectView : public EffectView
-{
-public:
-    int GetActiveCameraCount() const override { return 1; }
-    bool IsInView(const Entity&, int) const override { return true; }
-    bool IsMeshCandidate(const Entity&, int) const override { return true; }
-    bool GetDistanceToCamera(const Entity&, int, float&) const override { return false; }
-    bool CanDraw() const override { return false; }
-    GalaxyBasis GetRenderBasis(const Entity& entity, int) const override { return ISpatial::GetEntityBasis(&entity); }
-};
-
 // The presenters of a game that draws, installed for the life of a battle: the simulation hands its
 // shots, buffs and jumps to the effect system, which steps once a frame outside the timed ticks.
 class BattleEffects
@@ -122,7 +111,7 @@ public:
     }
 
 private:
-    BattleEffectView m_View;
+    Testing::SeeingEffectView m_View;
     WeaponEffectSpawner m_Weapons;
     MeshEffectSpawner m_Meshes;
     BuffEffectSpawner m_Buffs;

@@ -398,25 +398,7 @@ bool Executor::ChooseEffectOrigin(const Entity& target, RandomStream& stream, Ga
     if (m_Action.weaponEffectOriginType == WeaponEffectOriginType::Target)
     {
         // A point around the target, looking back at it.
-        const TargetCentricEffectPointSpawnInfo& spawn = m_Action.targetCentricEffectPointSpawnInfo;
-        float distance = stream.GetFloat(spawn.minRadius, spawn.maxRadius);
-        if (m_Action.weaponEffectImpactOffsetType != ImpactOffsetType::Center)
-        {
-            distance += ISpatial::GetEntityRadius(&target);
-        }
-        Vector3 direction;
-        if (spawn.spawnType == TargetCentricEffectPointSpawnType::RandomFromUp)
-        {
-            const Entity* const pWell = IChild::GetEntityOrbitBody(&target);
-            const Vector3 up =
-                pWell != nullptr ? ISpatial::GetEntityBasis(pWell).rotation.GetUp() : Vector3(0.0f, 1.0f, 0.0f);
-            direction = CombatGeometry::GetRandomDirectionNearAxis(stream, up, spawn.angleVariance);
-        }
-        else
-        {
-            direction = CombatGeometry::GetRandomDirection(stream);
-        }
-        origin = ISpatial::GetEntityPosition(&target) + direction * distance;
+        origin = ISpatial::GetEntityPosition(&target) + m_Action.DrawTargetCentricEffectOffset(stream, target);
         return true;
     }
     // One of the owner's mesh points that the attach info names; its centre when it has none.
@@ -1606,6 +1588,29 @@ void Executor::RunOtherKind()
 }
 
 } // namespace
+
+Vector3 BuffInstantAction::DrawTargetCentricEffectOffset(RandomStream& stream, const Entity& target) const
+{
+    const TargetCentricEffectPointSpawnInfo& spawn = targetCentricEffectPointSpawnInfo;
+    float distance = stream.GetFloat(spawn.minRadius, spawn.maxRadius);
+    if (weaponEffectImpactOffsetType != ImpactOffsetType::Center)
+    {
+        distance += ISpatial::GetEntityRadius(&target);
+    }
+    Vector3 direction;
+    if (spawn.spawnType == TargetCentricEffectPointSpawnType::RandomFromUp)
+    {
+        const Entity* const pWell = IChild::GetEntityOrbitBody(&target);
+        const Vector3 up =
+            pWell != nullptr ? ISpatial::GetEntityBasis(pWell).rotation.GetUp() : Vector3(0.0f, 1.0f, 0.0f);
+        direction = CombatGeometry::GetRandomDirectionNearAxis(stream, up, spawn.angleVariance);
+    }
+    else
+    {
+        direction = CombatGeometry::GetRandomDirection(stream);
+    }
+    return direction * distance;
+}
 
 const BuffAssetName& BuffInstantAction::TakeDebrisCleanupSound() const
 {

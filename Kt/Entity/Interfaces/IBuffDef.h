@@ -22,6 +22,8 @@ namespace Yarv
 
 class Entity;
 class DamageInfo;
+class RandomStream;
+class Vector3;
 
 // Names of sounds and particle effects, as data files give them.
 using BuffAssetName = FixedString<256>;
@@ -262,6 +264,10 @@ public:
     // The cleanup sounds take turns, across every execution of the action. Sound only: the cursor
     // is neither saved nor summed and no simulation state reads it.
     const BuffAssetName& TakeDebrisCleanupSound() const;
+    // The way from the target's centre to a point around it where an effect of this action leaves,
+    // looking back at the target, drawn from the stream given: the simulation's when the point
+    // decides when a travelling buff lands, the presentation's when it only places the effect.
+    Vector3 DrawTargetCentricEffectOffset(RandomStream& stream, const Entity& target) const;
 
     BuffInstantActionType::Enum buffInstantActionType = BuffInstantActionType::Invalid;
     InstantActionTriggerType::Enum instantActionTriggerType = InstantActionTriggerType::Invalid;

@@ -6,7 +6,6 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IBuff.h"
 #include "Kt/Entity/Interfaces/IBuffDef.h"
-#include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IMesh.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
@@ -215,25 +214,8 @@ void BuffEffectSpawner::PlayWeaponEffect(const BuffInstantAction& action, int le
     GalaxyPosition origin;
     if (fire.originType == WeaponEffectOriginType::Target)
     {
-        const TargetCentricEffectPointSpawnInfo& spawn = action.targetCentricEffectPointSpawnInfo;
-        float distance = stream.GetFloat(spawn.minRadius, spawn.maxRadius);
-        if (action.weaponEffectImpactOffsetType != ImpactOffsetType::Center)
-        {
-            distance += targetRadius;
-        }
-        Vector3 direction;
-        if (spawn.spawnType == TargetCentricEffectPointSpawnType::RandomFromUp)
-        {
-            const Entity* const pWell = IChild::GetEntityOrbitBody(&target);
-            const Vector3 up =
-                pWell != nullptr ? ISpatial::GetEntityBasis(pWell).rotation.GetUp() : Vector3(0.0f, 1.0f, 0.0f);
-            direction = CombatGeometry::GetRandomDirectionNearAxis(stream, up, spawn.angleVariance);
-        }
-        else
-        {
-            direction = CombatGeometry::GetRandomDirection(stream);
-        }
-        fire.muzzleOffset = GalaxyPositionOffset(GALAXY_SPACE_ABSOLUTE, direction * distance);
+        fire.muzzleOffset =
+            GalaxyPositionOffset(GALAXY_SPACE_ABSOLUTE, action.DrawTargetCentricEffectOffset(stream, target));
         origin = targetBasis.position.ApplyOffset(fire.muzzleOffset, targetBasis.rotation);
     }
     else

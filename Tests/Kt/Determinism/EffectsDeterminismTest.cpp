@@ -11,6 +11,7 @@
 #include "Kt/Render/Effect/MeshEffectSpawner.h"
 #include "Kt/Render/Effect/WeaponEffectSpawner.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
+#include "Tests/Support/SeeingEffectView.h"
 
 #include <gtest/gtest.h>
 
@@ -26,18 +27,6 @@ using Determinism::Harness;
 
 constexpr int EFFECTS_DUEL_TICKS = 1500;
 
-// A camera that sees every entity where the simulation has it; it draws nothing.
-class SeeingEverythingView : public EffectView
-{
-public:
-    int GetActiveCameraCount() const override { return 1; }
-    bool IsInView(const Entity&, int) const override { return true; }
-    bool IsMeshCandidate(const Entity&, int) const override { return true; }
-    bool GetDistanceToCamera(const Entity&, int, float&) const override { return false; }
-    bool CanDraw() const override { return false; }
-    GalaxyBasis GetRenderBasis(const Entity& entity, int) const override { return ISpatial::GetEntityBasis(&entity); }
-};
-
 // The duel fought with every effect made, advanced and released each tick, and fought again with
 // none: the effects read the battle and never change it, so both runs agree on every tick.
 TEST(EffectsDeterminismTest, ADuelShownWithEffectsSumsAsTheSameDuelWithout)
@@ -50,7 +39,7 @@ TEST(EffectsDeterminismTest, ADuelShownWithEffectsSumsAsTheSameDuelWithout)
     const CheckSums without = harness.RunNewGame(EFFECTS_DUEL_TICKS);
     ASSERT_EQ(madeAtEnd, madeBefore) << "a game that shows nothing makes no effect";
 
-    SeeingEverythingView view;
+    Testing::SeeingEffectView view;
     WeaponEffectSpawner weapons;
     MeshEffectSpawner meshes;
     BuffEffectSpawner buffs;

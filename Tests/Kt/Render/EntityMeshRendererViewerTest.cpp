@@ -26,6 +26,7 @@
 #include "Kt/Render/Effect/ShieldEffect.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
 #include "Tests/Engine/Render/RenderTestFixture.h"
+#include "Tests/Support/SeeingEffectView.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -406,17 +407,6 @@ TEST_F(EntityMeshRendererViewerTest, ABuffThatShowsTheShieldDrawsTheBubble)
     Release(pShip);
 }
 
-// One camera that sees every entity where the simulation has it, and draws.
-class SeeingEverythingView : public EffectView
-{
-public:
-    int GetActiveCameraCount() const override { return 1; }
-    bool IsInView(const Entity&, int) const override { return true; }
-    bool IsMeshCandidate(const Entity&, int) const override { return true; }
-    bool GetDistanceToCamera(const Entity&, int, float&) const override { return false; }
-    GalaxyBasis GetRenderBasis(const Entity& entity, int) const override { return ISpatial::GetEntityBasis(&entity); }
-};
-
 // A shield hit draws the ship's whole bubble with the impact effect for its three seconds; a ship
 // without a bubble gets the hit but no drawing. Once its ship is released the hit goes with it and
 // is never drawn again.
@@ -429,7 +419,7 @@ TEST_F(EntityMeshRendererViewerTest, AShieldHitLightsTheBubbleUntilItsShipIsGone
     };
     // The shield bubbles are icospheres split twice: 20 x 4 x 4 triangles.
     const Case cases[] = {{L"Frigate_Halden_Light", 320}, {L"Frigate_Halden_Constructor", 0}};
-    SeeingEverythingView view;
+    Testing::SeeingEffectView view(true);
     g_EffectSystem.Clear();
     g_EffectSystem.SetView(&view);
     const auto drawnImpactTriangles = [this]()

@@ -15,6 +15,7 @@
 #include "Kt/Render/Effect/HyperspaceEffect.h"
 #include "Kt/Render/Particle/ParticleSimulationSystem.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
+#include "Tests/Support/SeeingEffectView.h"
 
 #include <gtest/gtest.h>
 
@@ -28,23 +29,11 @@ namespace
 
 using Determinism::Harness;
 
-// A camera that sees every entity where the simulation has it; it draws nothing.
-class BuffEffectsTestView : public EffectView
-{
-public:
-    int GetActiveCameraCount() const override { return 1; }
-    bool IsInView(const Entity&, int) const override { return true; }
-    bool IsMeshCandidate(const Entity&, int) const override { return true; }
-    bool GetDistanceToCamera(const Entity&, int, float&) const override { return false; }
-    bool CanDraw() const override { return false; }
-    GalaxyBasis GetRenderBasis(const Entity& entity, int) const override { return ISpatial::GetEntityBasis(&entity); }
-};
-
 // Runs the duel to its third tick and hands the test player 0's battleship and player 1's light
 // frigate, with every effect seen by one camera; the effects are cleared afterwards.
 void WithDuelShips(const std::function<void(Entity& battleship, Entity& frigate)>& test)
 {
-    BuffEffectsTestView view;
+    Testing::SeeingEffectView view;
     g_EffectSystem.Clear();
     g_EffectSystem.SetView(&view);
     bool hasRun = false;
