@@ -55,10 +55,6 @@ namespace
 // The render record the main view's camera keeps.
 constexpr int MAIN_VIEW_CAMERA = 0;
 
-// Placeholder: the main-view overlay definition's "tacticalGridLineSpacing" replaces this, with the
-// overlays.
-constexpr float TACTICAL_GRID_LINE_SPACING = 1000.0f;
-
 constexpr PlanetModuleRoleType::Enum MODULE_RANGE_ROLES[MoveToLines::MODULE_RANGE_ROLE_COUNT] = {
     PlanetModuleRoleType::REPAIRPLATFORM, PlanetModuleRoleType::JUMPBLOCKER, PlanetModuleRoleType::ANTIMATTERRECHARGER,
     PlanetModuleRoleType::NANOWEAPONJAMMER};
@@ -436,7 +432,7 @@ void MoveToRenderer::DrawTacticalGrid(const GalaxyCamera& camera, const Vector3&
                                       float extent, float innerRadius, const Color& color)
 {
     std::vector<float> lines;
-    MoveToLines::GetTacticalGridLines(extent, TACTICAL_GRID_LINE_SPACING, lines);
+    MoveToLines::GetTacticalGridLines(extent, g_CameraSystem.GetOverlayDef().tacticalGridLineSpacing, lines);
     if (lines.empty() || color.a <= 0.0f)
     {
         return;
