@@ -447,7 +447,6 @@ void Game::Shutdown()
     g_DetailedInfoCardWindow.ShutDown(*m_pWindowDefs);
     // Placeholder: the statistics screen shuts down here.
     m_pHUDIconDef->ShutDown(*m_pWindowDefs);
-    // Placeholder: the presentation systems that set-up started shut down and their data unloads here.
     m_pPlayerPicturesDef->Unload();
     m_pPlayerThemesDef->Unload();
     m_pBrushAnimationSystem->Release();
@@ -458,7 +457,6 @@ void Game::Shutdown()
     }
     g_GameLoadingSystem.Unregister();
     ShutDownWindows();
-    // Placeholder: the message window, the cursor, the HUD and the front end shut down here.
     g_GameExplosionPresenter.Clear();
     if (ExplosionPresentation::GetPresenter() == &g_GameExplosionPresenter)
     {
