@@ -68,8 +68,9 @@ const EngineStep SHUT_DOWN_CHAIN_AFTER_GAME[] = {
 // The fixed step as the loop's real-time clock counts it. The clock is a double, so a host that runs
 // for days still tells one step from the next; exactly one step's worth of time runs no step yet.
 constexpr double UPDATE_STEP_SECONDS = 0.01;
-// The longest the pump waits between two ticks: one step and a millisecond past it.
-constexpr int MAX_WAIT_MILLISECONDS = 11;
+// A step in whole milliseconds: the pump waits at most the steps it waits for and a millisecond
+// past them.
+constexpr int STEP_MILLISECONDS = 10;
 
 // The absolute value of a fresh reading of the millisecond clock, never 0 (the stream's seed must be
 // positive).
@@ -500,14 +501,28 @@ int Core::GetMillisecondsUntilNextStep() const
     {
         return 0;
     }
-    // A step runs once strictly more than one step's time has passed: wake just after that.
-    const double remaining = m_UpdateClock + UPDATE_STEP_SECONDS - g_TimeSystem.GetRealTime();
+    // A step runs once strictly more than one step's time has passed: wake just after the last of
+    // the steps this wake is for.
+    const int stepCount = AreStepsRunTogether() ? STEPS_PER_UNDRAWN_WAKE : 1;
+    const double remaining = m_UpdateClock + stepCount * UPDATE_STEP_SECONDS - g_TimeSystem.GetRealTime();
     if (remaining < 0.0)
     {
         return 0;
     }
     const int milliseconds = static_cast<int>(remaining * 1000.0) + 1;
-    return milliseconds < MAX_WAIT_MILLISECONDS ? milliseconds : MAX_WAIT_MILLISECONDS;
+    const int longest = stepCount * STEP_MILLISECONDS + 1;
+    return milliseconds < longest ? milliseconds : longest;
+}
+
+bool Core::AreStepsRunTogether() const
+{
+    if (m_pFunctor == nullptr || !m_pFunctor->MayRunStepsTogether() || m_pD3D9 == nullptr ||
+        m_pD3D9->AreUnseenFramesDrawn())
+    {
+        return false;
+    }
+    const Platform::GfxDevice* pDevice = m_pD3D9->GetDevice();
+    return pDevice != nullptr && !pDevice->IsShown();
 }
 
 void Core::Update(float dt)

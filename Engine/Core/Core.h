@@ -70,6 +70,9 @@ public:
         // A short confirmation of this machine (a screenshot saved), shown to the player.
         virtual void PostNotice(const wchar_t* text) { (void)text; }
         virtual void UpdateMusic() {}
+        // True while no peer waits on this machine's steps (no network game): a loop that draws
+        // nothing may then wake once for several due steps instead of once a step.
+        virtual bool MayRunStepsTogether() const { return false; }
         // After the engine systems were restarted for a changed list of mods: the front end
         // returns to its screen.
         virtual void OnEngineRestarted() {}
@@ -107,6 +110,10 @@ public:
     // One update step of the fixed-step loop, and the most steps one tick may run.
     static constexpr float UPDATE_STEP = 0.01f;
     static constexpr int MAX_UPDATE_STEPS_PER_TICK = 10;
+    // The steps one wake runs where no frame is drawn and the game allows it: each wake of the
+    // loop costs about as much as a step of a quiet game on a virtual machine, and a headless host
+    // has nothing to show between them.
+    static constexpr int STEPS_PER_UNDRAWN_WAKE = 5;
 
     Core();
     ~Core() override;
@@ -149,8 +156,11 @@ public:
     int RunMessagePump();
     void Tick();
     // How long the pump may wait after a tick before the next update step is due (0 while the
-    // game does not run: the device's present paces the start).
+    // game does not run: the device's present paces the start), or the next STEPS_PER_UNDRAWN_WAKE
+    // steps where AreStepsRunTogether.
     int GetMillisecondsUntilNextStep() const;
+    // No frame is drawn (the device reaches no screen) and the game has no peer waiting on it.
+    bool AreStepsRunTogether() const;
     void Update(float dt);
     void OnRender(bool isWithinForceRender) override;
     static Platform::WindowResult WindowProc(Platform::WindowHandle window, uint32_t message,

@@ -3,12 +3,12 @@
 #include "Engine/Core/Settings.h"
 #include "Engine/File/File.h"
 #include "Engine/File/FileSystem.h"
+#include "Engine/Platform/FolderWatch.h"
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace Yarv
@@ -17,10 +17,27 @@ namespace Yarv
 namespace
 {
 constexpr int HOT_PASS_MILLISECONDS = 1;
-// With no file hot, the thread wakes ten times a second and checks ten files of the round robin:
-// a file every ten milliseconds, as one a pass would at a pass every ten, for a tenth of the wake-ups.
+// With a file on the timer and none hot, the thread wakes ten times a second and checks ten files
+// of the round robin: a file every ten milliseconds, as one a pass would at a pass every ten, for a
+// tenth of the wake-ups.
 constexpr int IDLE_PASS_MILLISECONDS = 100;
 constexpr int IDLE_PASS_FILE_COUNT = 10;
+// With every folder watched, the round robin only guards against a change the system did not tell.
+constexpr int WATCHED_PASS_MILLISECONDS = 1000;
+// A pass that found the main thread holding the lock tries again this soon.
+constexpr int BUSY_PASS_MILLISECONDS = 1;
+
+// The folder part of a path, either separator.
+FilePath GetFolder(const wchar_t* path)
+{
+    const std::wstring text(path);
+    const size_t separator = text.find_last_of(L"/\\");
+    if (separator == std::wstring::npos)
+    {
+        return FilePath(L".");
+    }
+    return FilePath(separator == 0 ? L"/" : text.substr(0, separator).c_str());
+}
 } // namespace
 
 // The watcher thread and the lock it shares with the main thread: they exist from StartUp (with
@@ -29,9 +46,10 @@ struct WatchedFiles::Worker
 {
     std::recursive_mutex mutex;
     std::atomic<bool> isStopRequested{false};
-    // What the thread sleeps on between passes, so that a stop wakes it at once.
-    std::mutex sleepMutex;
-    std::condition_variable wakeUp;
+    std::atomic<int> passCount{0};
+    // What the thread sleeps on between passes: changes in the watched folders, and a stop or a
+    // registration, which wake it at once.
+    Platform::FolderWatch folderWatch;
     std::thread thread;
 };
 
@@ -73,11 +91,8 @@ void WatchedFiles::ShutDown()
     RemoveAllWatchedFiles();
 
     Worker* const pWorker = m_pWorker;
-    {
-        std::lock_guard<std::mutex> sleepLock(pWorker->sleepMutex);
-        pWorker->isStopRequested.store(true);
-    }
-    pWorker->wakeUp.notify_all();
+    pWorker->isStopRequested.store(true);
+    pWorker->folderWatch.Wake();
     pWorker->thread.join();
     m_pWorker = nullptr;
     // A drain that is running holds this worker's lock: it frees the worker when it ends.
@@ -143,6 +158,8 @@ void WatchedFiles::EndAddingWatchedFiles()
     Worker* const pWorker = m_pAddingWorker;
     m_pAddingWorker = nullptr;
     pWorker->mutex.unlock();
+    // Files whose folder is not watched are looked at on the short timer from now on.
+    pWorker->folderWatch.Wake();
 }
 
 void WatchedFiles::AddWatchedFileInfo(const wchar_t* fileName, WatchedFileChangedCallback* pCallback)
@@ -157,6 +174,8 @@ void WatchedFiles::AddWatchedFileInfo(const wchar_t* fileName, WatchedFileChange
     }
     std::lock_guard<std::recursive_mutex> lock(m_pWorker->mutex);
     WatchedFileInfo* pInfo = new WatchedFileInfo{FilePath(fileName), 0, pCallback};
+    // Watched before its time is read, so that no change falls between the two.
+    WatchFolder(m_pWorker, pInfo);
     pInfo->m_LastWriteTime = FileSystem::GetLastWriteTime(fileName);
     m_WatchedFiles.PushBack(pInfo);
 }
@@ -247,9 +266,42 @@ int WatchedFiles::GetHotFileCount()
     return m_HotFiles.Size();
 }
 
+int WatchedFiles::GetPassCount() const
+{
+    return m_pWorker != nullptr ? m_pWorker->passCount.load() : 0;
+}
+
+int WatchedFiles::GetPolledFileCount()
+{
+    if (!IsEnabled())
+    {
+        return 0;
+    }
+    std::lock_guard<std::recursive_mutex> lock(m_pWorker->mutex);
+    int count = 0;
+    for (int i = 0; i < m_WatchedFiles.Size(); ++i)
+    {
+        count += m_WatchedFiles[i]->m_Folder == NOT_WATCHED ? 1 : 0;
+    }
+    return count;
+}
+
+void WatchedFiles::WatchFolder(Worker* pWorker, WatchedFileInfo* pInfo)
+{
+    pInfo->m_Folder = pWorker->folderWatch.AddFolder(GetFolder(pInfo->m_FileName));
+    if (pInfo->m_Folder < 0)
+    {
+        pInfo->m_Folder = NOT_WATCHED;
+    }
+}
+
 void WatchedFiles::RunWorker(WatchedFiles* pWatchedFiles, Worker* pWorker)
 {
-    bool isAnyFileHot = false;
+    // Changes told while the main thread held the lock wait here for the next pass.
+    std::vector<int> pendingFolders;
+    std::vector<int> changedFolders;
+    bool isTimedPass = true;
+    int sleepMilliseconds = 0;
     while (!pWorker->isStopRequested.load())
     {
         // Never waits for the main thread: a shut-down from inside a locked section must still see
@@ -257,28 +309,77 @@ void WatchedFiles::RunWorker(WatchedFiles* pWatchedFiles, Worker* pWorker)
         std::unique_lock<std::recursive_mutex> lock(pWorker->mutex, std::try_to_lock);
         if (lock.owns_lock())
         {
-            isAnyFileHot = pWatchedFiles->m_HotFiles.Size() > 0;
-            for (int i = 0; i < pWatchedFiles->m_HotFiles.Size(); ++i)
-            {
-                pWatchedFiles->CheckFile(pWatchedFiles->m_HotFiles[i]);
-            }
-            const int count = pWatchedFiles->m_WatchedFiles.Size();
-            const int roundRobinCount = std::min(count, isAnyFileHot ? 1 : IDLE_PASS_FILE_COUNT);
-            for (int i = 0; i < roundRobinCount; ++i)
-            {
-                const int index = pWatchedFiles->m_NextIndex % count;
-                pWatchedFiles->m_NextIndex = index + 1;
-                pWatchedFiles->CheckFile(pWatchedFiles->m_WatchedFiles[index]);
-            }
+            ++pWorker->passCount;
+            sleepMilliseconds = pWatchedFiles->RunWorkerPass(pWorker, pendingFolders, isTimedPass);
+            pendingFolders.clear();
             lock.unlock();
         }
-        // A file being edited is watched closely; the others at a pace that costs an idle game
-        // next to nothing. A pass that found the lock taken waits as the last pass did.
-        std::unique_lock<std::mutex> sleepLock(pWorker->sleepMutex);
-        pWorker->wakeUp.wait_for(
-            sleepLock, std::chrono::milliseconds(isAnyFileHot ? HOT_PASS_MILLISECONDS : IDLE_PASS_MILLISECONDS),
-            [pWorker] { return pWorker->isStopRequested.load(); });
+        else
+        {
+            sleepMilliseconds = BUSY_PASS_MILLISECONDS;
+        }
+        isTimedPass = !pWorker->folderWatch.Wait(sleepMilliseconds, changedFolders);
+        for (const int folder : changedFolders)
+        {
+            if (std::find(pendingFolders.begin(), pendingFolders.end(), folder) == pendingFolders.end())
+            {
+                pendingFolders.push_back(folder);
+            }
+        }
     }
+}
+
+int WatchedFiles::RunWorkerPass(Worker* pWorker, const std::vector<int>& changedFolders, bool isTimedPass)
+{
+    const bool isEveryFolder = std::find(changedFolders.begin(), changedFolders.end(),
+                                         Platform::FolderWatch::EVERY_FOLDER) != changedFolders.end();
+    bool isAnyFilePolled = false;
+    for (int i = 0; i < m_WatchedFiles.Size(); ++i)
+    {
+        WatchedFileInfo* const pInfo = m_WatchedFiles[i];
+        const bool isFolderChanged =
+            pInfo->m_Folder != NOT_WATCHED && (isEveryFolder || std::find(changedFolders.begin(), changedFolders.end(),
+                                                                          pInfo->m_Folder) != changedFolders.end());
+        if (isFolderChanged)
+        {
+            CheckFile(pInfo);
+            // The folder may have gone (its watch with it) or come back as another: watched anew.
+            WatchFolder(pWorker, pInfo);
+        }
+        else if (pInfo->m_Folder == NOT_WATCHED && isTimedPass)
+        {
+            // Its folder may exist by now.
+            WatchFolder(pWorker, pInfo);
+        }
+        isAnyFilePolled = isAnyFilePolled || pInfo->m_Folder == NOT_WATCHED;
+    }
+    if (!isTimedPass)
+    {
+        // Woken by a change or a registration: the timer's work waits for the timer.
+        return isAnyFilePolled ? IDLE_PASS_MILLISECONDS : WATCHED_PASS_MILLISECONDS;
+    }
+
+    bool isAnyPolledFileHot = false;
+    for (int i = 0; i < m_HotFiles.Size(); ++i)
+    {
+        CheckFile(m_HotFiles[i]);
+        isAnyPolledFileHot = isAnyPolledFileHot || m_HotFiles[i]->m_Folder == NOT_WATCHED;
+    }
+    const int count = m_WatchedFiles.Size();
+    const int roundRobinCount = std::min(count, isAnyPolledFileHot ? 1 : IDLE_PASS_FILE_COUNT);
+    for (int i = 0; i < roundRobinCount; ++i)
+    {
+        const int index = m_NextIndex % count;
+        m_NextIndex = index + 1;
+        CheckFile(m_WatchedFiles[index]);
+    }
+    // A file being edited where no folder watch tells of it is looked at closely; the others at a
+    // pace that costs an idle game next to nothing.
+    if (isAnyPolledFileHot)
+    {
+        return HOT_PASS_MILLISECONDS;
+    }
+    return isAnyFilePolled ? IDLE_PASS_MILLISECONDS : WATCHED_PASS_MILLISECONDS;
 }
 
 void WatchedFiles::CheckFile(WatchedFileInfo* pInfo)

@@ -76,6 +76,8 @@ public:
     void OnEngineRestarted() override;
     void Update(float dt) override;
     void UpdateMusic() override;
+    // No network game: nobody waits on this machine's turns or ticks.
+    bool MayRunStepsTogether() const override;
     void Render(bool isWithinForceRender) override;
     // The main view of a created game, on a device that reaches a screen.
     void RenderGalaxy(Platform::GfxDevice& device);

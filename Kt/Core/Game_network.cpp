@@ -336,6 +336,11 @@ bool Game::IsServerSetup() const
     return m_pNetworkSystem->GetGameServer().IsSetup();
 }
 
+bool Game::MayRunStepsTogether() const
+{
+    return !IsServerSetup() && !IsClientConnected() && !m_pNetworkSystem->IsMigrating();
+}
+
 void Game::SendToHost(const unsigned char* bytes, int size)
 {
     m_pNetworkSystem->GetGameClient().SendGameData(bytes, size);

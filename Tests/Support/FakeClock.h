@@ -20,14 +20,17 @@ public:
     {
         m_Nanoseconds += static_cast<int64_t>(milliseconds) * 1000000;
         m_SleptMilliseconds += milliseconds;
+        ++m_SleepCount;
     }
 
     void Advance(double seconds) { m_Nanoseconds += static_cast<int64_t>(std::llround(seconds * 1e9)); }
     int GetSleptMilliseconds() const { return m_SleptMilliseconds; }
+    int GetSleepCount() const { return m_SleepCount; }
 
 private:
     int64_t m_Nanoseconds;
     int m_SleptMilliseconds = 0;
+    int m_SleepCount = 0;
 };
 
 } // namespace Yarv::Testing

@@ -5,7 +5,6 @@
 #include "Engine/Render/Texture/Texture.h"
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 namespace Yarv
@@ -42,7 +41,11 @@ void TextureBackgroundLoader::StartUp(Platform::WindowHandle)
 
 void TextureBackgroundLoader::Shutdown()
 {
-    m_Stop = true;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_Lock);
+        m_Stop = true;
+    }
+    m_WorkChanged.notify_all();
     if (m_Thread.joinable())
     {
         m_Thread.join();
@@ -56,17 +59,23 @@ void TextureBackgroundLoader::Shutdown()
 
 void TextureBackgroundLoader::RunWorker()
 {
-    while (!m_Stop)
+    std::unique_lock<std::recursive_mutex> lock(m_Lock);
+    for (;;)
     {
+        m_WorkChanged.wait(lock, [this] { return m_Stop || HasWork(); });
+        if (m_Stop)
+        {
+            return;
+        }
+        ++m_WorkerWakeCount;
         RunWorkerPass();
-        std::this_thread::sleep_for(std::chrono::milliseconds(WORKER_SLEEP_MILLISECONDS));
     }
 }
 
 void TextureBackgroundLoader::RunWorkerPass()
 {
     std::lock_guard<std::recursive_mutex> lock(m_Lock);
-    if (m_Queued.Size() > 0 && m_Finished.Size() < MAX_FINISHED)
+    if (HasWork())
     {
         FileTexture* pTexture = m_Queued[0];
         pTexture->LoadInBackground();
@@ -80,6 +89,7 @@ void TextureBackgroundLoader::Enqueue(FileTexture* pTexture)
     ASSERT_TEXT(IsEnabled(), L"IsEnabled()");
     std::lock_guard<std::recursive_mutex> lock(m_Lock);
     m_Queued.PushBack(pTexture);
+    m_WorkChanged.notify_all();
 }
 
 void TextureBackgroundLoader::Remove(FileTexture* pTexture)
@@ -93,6 +103,7 @@ void TextureBackgroundLoader::Remove(FileTexture* pTexture)
     if (m_Finished.Contains(pTexture))
     {
         m_Finished.Remove(pTexture);
+        m_WorkChanged.notify_all();
     }
 }
 
@@ -112,6 +123,7 @@ void TextureBackgroundLoader::LoadNow(FileTexture* pTexture)
     if (m_Finished.Contains(pTexture))
     {
         m_Finished.Remove(pTexture);
+        m_WorkChanged.notify_all();
     }
 }
 
@@ -135,6 +147,7 @@ void TextureBackgroundLoader::CollectFinished()
         FileTexture* pTexture = m_Finished[0];
         m_Finished.Erase(m_Finished.Begin());
         pTexture->CopyFromBackground();
+        m_WorkChanged.notify_all();
     }
     // Textures already drawn with a placeholder load next.
     SortByDemand(m_Queued);

@@ -191,6 +191,63 @@ TEST_F(CoreLoopTest, HeadlessPumpSleepsUntilEachStepIsDue)
     g_Core.SetFunctor(&m_Game);
 }
 
+// Where no frame is drawn and no peer waits on the game, the pump wakes once for five steps (each
+// wake costs about a quiet step on a virtual machine); a game that draws, or one with a peer,
+// wakes for every step. Every step runs either way, at the same pace.
+TEST_F(CoreLoopTest, HeadlessPumpWakesOnceForSeveralStepsOnlyWhereNothingIsDrawnAndNoPeerWaits)
+{
+    class PeerlessFunctor : public ClosingFunctor
+    {
+    public:
+        bool MayRunStepsTogether() const override { return mayRunStepsTogether; }
+        bool mayRunStepsTogether = true;
+    };
+    struct Case
+    {
+        const char* name;
+        bool mayRunStepsTogether;
+        bool areUnseenFramesDrawn;
+        int fewestSleeps;
+        int mostSleeps;
+    };
+    const Case cases[] = {
+        {"nothing drawn, no peer", true, false, 18, 26},
+        {"nothing drawn, a peer waits", false, false, 95, 102},
+        {"frames drawn, no peer", true, true, 95, 102},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        g_TimeSystem.RestartRealTime();
+        g_Core.ResetLoopClocks();
+        PeerlessFunctor game;
+        game.mayRunStepsTogether = test.mayRunStepsTogether;
+        g_Core.RemoveFunctor(&m_Game);
+        g_Core.SetFunctor(&game);
+        Core::SetupParameters parameters(true);
+        parameters.m_AreUnseenFramesDrawn = test.areUnseenFramesDrawn;
+        ASSERT_TRUE(g_Core.Setup(parameters, m_Window));
+        const int sleptBefore = m_Clock.GetSleptMilliseconds();
+        const int sleepsBefore = m_Clock.GetSleepCount();
+
+        EXPECT_EQ(g_Core.RunMessagePump(), 0);
+
+        EXPECT_EQ(game.updateCount, game.stepsToRun);
+        const int sleeps = m_Clock.GetSleepCount() - sleepsBefore;
+        EXPECT_GE(sleeps, test.fewestSleeps);
+        EXPECT_LE(sleeps, test.mostSleeps);
+        // A hundred steps take a second, however they are woken for.
+        const int slept = m_Clock.GetSleptMilliseconds() - sleptBefore;
+        EXPECT_GE(slept, game.stepsToRun * 10);
+        EXPECT_LE(slept, game.stepsToRun * 10 + 60);
+        g_Core.Shutdown();
+        g_Core.RemoveFunctor(&game);
+        g_Core.SetFunctor(&m_Game);
+        // The pump closed the window: the next case gets a new one.
+        m_Window = Platform::CreateMainWindow(L"Calvorin", 640, 480, Core::WindowProc);
+    }
+}
+
 // A headless host, set up as the program sets itself up, draws no frame: the game's update steps
 // run at their pace while nothing of drawing (the camera, the visibility lists, the frame-rate
 // text) runs for a screen that does not exist.

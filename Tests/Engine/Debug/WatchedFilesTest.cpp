@@ -205,6 +205,74 @@ TEST_F(WatchedFilesTest, CallbacksMayRegisterRemoveAndShutDownFromInsideTheDrain
     EXPECT_EQ(m_WatchedFiles.GetWatchedFileCount(), 0);
 }
 
+// Waits, a bounded while, until the condition holds.
+bool WaitForWatcherUntil(const std::function<bool()>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+        {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// With every folder watched the thread sleeps until told of a change: an idle game costs no
+// wake-ups (it used to look ten times a second).
+TEST_F(WatchedFilesTest, AWatchedFolderLetsTheThreadSleepUntilAChange)
+{
+    WriteFile("a.txt");
+    m_WatchedFiles.StartUp();
+    m_WatchedFiles.BeginAddingWatchedFiles();
+    Register("a.txt");
+    m_WatchedFiles.EndAddingWatchedFiles();
+    EXPECT_EQ(m_WatchedFiles.GetPolledFileCount(), 0);
+    // The first pass, and the one the registration wakes.
+    ASSERT_TRUE(WaitForWatcherUntil([this] { return m_WatchedFiles.GetPassCount() >= 2; }));
+    const int passCount = m_WatchedFiles.GetPassCount();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(m_WatchedFiles.GetPassCount(), passCount);
+
+    Touch("a.txt");
+    ASSERT_TRUE(Testing::WaitForChangedFiles(m_WatchedFiles, 1));
+    EXPECT_GT(m_WatchedFiles.GetPassCount(), passCount);
+    Drain();
+    EXPECT_EQ(m_Log.calls, (std::vector<std::string>{"notify a.txt", "changed a.txt"}));
+}
+
+// A file whose folder does not exist yet is looked at on the timer, and its folder is watched once
+// it exists; a folder deleted and made again is watched again.
+TEST_F(WatchedFilesTest, AFolderMadeLaterOrMadeAgainIsStillWatched)
+{
+    const std::string folder = GetPath("later");
+    m_WatchedFiles.StartUp();
+    m_WatchedFiles.BeginAddingWatchedFiles();
+    Register("later/c.txt");
+    m_WatchedFiles.EndAddingWatchedFiles();
+    EXPECT_EQ(m_WatchedFiles.GetPolledFileCount(), 1);
+
+    std::filesystem::create_directory(folder);
+    WriteFileWhole("later/c.txt");
+    ASSERT_TRUE(Testing::WaitForChangedFiles(m_WatchedFiles, 1));
+    ASSERT_TRUE(WaitForWatcherUntil([this] { return m_WatchedFiles.GetPolledFileCount() == 0; }));
+
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(Testing::WaitForChangedFiles(m_WatchedFiles, 2));
+    std::filesystem::create_directory(folder);
+    WriteFileWhole("later/c.txt");
+    ASSERT_TRUE(Testing::WaitForChangedFiles(m_WatchedFiles, 3));
+    ASSERT_TRUE(WaitForWatcherUntil([this] { return m_WatchedFiles.GetPolledFileCount() == 0; }));
+    Touch("later/c.txt");
+    ASSERT_TRUE(Testing::WaitForChangedFiles(m_WatchedFiles, 4));
+    Drain();
+    EXPECT_EQ(m_Log.calls,
+              (std::vector<std::string>{"notify c.txt", "changed c.txt", "notify c.txt", "changed c.txt",
+                                        "notify c.txt", "changed c.txt", "notify c.txt", "changed c.txt"}));
+}
+
 TEST_F(WatchedFilesTest, ShutDownStopsTheThreadPromptly)
 {
     m_WatchedFiles.StartUp();

@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
 namespace Yarv
 {
 
@@ -238,6 +243,73 @@ TEST_F(TextureSystemTest, BackgroundLoaderQueuesCapsAndCollects)
     EXPECT_EQ(queued + finished, 0);
     loader.Shutdown();
     loader.SetThreadlessForTesting(false);
+}
+
+// The worker thread sleeps until there is work: it never wakes while nothing is queued, reads
+// until two copies wait to be collected, and waits again until a collection makes room.
+TEST_F(TextureSystemTest, BackgroundWorkerWakesOnlyForWork)
+{
+    TextureBackgroundLoader& loader = g_TextureSystem.GetBackgroundLoader();
+    loader.Shutdown();
+    loader.StartUp(nullptr);
+    ASSERT_TRUE(loader.IsRunning());
+    loader.SetIsAccepting(true);
+    ASSERT_TRUE(loader.IsAccepting());
+    // The loader used to look for work ten times a second.
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    EXPECT_EQ(loader.GetWorkerWakeCount(), 0);
+
+    std::vector<FileTexture*> textures;
+    for (int i = 0; i < 3; ++i)
+    {
+        const std::string title = "hull" + std::to_string(i);
+        WriteDds(title, {GfxFormat::DXT1, 64, 64, 7, false, 0});
+        const std::wstring name(title.begin(), title.end());
+        textures.push_back(
+            g_TextureSystem.GetFileTexture(name.c_str(), true, SettingIndex::TextureQualityForShipColor));
+    }
+    loader.SetIsAccepting(false);
+
+    // Waits (at most five seconds) until the worker has the given count finished.
+    const auto waitForFinished = [&loader](int expected)
+    {
+        int queued = 0;
+        int finished = 0;
+        for (int i = 0; i < 500; ++i)
+        {
+            loader.GetStatus(queued, finished);
+            if (finished == expected)
+            {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return finished;
+    };
+    EXPECT_EQ(waitForFinished(TextureBackgroundLoader::MAX_FINISHED), TextureBackgroundLoader::MAX_FINISHED);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(loader.GetWorkerWakeCount(), 2);
+    int queued = 0;
+    int finished = 0;
+    loader.GetStatus(queued, finished);
+    EXPECT_EQ(queued, 1);
+
+    // A collection makes room: the last texture is read, and the worker sleeps again.
+    loader.CollectFinished();
+    EXPECT_TRUE(textures[0]->HasCopiedTexture());
+    EXPECT_EQ(waitForFinished(TextureBackgroundLoader::MAX_FINISHED), TextureBackgroundLoader::MAX_FINISHED);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(loader.GetWorkerWakeCount(), 3);
+    loader.GetStatus(queued, finished);
+    EXPECT_EQ(queued, 0);
+
+    for (FileTexture* pTexture : textures)
+    {
+        g_TextureSystem.ReleaseFileTexture(pTexture);
+    }
+    // A stop wakes the sleeping worker at once.
+    loader.Shutdown();
+    EXPECT_FALSE(loader.IsRunning());
 }
 
 // With the setting off no worker runs: everything loads at once and the status reads empty.
