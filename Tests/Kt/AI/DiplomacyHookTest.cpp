@@ -5,6 +5,7 @@
 #include "Kt/AI/PlayerDiplomacyAI.h"
 #include "Kt/Core/GameOptions.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IMission.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
@@ -189,6 +190,42 @@ TEST_F(DiplomacyHookTest, EnvoyBonusesMoveTheOwnersRegardAndLeaveWithThePlanet)
     EXPECT_FLOAT_EQ(Factor(ALLY, WARLORD, RelationshipModType::EnvoyBonus), 0.0f);
     EXPECT_FLOAT_EQ(Factor(RIVAL, WARLORD, RelationshipModType::EnvoyBonus), 0.0f);
     EXPECT_EQ(planet.GetEnvoyBonusCount(), 0);
+}
+
+// An envoy that reaches another player's planet wins its owner over while it stays there: its
+// visiting manner adds 0.1 every 5 s to the planet's envoy bonus, which the owner counts as regard
+// of the envoy's player, 0.4 in 20 s. The planet keeps it when the envoy has gone. Envoys at their
+// own planet or at a free one win nobody over.
+TEST_F(DiplomacyHookTest, AnEnvoyAtAForeignPlanetWinsItsOwnerOver)
+{
+    Entity* const pHome = CreateSeenPlanet(WARLORD);
+    Entity* const pForeign = CreateSeenPlanet(ALLY);
+    Entity* const pFree = CreateSeenPlanet(-1);
+    Connect(pHome, pForeign);
+    Entity* const pEnvoy = CreateShip(L"Frigate_Halden_Envoy", WARLORD, pHome, Vector3(3000.0f, 0.0f, 0.0f));
+    CreateShip(L"Frigate_Sorr_Envoy", ALLY, pForeign, Vector3(-3000.0f, 0.0f, 0.0f));
+    CreateShip(L"Frigate_Halden_Envoy", RIVAL, pFree, Vector3(3000.0f, 0.0f, 0.0f));
+    const auto regard = [&] { return Factor(ALLY, WARLORD, RelationshipModType::EnvoyBonus); };
+
+    pEnvoy->GetIOrderPtr()->PushMoveToleranceOrder(pForeign, 1000.0f, 0);
+    ASSERT_TRUE(RunUntil([&] { return IChild::GetEntityOrbitBody(pEnvoy) == pForeign; }, 20000));
+    const float onArrival = regard();
+    EXPECT_LE(onArrival, 0.1f);
+    RunUntil([] { return false; }, 2000);
+    EXPECT_NEAR(regard() - onArrival, 0.4f, 1e-5f);
+    EXPECT_FLOAT_EQ(pForeign->GetIPlanetPtr()->GetEnvoyBonus(WARLORD), regard());
+    const float score = Player(ALLY).GetDiplomacyAI().GetRelationshipScore(WARLORD);
+
+    pEnvoy->GetIOrderPtr()->PushMoveToleranceOrder(pHome, 1000.0f, 0);
+    ASSERT_TRUE(RunUntil([&] { return IChild::GetEntityOrbitBody(pEnvoy) == pHome; }, 20000));
+    const float kept = regard();
+    RunUntil([] { return false; }, 2000);
+    EXPECT_FLOAT_EQ(regard(), kept);
+    EXPECT_GE(Player(ALLY).GetDiplomacyAI().GetRelationshipScore(WARLORD), score);
+    EXPECT_EQ(pHome->GetIPlanetPtr()->GetEnvoyBonusCount(), 0);
+    EXPECT_EQ(pForeign->GetIPlanetPtr()->GetEnvoyBonusCount(), 1);
+    EXPECT_EQ(pFree->GetIPlanetPtr()->GetEnvoyBonusCount(), 0);
+    EXPECT_FLOAT_EQ(Factor(ALLY, RIVAL, RelationshipModType::EnvoyBonus), 0.0f);
 }
 
 // A planet changing hands across a lane: the neighbour and the new owner now border each other,
