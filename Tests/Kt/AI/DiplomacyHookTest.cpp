@@ -84,6 +84,15 @@ protected:
         return pPlanet;
     }
 
+    // The player's regard of the other at the value, through its diplomatic actions.
+    void SetRegard(int from, int to, float value)
+    {
+        PlayerDiplomacyAI& diplomacy = Player(from).GetDiplomacyAI();
+        diplomacy.ChangeRelationship(to, RelationshipChangeType::DiplomaticAction,
+                                     value - diplomacy.GetRelationshipScore(to));
+        ASSERT_FLOAT_EQ(diplomacy.GetRelationshipScore(to), value);
+    }
+
 private:
     float m_NextX = 0.0f;
 };
@@ -190,6 +199,36 @@ TEST_F(DiplomacyHookTest, EnvoyBonusesMoveTheOwnersRegardAndLeaveWithThePlanet)
     EXPECT_FLOAT_EQ(Factor(ALLY, WARLORD, RelationshipModType::EnvoyBonus), 0.0f);
     EXPECT_FLOAT_EQ(Factor(RIVAL, WARLORD, RelationshipModType::EnvoyBonus), 0.0f);
     EXPECT_EQ(planet.GetEnvoyBonusCount(), 0);
+}
+
+// Bombing a planet re-checks the pacts between its owner and the bomber's owner: bombing that
+// leaves the planet some health is held against nobody and the pact stands; bombing that leaves it
+// none lowers the owner's regard by 1 (4.0 from 5.0), and a trade pact that the regard of neither
+// side carries any more (the shipped requirement 5) ends there and then.
+TEST_F(DiplomacyHookTest, BombingThatLowersTheRegardBelowAPactsRequirementEndsIt)
+{
+    SetRegard(WARLORD, OTHER_HUMAN, 5.0f);
+    SetRegard(OTHER_HUMAN, WARLORD, 0.0f);
+    Player(WARLORD).ChangeAlliance(OTHER_HUMAN, AllianceType::Trade, true);
+    Player(OTHER_HUMAN).ChangeAlliance(WARLORD, AllianceType::Trade, true);
+    ASSERT_TRUE(Player(WARLORD).HasMutualAllianceType(OTHER_HUMAN, AllianceType::Trade));
+    Entity* const pPlanet = CreateSeenPlanet(WARLORD);
+    Entity* const pBomber = CreateShip(L"Frigate_Halden_Light", OTHER_HUMAN, pPlanet, Vector3(3000.0f, 0.0f, 0.0f));
+    IPlanet& planet = *pPlanet->GetIPlanetPtr();
+    planet.AdjustHealth(planet.GetMaxHealth());
+    ASSERT_GT(planet.GetHealth(), 1.0f);
+
+    planet.OnBombed(pBomber, 1.0f, 0.0f);
+    ASSERT_GT(planet.GetHealth(), 0.0f);
+    EXPECT_FLOAT_EQ(Factor(WARLORD, OTHER_HUMAN, RelationshipModType::MilitaryActions), 0.0f);
+    EXPECT_TRUE(Player(WARLORD).HasMutualAllianceType(OTHER_HUMAN, AllianceType::Trade));
+
+    planet.OnBombed(pBomber, 1.0e9f, 0.0f);
+    ASSERT_LE(planet.GetHealth(), 0.0f);
+    EXPECT_FLOAT_EQ(Factor(WARLORD, OTHER_HUMAN, RelationshipModType::MilitaryActions), -1.0f);
+    EXPECT_FLOAT_EQ(Player(WARLORD).GetDiplomacyAI().GetRelationshipScore(OTHER_HUMAN), 4.0f);
+    EXPECT_FALSE(Player(WARLORD).HasAllianceTypeWith(OTHER_HUMAN, AllianceType::Trade));
+    EXPECT_FALSE(Player(OTHER_HUMAN).HasAllianceTypeWith(WARLORD, AllianceType::Trade));
 }
 
 // An envoy that reaches another player's planet wins its owner over while it stays there: its
