@@ -64,9 +64,11 @@ bool GameUserInputHandler::PerformGlobalAction(UserInputID::Enum id)
         case UserInputID::DebugToggleProfiler:
         case UserInputID::DebugToggleEntityState:
         case UserInputID::DebugToggleEntityIDs:
-        case UserInputID::DEBUG_TOGGLEPLAYERAI:
         case UserInputID::DEBUG_IGNORESENSORS:
             // Placeholder: the game debug menu's switches and their notices go here.
+            return true;
+        case UserInputID::DEBUG_TOGGLEPLAYERAI:
+            m_Game.PostNotice(m_Game.GetDebugMenu().ToggleAIDisabled() ? L"Player AI: OFF" : L"Player AI: ON");
             return true;
         case UserInputID::DEBUG_ATTEMPT_SINGLESTEP:
             m_Game.RequestSingleStep();

@@ -1,9 +1,21 @@
 #include "Kt/Debug/GameDebugMenu.h"
 
 #include "Engine/Window/Window.h"
+#include "Kt/AI/PlayerAI.h"
 #include "Kt/AI/PlayerDiplomacyAI.h"
+#include "Kt/AI/QuestManager.h"
+#include "Kt/Core/Game.h"
+#include "Kt/Core/Selection.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Support/PlanetContext.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/SimulationSwitches.h"
+#include "Kt/Player/PlayerSystem.h"
 #include "Kt/Sound/MusicSystem.h"
 
+#include <functional>
 #include <initializer_list>
 
 namespace Yarv
@@ -23,6 +35,156 @@ void AIAlwaysAcceptAlliancesDebugMenuItem::Select(bool isForward)
     PlayerDiplomacyAI::SetAlwaysAcceptAlliancesOn(GetValue());
 }
 
+namespace
+{
+
+PlayerSystem* GetStartedPlayerSystem()
+{
+    return g_Game.HasGalaxy() && g_Game.GetGalaxy().IsStartedUp() ? &g_Game.GetGalaxy().GetPlayerSystem() : nullptr;
+}
+
+// The active player, and every other player whose normal slot is in use, in index order; nothing
+// without an active player.
+void ForEachOtherPlayer(PlayerSystem& players, const std::function<void(IPlayer& active, IPlayer& other)>& apply)
+{
+    Entity* const pActive = players.GetActivePlayer();
+    IPlayer* const pActivePlayer = pActive != nullptr ? pActive->GetIPlayerPtr() : nullptr;
+    if (pActivePlayer == nullptr)
+    {
+        return;
+    }
+    for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
+    {
+        Entity* const pOther = players.GetNormalPlayer(i);
+        if (i != pActivePlayer->GetIndex() && players.IsNormalPlayerSlotInUse(i) && pOther != nullptr &&
+            pOther->GetIPlayerPtr() != nullptr)
+        {
+            apply(*pActivePlayer, *pOther->GetIPlayerPtr());
+        }
+    }
+}
+
+} // namespace
+
+AIDisabledDebugMenuItem::~AIDisabledDebugMenuItem()
+{
+    if (GetValue())
+    {
+        PlayerAI::SetPlayerAISwitchOn(true);
+    }
+}
+
+void AIDisabledDebugMenuItem::Select(bool isForward)
+{
+    BoolDebugMenuItem::Select(isForward);
+    PlayerAI::SetPlayerAISwitchOn(!GetValue());
+}
+
+AutoCastDisabledDebugMenuItem::~AutoCastDisabledDebugMenuItem()
+{
+    if (GetValue())
+    {
+        PlanetContext::SetDeveloperToggle(GetLabel(), false);
+    }
+}
+
+void AutoCastDisabledDebugMenuItem::Select(bool isForward)
+{
+    BoolDebugMenuItem::Select(isForward);
+    PlanetContext::SetDeveloperToggle(GetLabel(), GetValue());
+}
+
+void AutoAttackDisabledDebugMenuItem::Select(bool)
+{
+    if (GetStartedPlayerSystem() != nullptr)
+    {
+        Apply(g_Game.GetGalaxy().GetSimulationSwitches());
+    }
+}
+
+void AutoAttackDisabledDebugMenuItem::Apply(SimulationSwitches& switches)
+{
+    const bool isOn = !switches.IsOn(SimulationSwitches::Switch::AutoAttackDisabled);
+    switches.Set(SimulationSwitches::Switch::AutoAttackDisabled, isOn);
+    SetValue(isOn);
+}
+
+void AutoAttackDisabledDebugMenuItem::Update()
+{
+    SetValue(GetStartedPlayerSystem() != nullptr &&
+             g_Game.GetGalaxy().GetSimulationSwitches().IsOn(SimulationSwitches::Switch::AutoAttackDisabled));
+}
+
+void AIChangeRelationshipDebugMenuItem::Select(bool isForward)
+{
+    if (PlayerSystem* const pPlayers = GetStartedPlayerSystem())
+    {
+        Apply(*pPlayers, isForward);
+    }
+}
+
+void AIChangeRelationshipDebugMenuItem::Apply(PlayerSystem& players, bool isForward) const
+{
+    const float amount = isForward ? m_Amount : -m_Amount;
+    ForEachOtherPlayer(players,
+                       [amount](IPlayer& active, IPlayer& other) {
+                           other.GetDiplomacyAI().ChangeRelationship(active.GetIndex(),
+                                                                     RelationshipChangeType::DiplomaticAction, amount);
+                       });
+}
+
+void AIGiveEnvoyBonusDebugMenuItem::Select(bool isForward)
+{
+    if (PlayerSystem* const pPlayers = GetStartedPlayerSystem())
+    {
+        Apply(*pPlayers, isForward);
+    }
+}
+
+void AIGiveEnvoyBonusDebugMenuItem::Apply(PlayerSystem& players, bool isForward)
+{
+    const float amount = isForward ? 0.5f : -0.5f;
+    ForEachOtherPlayer(
+        players,
+        [amount](IPlayer& active, IPlayer& other)
+        {
+            other.GetDiplomacyAI().ChangeRelationship(active.GetIndex(), RelationshipChangeType::EnvoyBonus, amount);
+            active.GetDiplomacyAI().ChangeRelationship(other.GetIndex(), RelationshipChangeType::EnvoyBonus, amount);
+        });
+}
+
+void AIGiveQuestDebugMenuItem::Select(bool)
+{
+    if (PlayerSystem* const pPlayers = GetStartedPlayerSystem())
+    {
+        Apply(*pPlayers);
+    }
+}
+
+void AIGiveQuestDebugMenuItem::Apply(PlayerSystem& players)
+{
+    ForEachOtherPlayer(players, [](IPlayer& active, IPlayer& other)
+                       { other.GetDiplomacyAI().GetQuestManager().ForceQuest(active.GetIndex()); });
+}
+
+void AIForceSendHostileFleetArrivedTauntDebugMenuItem::Select(bool)
+{
+    if (const PlayerSystem* const pPlayers = GetStartedPlayerSystem())
+    {
+        Apply(*pPlayers, g_Selection);
+    }
+}
+
+void AIForceSendHostileFleetArrivedTauntDebugMenuItem::Apply(const PlayerSystem& players, const Selection& selection)
+{
+    const Entity* const pEntity = selection.GetSubSelectedEntity();
+    const int ownerIndex = pEntity != nullptr ? IPlayerOwned::GetEntityPlayerOwnerIndex(pEntity) : -1;
+    if (ownerIndex != -1)
+    {
+        PlayerDiplomacyAI::SendTaunt(ownerIndex, TauntType::HostileFleetArrived, L"planet name param", players);
+    }
+}
+
 GameDebugMenu::GameDebugMenu()
 {
     m_Root.SetTakesOpenerAsParent(false);
@@ -31,11 +193,15 @@ GameDebugMenu::GameDebugMenu()
     {
         m_Root.AddItem(pPage);
     }
-    // Placeholder: the other entries of "Change Galaxy" and "Change AI" ("AI Disabled", "Auto Cast
-    // Disabled", "Auto Attack Disabled", the relationship, envoy, quest and taunt actions) join with
-    // the developer tools, ahead of this one in key order.
+    // Placeholder: the other entries of "Change Galaxy" join with the developer tools, ahead of
+    // "Change AI" in key order.
     m_ChangeGalaxy.AddItem(&m_ChangeAI);
-    m_ChangeAI.AddItem(&m_AIAlwaysAcceptAlliances);
+    for (DebugMenuItem2* pItem : std::initializer_list<DebugMenuItem2*>{
+             &m_AIDisabled, &m_AutoCastDisabled, &m_AutoAttackDisabled, &m_AIAlwaysAcceptAlliances, &m_GiveRelationship,
+             &m_TakeRelationship, &m_GiveEnvoyBonus, &m_GiveQuest, &m_SendTaunt})
+    {
+        m_ChangeAI.AddItem(pItem);
+    }
     // Placeholder: the entries of the other pages (the galaxy, entity, player, rendering, camera,
     // input, dump, settings and network switches and actions) join with the developer tools.
     // Placeholder: "Show Window Overlay", "Show Window Tab Order", "Show FrontEnd Status", "Force
@@ -59,6 +225,12 @@ GameDebugMenu::GameDebugMenu()
         m_Sound.AddItem(pItem);
     }
     SelectPage(&m_Root);
+}
+
+bool GameDebugMenu::ToggleAIDisabled()
+{
+    m_AIDisabled.Select(true);
+    return m_AIDisabled.GetValue();
 }
 
 DebugTextRender::StringInfoVector* GameDebugMenu::GetBrushesUnderCursorList()

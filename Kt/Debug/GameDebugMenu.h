@@ -8,6 +8,9 @@
 namespace Yarv
 {
 
+class PlayerSystem;
+class Selection;
+class SimulationSwitches;
 class Window;
 
 // "AI Always Accept Alliances": while on, the computer players accept every pact they are asked to
@@ -23,6 +26,93 @@ public:
     void Select(bool isForward) override;
 };
 
+// "AI Disabled": while on, the computer players' update does nothing; they drop their missions and
+// leave their ships to themselves.
+class AIDisabledDebugMenuItem : public BoolDebugMenuItem
+{
+public:
+    AIDisabledDebugMenuItem() : BoolDebugMenuItem(L"AI Disabled") {}
+    ~AIDisabledDebugMenuItem() override;
+    AIDisabledDebugMenuItem(const AIDisabledDebugMenuItem&) = delete;
+    AIDisabledDebugMenuItem& operator=(const AIDisabledDebugMenuItem&) = delete;
+
+    void Select(bool isForward) override;
+};
+
+// "Auto Cast Disabled": while on, no ability is cast automatically, a computer player's neither.
+class AutoCastDisabledDebugMenuItem : public BoolDebugMenuItem
+{
+public:
+    AutoCastDisabledDebugMenuItem() : BoolDebugMenuItem(L"Auto Cast Disabled") {}
+    ~AutoCastDisabledDebugMenuItem() override;
+    AutoCastDisabledDebugMenuItem(const AutoCastDisabledDebugMenuItem&) = delete;
+    AutoCastDisabledDebugMenuItem& operator=(const AutoCastDisabledDebugMenuItem&) = delete;
+
+    void Select(bool isForward) override;
+};
+
+// "Auto Attack Disabled": the running galaxy's switch (it is saved with the game): while on, nothing
+// attacks on its own. The entry shows the galaxy's switch; without a galaxy it does nothing.
+class AutoAttackDisabledDebugMenuItem : public BoolDebugMenuItem
+{
+public:
+    AutoAttackDisabledDebugMenuItem() : BoolDebugMenuItem(L"Auto Attack Disabled") {}
+
+    void Select(bool isForward) override;
+    void Update() override;
+    // Flips the galaxy's switch.
+    void Apply(SimulationSwitches& switches);
+};
+
+// "Give Relationship" (amount 0.1) and "Take Relationship" (-0.1): every other player in the game
+// comes to think that much better (worse) of the local player, through its diplomatic actions; the
+// Left arrow key turns the sign round.
+class AIChangeRelationshipDebugMenuItem : public DebugMenuItem2
+{
+public:
+    AIChangeRelationshipDebugMenuItem(const wchar_t* name, float amount) : DebugMenuItem2(name), m_Amount(amount) {}
+
+    void Select(bool isForward) override;
+    // What Select does, in the game of the players.
+    void Apply(PlayerSystem& players, bool isForward) const;
+
+private:
+    float m_Amount;
+};
+
+// "Give Envoy Bonus": the local player and every other player in the game each add 0.5 (-0.5 with the
+// Left arrow key) to their envoy regard of the other.
+class AIGiveEnvoyBonusDebugMenuItem : public DebugMenuItem2
+{
+public:
+    AIGiveEnvoyBonusDebugMenuItem() : DebugMenuItem2(L"Give Envoy Bonus") {}
+
+    void Select(bool isForward) override;
+    static void Apply(PlayerSystem& players, bool isForward);
+};
+
+// "Give Quest": every other player in the game sends the local player a quest of its own choosing,
+// in place of any it has open with it.
+class AIGiveQuestDebugMenuItem : public DebugMenuItem2
+{
+public:
+    AIGiveQuestDebugMenuItem() : DebugMenuItem2(L"Give Quest") {}
+
+    void Select(bool isForward) override;
+    static void Apply(PlayerSystem& players);
+};
+
+// "Send Taunt": the owner of the sub-selected entity crows at the local player about a hostile fleet
+// that arrived ("planet name param" stands for the planet).
+class AIForceSendHostileFleetArrivedTauntDebugMenuItem : public DebugMenuItem2
+{
+public:
+    AIForceSendHostileFleetArrivedTauntDebugMenuItem() : DebugMenuItem2(L"Send Taunt") {}
+
+    void Select(bool isForward) override;
+    static void Apply(const PlayerSystem& players, const Selection& selection);
+};
+
 // The game's developer menu: a tree of pages over the game, opened with "ToggleDebugMenu" and
 // driven by one character per entry. It holds the developer switches that other parts of the
 // game read, and draws the window toolkit's developer read-outs that its "Windows" page turns on.
@@ -35,6 +125,8 @@ public:
     DebugMenuPage& GetWindowsPage() { return m_Windows; }
     DebugMenuPage& GetSoundPage() { return m_Sound; }
     DebugMenuPage& GetChangeAIPage() { return m_ChangeAI; }
+    // The key of the player AI's switch flips "AI Disabled" without the menu; true when it is now on.
+    bool ToggleAIDisabled();
 
     // "Windows" page, in key order a to i.
     BoolDebugMenuItem m_ShowWindowAreas{L"Show Window Areas"};
@@ -55,8 +147,16 @@ public:
     // "User Input" page: a raised plane shows through its cuts of the well's rings.
     BoolDebugMenuItem m_AlternateZInterface{L"Alternate Z Interface"};
 
-    // "Change AI" page, under "Change Galaxy".
+    // "Change AI" page, under "Change Galaxy", in key order a to i.
+    AIDisabledDebugMenuItem m_AIDisabled;
+    AutoCastDisabledDebugMenuItem m_AutoCastDisabled;
+    AutoAttackDisabledDebugMenuItem m_AutoAttackDisabled;
     AIAlwaysAcceptAlliancesDebugMenuItem m_AIAlwaysAcceptAlliances;
+    AIChangeRelationshipDebugMenuItem m_GiveRelationship{L"Give Relationship", 0.1f};
+    AIChangeRelationshipDebugMenuItem m_TakeRelationship{L"Take Relationship", -0.1f};
+    AIGiveEnvoyBonusDebugMenuItem m_GiveEnvoyBonus;
+    AIGiveQuestDebugMenuItem m_GiveQuest;
+    AIForceSendHostileFleetArrivedTauntDebugMenuItem m_SendTaunt;
 
     // "Sound" page, in key order a to m.
     BoolDebugMenuItem m_ShowSounds{L"Show Sounds"};

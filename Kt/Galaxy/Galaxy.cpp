@@ -176,6 +176,8 @@ static_assert(sizeof(SYSTEM_NAMES) / sizeof(SYSTEM_NAMES[0]) == static_cast<int>
 
 // The types that shutting a galaxy down releases, in this order; their owners release the rest.
 const EntityType::Enum RELEASE_ALL_ORDER[] = {
+    // Quests still open go out of their senders' lists as they go.
+    EntityType::Quest,
     // Missions go first: their players' lists drop them as they go, before the ships they name.
     EntityType::MissionAttackPlanet,
     EntityType::MissionCaptureResources,

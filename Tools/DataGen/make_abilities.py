@@ -139,13 +139,23 @@ def races():
              over_time=[['buffOverTimeActionType "RestoreHull"'] + levels("hullRestoreRate", [12.0, 18.0, 24.0])],
              finish=[("TimeElapsed", [15.0, 18.0, 21.0])])
         # One target: the planets of another player an envoy may visit. The visits themselves are
-        # the envoy's errand; the ability only names what it may visit, leaving a short mark there.
+        # the envoy's errand; the ability only names what it may visit. Cast, it gives the envoy its
+        # visiting manner, which the envoy otherwise holds anyway.
         ability(f"Ability_{race}_Espionage",
-                ['buffInstantActionType "ApplyBuffToTargetNoRange"', 'instantActionTriggerType "AlwaysPerform"',
+                ['buffInstantActionType "ApplyTargettedBuffToSelfNoRange"', 'instantActionTriggerType "AlwaysPerform"',
                  f'buffType "Buff_{race}_EnvoyVisit"'] + target_filter(["Enemy"], ["Planet"], []) + effect(),
                 cost="None", cooldown=60.0)
+        # Itself, always: an envoy in the gravity well of another player's planet wins its owner over
+        # a little every few seconds. The planet keeps what envoys earn, up to its maximum, and lets
+        # it fade once they stay away (the gameplay constants' "planetaryEnvoyBonus" keys).
+        ability(f"Ability_{race}_EnvoyVisit",
+                ['buffInstantActionType "ApplyBuffToSelf"', 'instantActionTriggerType "AlwaysPerform"',
+                 f'buffType "Buff_{race}_EnvoyVisit"'] + effect(),
+                cost="Passive", cooldown=0.0)
         buff(f"Buff_{race}_EnvoyVisit", limit=(1, "PrioritizeOldBuffs", "ForAllPlayers", False),
-             finish=[("TimeElapsed", 10.0)])
+             periodic=[['actionCountType "Infinite"'] + levels("actionIntervalTime", 5.0)
+                       + ['buffInstantActionType "ApplyRelationshipModifierToOwnerOfPlanetInCurrentGravityWell"',
+                          'instantActionTriggerType "AlwaysPerform"'] + levels("relationshipIncrease", 0.1)])
         # Itself: weapons reload faster and engines run hotter, at a price in shields.
         ability(f"Ability_{race}_Overdrive",
                 ['buffInstantActionType "ApplyBuffToSelf"', 'instantActionTriggerType "AlwaysPerform"',

@@ -71,8 +71,8 @@ ABILITIES = {
     "Heavy": (["Overdrive"], 120.0, 1.5),
     "LongRange": (["MineField"], 150.0, 1.5),
     "Constructor": (["ConstructModule", "DeployStarBase"], 0.0, 0.0),
-    # The third slot decides which planets an envoy may visit.
-    "Envoy": (["", "", "Espionage"], 0.0, 0.0),
+    # The first slot wins over the planets an envoy visits; the third decides which it may visit.
+    "Envoy": (["EnvoyVisit", "", "Espionage"], 0.0, 0.0),
     "MineLayer": (["MineField"], 200.0, 2.0),
 }
 

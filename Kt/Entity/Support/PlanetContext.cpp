@@ -21,8 +21,11 @@
 #include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Player/PlayerSystem.h"
 
+#include <algorithm>
+#include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace Yarv::PlanetContext
 {
@@ -87,9 +90,36 @@ float GetNow()
     return g_TimeSystem.GetGameTime();
 }
 
-bool IsDeveloperToggleOn(const wchar_t*)
+namespace
 {
-    return false; // Placeholder: the developer menu's switches, with the developer tools.
+
+// The names of the developer switches now on; almost always none, which is all most reads ask.
+std::vector<std::wstring>& DeveloperTogglesOn()
+{
+    static std::vector<std::wstring> names;
+    return names;
+}
+
+} // namespace
+
+bool IsDeveloperToggleOn(const wchar_t* name)
+{
+    const std::vector<std::wstring>& names = DeveloperTogglesOn();
+    return !names.empty() && std::find(names.begin(), names.end(), name) != names.end();
+}
+
+void SetDeveloperToggle(const wchar_t* name, bool isOn)
+{
+    std::vector<std::wstring>& names = DeveloperTogglesOn();
+    const auto it = std::find(names.begin(), names.end(), name);
+    if (isOn && it == names.end())
+    {
+        names.emplace_back(name);
+    }
+    else if (!isOn && it != names.end())
+    {
+        names.erase(it);
+    }
 }
 
 float GetOwnerResearchModifier(const Entity& planet, ResearchFloatModifierType::Enum type)

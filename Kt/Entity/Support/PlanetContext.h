@@ -30,6 +30,8 @@ int GetActivePlayerIndex(const Entity& planet);
 float GetNow();
 // A developer menu switch by its menu name ("Instant Build Times", "Max Planet Population").
 bool IsDeveloperToggleOn(const wchar_t* name);
+// The developer menu's switches turn themselves on and off here, by their menu names.
+void SetDeveloperToggle(const wchar_t* name, bool isOn);
 
 // The owner's research float modifier, 0 for an unowned planet.
 float GetOwnerResearchModifier(const Entity& planet, ResearchFloatModifierType::Enum type);

@@ -5,6 +5,7 @@
 #include "Kt/AI/PlayerDiplomacyAI.h"
 #include "Kt/Core/GameOptions.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IMission.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
@@ -81,6 +82,15 @@ protected:
         }
         pPlanet->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(HUMAN)->MarkDetected();
         return pPlanet;
+    }
+
+    // The player's regard of the other at the value, through its diplomatic actions.
+    void SetRegard(int from, int to, float value)
+    {
+        PlayerDiplomacyAI& diplomacy = Player(from).GetDiplomacyAI();
+        diplomacy.ChangeRelationship(to, RelationshipChangeType::DiplomaticAction,
+                                     value - diplomacy.GetRelationshipScore(to));
+        ASSERT_FLOAT_EQ(diplomacy.GetRelationshipScore(to), value);
     }
 
 private:
@@ -189,6 +199,72 @@ TEST_F(DiplomacyHookTest, EnvoyBonusesMoveTheOwnersRegardAndLeaveWithThePlanet)
     EXPECT_FLOAT_EQ(Factor(ALLY, WARLORD, RelationshipModType::EnvoyBonus), 0.0f);
     EXPECT_FLOAT_EQ(Factor(RIVAL, WARLORD, RelationshipModType::EnvoyBonus), 0.0f);
     EXPECT_EQ(planet.GetEnvoyBonusCount(), 0);
+}
+
+// Bombing a planet re-checks the pacts between its owner and the bomber's owner: bombing that
+// leaves the planet some health is held against nobody and the pact stands; bombing that leaves it
+// none lowers the owner's regard by 1 (4.0 from 5.0), and a trade pact that the regard of neither
+// side carries any more (the shipped requirement 5) ends there and then.
+TEST_F(DiplomacyHookTest, BombingThatLowersTheRegardBelowAPactsRequirementEndsIt)
+{
+    SetRegard(WARLORD, OTHER_HUMAN, 5.0f);
+    SetRegard(OTHER_HUMAN, WARLORD, 0.0f);
+    Player(WARLORD).ChangeAlliance(OTHER_HUMAN, AllianceType::Trade, true);
+    Player(OTHER_HUMAN).ChangeAlliance(WARLORD, AllianceType::Trade, true);
+    ASSERT_TRUE(Player(WARLORD).HasMutualAllianceType(OTHER_HUMAN, AllianceType::Trade));
+    Entity* const pPlanet = CreateSeenPlanet(WARLORD);
+    Entity* const pBomber = CreateShip(L"Frigate_Halden_Light", OTHER_HUMAN, pPlanet, Vector3(3000.0f, 0.0f, 0.0f));
+    IPlanet& planet = *pPlanet->GetIPlanetPtr();
+    planet.AdjustHealth(planet.GetMaxHealth());
+    ASSERT_GT(planet.GetHealth(), 1.0f);
+
+    planet.OnBombed(pBomber, 1.0f, 0.0f);
+    ASSERT_GT(planet.GetHealth(), 0.0f);
+    EXPECT_FLOAT_EQ(Factor(WARLORD, OTHER_HUMAN, RelationshipModType::MilitaryActions), 0.0f);
+    EXPECT_TRUE(Player(WARLORD).HasMutualAllianceType(OTHER_HUMAN, AllianceType::Trade));
+
+    planet.OnBombed(pBomber, 1.0e9f, 0.0f);
+    ASSERT_LE(planet.GetHealth(), 0.0f);
+    EXPECT_FLOAT_EQ(Factor(WARLORD, OTHER_HUMAN, RelationshipModType::MilitaryActions), -1.0f);
+    EXPECT_FLOAT_EQ(Player(WARLORD).GetDiplomacyAI().GetRelationshipScore(OTHER_HUMAN), 4.0f);
+    EXPECT_FALSE(Player(WARLORD).HasAllianceTypeWith(OTHER_HUMAN, AllianceType::Trade));
+    EXPECT_FALSE(Player(OTHER_HUMAN).HasAllianceTypeWith(WARLORD, AllianceType::Trade));
+}
+
+// An envoy that reaches another player's planet wins its owner over while it stays there: its
+// visiting manner adds 0.1 every 5 s to the planet's envoy bonus, which the owner counts as regard
+// of the envoy's player, 0.4 in 20 s. The planet keeps it when the envoy has gone. Envoys at their
+// own planet or at a free one win nobody over.
+TEST_F(DiplomacyHookTest, AnEnvoyAtAForeignPlanetWinsItsOwnerOver)
+{
+    Entity* const pHome = CreateSeenPlanet(WARLORD);
+    Entity* const pForeign = CreateSeenPlanet(ALLY);
+    Entity* const pFree = CreateSeenPlanet(-1);
+    Connect(pHome, pForeign);
+    Entity* const pEnvoy = CreateShip(L"Frigate_Halden_Envoy", WARLORD, pHome, Vector3(3000.0f, 0.0f, 0.0f));
+    CreateShip(L"Frigate_Sorr_Envoy", ALLY, pForeign, Vector3(-3000.0f, 0.0f, 0.0f));
+    CreateShip(L"Frigate_Halden_Envoy", RIVAL, pFree, Vector3(3000.0f, 0.0f, 0.0f));
+    const auto regard = [&] { return Factor(ALLY, WARLORD, RelationshipModType::EnvoyBonus); };
+
+    pEnvoy->GetIOrderPtr()->PushMoveToleranceOrder(pForeign, 1000.0f, 0);
+    ASSERT_TRUE(RunUntil([&] { return IChild::GetEntityOrbitBody(pEnvoy) == pForeign; }, 20000));
+    const float onArrival = regard();
+    EXPECT_LE(onArrival, 0.1f);
+    RunUntil([] { return false; }, 2000);
+    EXPECT_NEAR(regard() - onArrival, 0.4f, 1e-5f);
+    EXPECT_FLOAT_EQ(pForeign->GetIPlanetPtr()->GetEnvoyBonus(WARLORD), regard());
+    const float score = Player(ALLY).GetDiplomacyAI().GetRelationshipScore(WARLORD);
+
+    pEnvoy->GetIOrderPtr()->PushMoveToleranceOrder(pHome, 1000.0f, 0);
+    ASSERT_TRUE(RunUntil([&] { return IChild::GetEntityOrbitBody(pEnvoy) == pHome; }, 20000));
+    const float kept = regard();
+    RunUntil([] { return false; }, 2000);
+    EXPECT_FLOAT_EQ(regard(), kept);
+    EXPECT_GE(Player(ALLY).GetDiplomacyAI().GetRelationshipScore(WARLORD), score);
+    EXPECT_EQ(pHome->GetIPlanetPtr()->GetEnvoyBonusCount(), 0);
+    EXPECT_EQ(pForeign->GetIPlanetPtr()->GetEnvoyBonusCount(), 1);
+    EXPECT_EQ(pFree->GetIPlanetPtr()->GetEnvoyBonusCount(), 0);
+    EXPECT_FLOAT_EQ(Factor(ALLY, RIVAL, RelationshipModType::EnvoyBonus), 0.0f);
 }
 
 // A planet changing hands across a lane: the neighbour and the new owner now border each other,

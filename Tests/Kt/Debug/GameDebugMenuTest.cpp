@@ -1,12 +1,24 @@
 #include "Kt/Debug/GameDebugMenu.h"
+#include "Engine/Math/Vector3.h"
+#include "Engine/Time/TimeSystem.h"
 #include "Engine/Window/Button.h"
 #include "Engine/Window/ButtonPressType.h"
 #include "Engine/Window/FocusWindow.h"
 #include "Engine/Window/KeyboardEventInfo.h"
 #include "Engine/Window/Window.h"
+#include "Kt/AI/PlayerAI.h"
 #include "Kt/AI/PlayerDiplomacyAI.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameUserInput.h"
+#include "Kt/Core/Selection.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Support/PlanetContext.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/SimulationSwitches.h"
+#include "Kt/Player/PlayerSetup.h"
+#include "Kt/Player/PlayerSystem.h"
+#include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -114,9 +126,11 @@ TEST(GameDebugMenuTest, TheSoundPageSwitchesTheMusicReadOut)
     EXPECT_FALSE(menu.IsOpen());
 }
 
-// "Change Galaxy" ("a" from the root) opens "Change AI" on its "a", whose "a" is "AI Always
-// Accept Alliances": the switch the computer players' treaty answer reads, on while it is on.
-TEST(GameDebugMenuTest, TheChangeAIPageSwitchesAlwaysAcceptAlliances)
+// "Change Galaxy" ("a" from the root) opens "Change AI" on its "a". Its first four entries are the
+// switches the computer players read: "AI Disabled" stops their update, "Auto Cast Disabled" every
+// automatic cast, and "AI Always Accept Alliances" has them accept every pact; "Auto Attack
+// Disabled" belongs to a galaxy and does nothing without one. A second press turns each off.
+TEST(GameDebugMenuTest, TheChangeAIPageSwitchesWhatTheComputerPlayersRead)
 {
     GameDebugMenu& menu = g_Game.GetDebugMenu();
     GameUserInputHandler handler(g_Game);
@@ -127,17 +141,118 @@ TEST(GameDebugMenuTest, TheChangeAIPageSwitchesAlwaysAcceptAlliances)
         g_Game.OnKeyboardEvent(Typed(key));
     }
     EXPECT_EQ(menu.GetCurrentPage(), &menu.GetChangeAIPage());
-    g_Game.OnKeyboardEvent(Typed(L'a'));
+    const auto readSwitches = [&]
+    {
+        return std::vector<bool>{!PlayerAI::IsPlayerAISwitchOn(),
+                                 PlanetContext::IsDeveloperToggleOn(L"Auto Cast Disabled"),
+                                 menu.m_AutoAttackDisabled.GetValue(), PlayerDiplomacyAI::IsAlwaysAcceptAlliancesOn()};
+    };
+    for (wchar_t key : {L'a', L'b', L'c', L'd'})
+    {
+        g_Game.OnKeyboardEvent(Typed(key));
+    }
+    EXPECT_EQ(readSwitches(), (std::vector<bool>{true, true, false, true}));
+    EXPECT_TRUE(menu.m_AIDisabled.GetValue());
+    EXPECT_TRUE(menu.m_AutoCastDisabled.GetValue());
     EXPECT_TRUE(menu.m_AIAlwaysAcceptAlliances.GetValue());
-    EXPECT_TRUE(PlayerDiplomacyAI::IsAlwaysAcceptAlliancesOn());
 
-    for (wchar_t key : {L'a', L',', L',', L','})
+    for (wchar_t key : {L'a', L'b', L'c', L'd', L',', L',', L','})
     {
         g_Game.OnKeyboardEvent(Typed(key));
     }
     EXPECT_FALSE(menu.IsOpen());
-    EXPECT_FALSE(menu.m_AIAlwaysAcceptAlliances.GetValue());
-    EXPECT_FALSE(PlayerDiplomacyAI::IsAlwaysAcceptAlliancesOn());
+    EXPECT_EQ(readSwitches(), (std::vector<bool>{false, false, false, false}));
+}
+
+// The key of the player AI's switch flips "AI Disabled" without opening the menu, and says so.
+TEST(GameDebugMenuTest, ThePlayerAIKeyFlipsAIDisabled)
+{
+    GameDebugMenu& menu = g_Game.GetDebugMenu();
+    GameUserInputHandler handler(g_Game);
+    for (const bool isDisabled : {true, false})
+    {
+        EXPECT_TRUE(handler.PerformGlobalAction(UserInputID::DEBUG_TOGGLEPLAYERAI));
+        EXPECT_EQ(menu.m_AIDisabled.GetValue(), isDisabled);
+        EXPECT_EQ(PlayerAI::IsPlayerAISwitchOn(), !isDisabled);
+    }
+    EXPECT_FALSE(menu.IsOpen());
+}
+
+// A running game on the shipped data: the local human at seat 0 and computer players at seats 1
+// to 3 who have met it; the other seats are closed.
+class GameDebugMenuGameTest : public Testing::MovementTest
+{
+protected:
+    static constexpr int SEATS = 4;
+
+    void SetUp() override
+    {
+        MovementTest::SetUp();
+        PlayerSystem& players = GetGalaxy().GetPlayerSystem();
+        for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
+        {
+            players.GetPlayerSetup().GetSlot(i).status = i == 0      ? PlayerSetupSlotStatus::Human
+                                                         : i < SEATS ? PlayerSetupSlotStatus::AI
+                                                                     : PlayerSetupSlotStatus::Closed;
+            Player(i).SetPlayerAIControlled(i != 0 && i < SEATS);
+            Player(i).GetSensorInfo().MarkPlayerDiscovered(0);
+        }
+    }
+
+    IPlayer& Player(int index) { return *GetGalaxy().GetPlayerSystem().GetNormalPlayer(index)->GetIPlayerPtr(); }
+    float Factor(int from, int to, RelationshipModType::Enum factor)
+    {
+        return Player(from).GetDiplomacyAI().GetRelationshipFactor(to, factor);
+    }
+};
+
+// The actions of "Change AI" on a running game: the galaxy's auto attack switch flips, the others
+// in the game think 0.1 better of the local player and then 0.1 worse again (0.1 worse still with
+// the Left arrow key), the envoy regard grows by 0.5 both ways, and the owner of the sub-selected
+// ship taunts the local player about a hostile fleet. The closed seats are left alone.
+TEST_F(GameDebugMenuGameTest, TheChangeAIActionsWorkOnTheRunningGame)
+{
+    PlayerSystem& players = GetGalaxy().GetPlayerSystem();
+    SimulationSwitches& switches = GetGalaxy().GetSimulationSwitches();
+    AutoAttackDisabledDebugMenuItem autoAttack;
+    autoAttack.Apply(switches);
+    EXPECT_TRUE(switches.IsOn(SimulationSwitches::Switch::AutoAttackDisabled));
+    EXPECT_TRUE(autoAttack.GetValue());
+    autoAttack.Apply(switches);
+    EXPECT_FALSE(switches.IsOn(SimulationSwitches::Switch::AutoAttackDisabled));
+
+    using F = RelationshipModType::Enum;
+    const AIChangeRelationshipDebugMenuItem give(L"Give Relationship", 0.1f);
+    const AIChangeRelationshipDebugMenuItem take(L"Take Relationship", -0.1f);
+    give.Apply(players, true);
+    for (int i = 1; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
+    {
+        EXPECT_FLOAT_EQ(Factor(i, 0, F::DiplomaticActions), i < SEATS ? 0.1f : 0.0f) << "player " << i;
+        EXPECT_FLOAT_EQ(Factor(0, i, F::DiplomaticActions), 0.0f) << "player " << i;
+    }
+    take.Apply(players, true);
+    EXPECT_FLOAT_EQ(Factor(1, 0, F::DiplomaticActions), 0.0f);
+    give.Apply(players, false);
+    EXPECT_FLOAT_EQ(Factor(1, 0, F::DiplomaticActions), -0.1f);
+
+    AIGiveEnvoyBonusDebugMenuItem::Apply(players, true);
+    for (int i = 1; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
+    {
+        EXPECT_FLOAT_EQ(Factor(i, 0, F::EnvoyBonus), i < SEATS ? 0.5f : 0.0f) << "player " << i;
+        EXPECT_FLOAT_EQ(Factor(0, i, F::EnvoyBonus), i < SEATS ? 0.5f : 0.0f) << "player " << i;
+    }
+
+    g_TimeSystem.SetGameTime(100000, 1000.0);
+    Entity* const pWell = CreateWell(L"Planet_Terran", Vector3(300000.0f, 0.0f, 0.0f));
+    Entity* const pShip = CreateShip(L"Frigate_Sorr_Light", 3, pWell, Vector3(3000.0f, 0.0f, 0.0f));
+    Selection selection;
+    selection.SelectOnly(pShip);
+    ASSERT_EQ(selection.GetSubSelectedEntity(), pShip);
+    AIForceSendHostileFleetArrivedTauntDebugMenuItem::Apply(players, selection);
+    EXPECT_FLOAT_EQ(Player(0).GetDiplomacyAI().GetTauntTime(TauntType::HostileFleetArrived), 1000.0f);
+    EXPECT_FLOAT_EQ(Player(3).GetDiplomacyAI().GetLastTauntTime(), 1000.0f);
+    EXPECT_FLOAT_EQ(Player(1).GetDiplomacyAI().GetLastTauntTime(), 0.0f);
+    selection.OnEntityReleased(pShip);
 }
 
 } // namespace

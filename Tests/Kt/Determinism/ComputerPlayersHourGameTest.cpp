@@ -1,19 +1,29 @@
 #include "Kt/AI/BuildAI.h"
 #include "Kt/Core/Game.h"
+#include "Kt/Core/GameOptions.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IMission.h"
 #include "Kt/Entity/Interfaces/IMissionAttackPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Support/AttackMissionType.h"
+#include "Kt/Entity/Support/FrigateRoleType.h"
 #include "Kt/Entity/Support/MissionType.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
+#include "Kt/Galaxy/GalaxySetup.h"
+#include "Kt/Player/PlayerConst.h"
+#include "Kt/Player/PlayerRanking.h"
+#include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerStats.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
 
 #include <gtest/gtest.h>
+#include <iostream>
+#include <set>
+#include <tuple>
 #include <vector>
 
 namespace Yarv
@@ -28,6 +38,13 @@ constexpr int HOUR_SEAT_COUNT = 10;
 constexpr int HOUR_TICKS = 60 * 60 * 100;
 // How often the script looks at the missions: an attack stays under way far longer than this.
 constexpr int HOUR_LOOK_PERIOD = 500;
+// How often the script looks at the pacts: a pact whose requirement fails ends at once.
+constexpr int HOUR_PACT_LOOK_PERIOD = 10;
+// The game is saved ten minutes before the hour is up and continued from there.
+constexpr int HOUR_SAVE_TICK = 50 * 60 * 100;
+// The pirates' misc statistics of quests received and completed.
+constexpr int QUESTS_RECEIVED_STAT = 41;
+constexpr int QUESTS_COMPLETED_STAT = 42;
 
 // What each seat did over the hour.
 struct HourSeat
@@ -71,6 +88,116 @@ void LookAtAttacks(Game& game, std::vector<HourSeat>& seats)
     }
 }
 
+// What the seats did to and for each other over the hour.
+struct HourDiplomacy
+{
+    // The pacts in force at the last look, as (lower seat, higher seat, pact type).
+    std::set<std::tuple<int, int, int>> pacts;
+    int pactsMade = 0;
+    int pactsBroken = 0;
+    // Looks at which an envoy stood in the gravity well of another seat's planet.
+    int envoysAbroad = 0;
+    // At the end, over every player (the pirates among them).
+    float questsReceived = 0.0f;
+    float questsCompleted = 0.0f;
+    // At the end, per seat: its place's value in the relationship and diplomatic points rankings.
+    std::vector<float> relationship;
+    std::vector<float> diplomaticPoints;
+};
+
+// Pacts that came into force or ended since the last look.
+void LookAtPacts(Game& game, HourDiplomacy& diplomacy)
+{
+    PlayerSystem& players = game.GetGalaxy().GetPlayerSystem();
+    std::set<std::tuple<int, int, int>> pacts;
+    for (int i = 0; i < HOUR_SEAT_COUNT; ++i)
+    {
+        const Entity* const pPlayer = players.GetNormalPlayer(i);
+        if (pPlayer == nullptr)
+        {
+            continue;
+        }
+        const IPlayer& player = *pPlayer->GetIPlayerPtr();
+        for (int j = i + 1; j < HOUR_SEAT_COUNT; ++j)
+        {
+            for (int type = 0; type < AllianceType::Count; ++type)
+            {
+                if (player.HasMutualAllianceType(j, static_cast<AllianceType::Enum>(type)))
+                {
+                    pacts.emplace(i, j, type);
+                }
+            }
+        }
+    }
+    for (const auto& pact : pacts)
+    {
+        diplomacy.pactsMade += diplomacy.pacts.count(pact) == 0 ? 1 : 0;
+    }
+    for (const auto& pact : diplomacy.pacts)
+    {
+        diplomacy.pactsBroken += pacts.count(pact) == 0 ? 1 : 0;
+    }
+    diplomacy.pacts = pacts;
+}
+
+// The envoys standing in the gravity well of another seat's planet now.
+void LookAtEnvoys(Game& game, HourDiplomacy& diplomacy)
+{
+    PlayerSystem& players = game.GetGalaxy().GetPlayerSystem();
+    for (int i = 0; i < HOUR_SEAT_COUNT; ++i)
+    {
+        const Entity* const pPlayer = players.GetNormalPlayer(i);
+        if (pPlayer == nullptr)
+        {
+            continue;
+        }
+        EntityList envoys;
+        pPlayer->GetIPlayerPtr()->GetOwnedFrigatesWithRole(FrigateRoleType::Envoy, envoys);
+        for (auto it = envoys.Begin(); it != envoys.End(); ++it)
+        {
+            const int wellOwner = IPlayerOwned::GetEntityPlayerOwnerIndex(IChild::GetEntityOrbitBody(*it));
+            if (wellOwner >= 0 && wellOwner < HOUR_SEAT_COUNT && wellOwner != i)
+            {
+                ++diplomacy.envoysAbroad;
+            }
+        }
+    }
+}
+
+void InspectHourDiplomacy(Game& game, HourDiplomacy& diplomacy)
+{
+    PlayerSystem& players = game.GetGalaxy().GetPlayerSystem();
+    for (int i = 0; i < players.GetPlayerCount(); ++i)
+    {
+        const PlayerStats& stats = players.GetAnyPlayer(i)->GetIPlayerPtr()->GetPlayerStats();
+        diplomacy.questsReceived += stats.GetMiscStat(QUESTS_RECEIVED_STAT);
+        diplomacy.questsCompleted += stats.GetMiscStat(QUESTS_COMPLETED_STAT);
+    }
+    diplomacy.relationship.assign(HOUR_SEAT_COUNT, 0.0f);
+    diplomacy.diplomaticPoints.assign(HOUR_SEAT_COUNT, 0.0f);
+    for (int i = 0; i < HOUR_SEAT_COUNT; ++i)
+    {
+        if (const Entity* const pPlayer = players.GetNormalPlayer(i))
+        {
+            const PlayerRanking& ranking = pPlayer->GetIPlayerPtr()->GetPlayerRanking();
+            diplomacy.relationship[static_cast<size_t>(i)] = ranking.GetValue(PlayerRankingType::Relationship);
+            diplomacy.diplomaticPoints[static_cast<size_t>(i)] = ranking.GetValue(PlayerRankingType::DiplomaticPoints);
+        }
+    }
+}
+
+bool HoldsAValueOtherThanZero(const std::vector<float>& values)
+{
+    for (const float value : values)
+    {
+        if (value != 0.0f)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 void InspectHourSeats(Game& game, std::vector<HourSeat>& seats)
 {
     PlayerSystem& players = game.GetGalaxy().GetPlayerSystem();
@@ -92,10 +219,12 @@ void InspectHourSeats(Game& game, std::vector<HourSeat>& seats)
     }
 }
 
-// The shipped large random map with ten computer seats and no human, for a whole game hour. The
-// seats expand until they meet, then fight: every seat has launched an attack or had one launched at
-// its planets, every seat has bought research and traded on the market, and a second run agrees on
-// every tick of the game's own checksum.
+// The shipped large random map with ten computer seats and no human, for a whole game hour, the
+// seats playing hard and diplomatic victory on. The seats expand until they meet, then fight: every
+// seat has launched an attack or had one launched at its planets, every seat has bought research and
+// traded on the market. They also deal with each other: a seat hires the pirates, who take the
+// quest, and the seats' regard of each other and their diplomatic points show in the rankings. A second run agrees on
+// every tick of the game's own checksum, and so does the game continued from a save ten minutes before the end.
 TEST(ComputerPlayersHourGameTest, TenComputerSeatsFightWithinTheHourAlikeInEveryRun)
 {
     Harness::Options options{4711, 1, Harness::GalaxyKind::Generated};
@@ -107,18 +236,38 @@ TEST(ComputerPlayersHourGameTest, TenComputerSeatsFightWithinTheHourAlikeInEvery
     // The game's own sync checksum (every 50 ticks) rather than the full sum on every tick: the full
     // sum would make the hour several times longer than CI allows a test.
     options.isSummedEveryTick = false;
+    // Computer players below hard never pay the pirates, and diplomatic points only count towards
+    // a diplomatic victory.
+    options.chooseInLobby = [](GalaxySetup& galaxySetup, PlayerSetup& playerSetup)
+    {
+        galaxySetup.gameOptions.diplomaticVictoryEnabled = true;
+        for (int i = 0; i < HOUR_SEAT_COUNT; ++i)
+        {
+            playerSetup.GetSlot(i).aiDifficulty = PlayerAIDifficulty::Hard;
+        }
+    };
     std::vector<HourSeat> seats(HOUR_SEAT_COUNT);
-    options.script = [&seats](Game& game, int tick)
+    HourDiplomacy diplomacy;
+    options.script = [&seats, &diplomacy](Game& game, int tick)
     {
         if (tick % HOUR_LOOK_PERIOD == 0)
         {
             LookAtAttacks(game, seats);
+            LookAtEnvoys(game, diplomacy);
+        }
+        if (tick % HOUR_PACT_LOOK_PERIOD == 0)
+        {
+            LookAtPacts(game, diplomacy);
         }
     };
-    options.inspectAtEnd = [&seats](Game& game) { InspectHourSeats(game, seats); };
+    options.inspectAtEnd = [&seats, &diplomacy](Game& game)
+    {
+        InspectHourSeats(game, seats);
+        InspectHourDiplomacy(game, diplomacy);
+    };
     Harness harness(options);
 
-    const CheckSums first = harness.RunNewGame(HOUR_TICKS);
+    const CheckSums first = harness.RunNewGame(HOUR_TICKS, HOUR_SAVE_TICK, L"ComputerPlayersHourGame");
     for (int i = 0; i < HOUR_SEAT_COUNT; ++i)
     {
         const HourSeat& seat = seats[static_cast<size_t>(i)];
@@ -126,10 +275,33 @@ TEST(ComputerPlayersHourGameTest, TenComputerSeatsFightWithinTheHourAlikeInEvery
         EXPECT_GT(seat.researchSpent, 0.0f) << "seat " << i << " bought research";
         EXPECT_GT(seat.marketGains, 0.0f) << "seat " << i << " traded on the market";
     }
+    EXPECT_GT(diplomacy.questsReceived, 0.0f) << "a quest was given";
+    EXPECT_GT(diplomacy.questsCompleted, 0.0f) << "a quest was finished";
+    // Between computer players a pact needs both to be outweighed in income and to think well of
+    // each other, and envoys only visit the players a seat has a pact with: the hour is told, not
+    // held to them.
+    std::cout << "Pacts made " << diplomacy.pactsMade << ", ended " << diplomacy.pactsBroken
+              << "; looks at an envoy abroad " << diplomacy.envoysAbroad << ".\n";
+    EXPECT_TRUE(HoldsAValueOtherThanZero(diplomacy.relationship)) << "the relationship ranking";
+    EXPECT_TRUE(HoldsAValueOtherThanZero(diplomacy.diplomaticPoints)) << "the diplomatic points ranking";
+    const HourDiplomacy firstDiplomacy = diplomacy;
 
     seats.assign(HOUR_SEAT_COUNT, HourSeat());
+    diplomacy = HourDiplomacy();
     const CheckSums second = harness.RunNewGame(HOUR_TICKS);
     EXPECT_EQ(Determinism::FirstDifference(first, second), -1);
+    EXPECT_EQ(diplomacy.pactsMade, firstDiplomacy.pactsMade);
+    EXPECT_EQ(diplomacy.relationship, firstDiplomacy.relationship);
+    EXPECT_EQ(diplomacy.diplomaticPoints, firstDiplomacy.diplomaticPoints);
+
+    diplomacy = HourDiplomacy();
+    const CheckSums continued = harness.ContinueSavedGame(L"ComputerPlayersHourGame", HOUR_TICKS);
+    ASSERT_EQ(continued.size(), first.size() - static_cast<size_t>(HOUR_SAVE_TICK));
+    const CheckSums tail(first.begin() + HOUR_SAVE_TICK, first.end());
+    EXPECT_EQ(Determinism::FirstDifference(tail, continued), -1);
+    EXPECT_EQ(diplomacy.relationship, firstDiplomacy.relationship);
+    EXPECT_EQ(diplomacy.diplomaticPoints, firstDiplomacy.diplomaticPoints);
+    EXPECT_EQ(diplomacy.questsCompleted, firstDiplomacy.questsCompleted);
 }
 
 } // namespace

@@ -189,6 +189,11 @@ void Harness::StartGame()
         m_pGame->GetSaveSystem().SetEnvironment(m_pSaveEnvironment);
     }
     m_pGame->GetPlayerSetup() = MakePlayerSetup(m_Options.humanName, m_Options.seatCount);
+    if (m_Options.chooseInLobby)
+    {
+        GalaxySetup galaxySetup;
+        m_Options.chooseInLobby(galaxySetup, m_pGame->GetPlayerSetup());
+    }
     m_pGame->GetGalaxy().GetSpatialSystem().SetIsDrawn(m_Options.isDrawn);
     if (m_Options.maxRecordedTicks >= 0)
     {
@@ -445,8 +450,15 @@ CheckSums Harness::RunNewGame(int tickCount, int saveTick, const wchar_t* saveNa
     StartGame();
     if (m_Options.galaxy == GalaxyKind::Generated)
     {
-        GenerateGalaxy(*m_pGame, m_Options.mapName, m_Options.mapLocation, m_Options.seatCount, m_Options.seed,
-                       m_Options.humanName);
+        GalaxySetup galaxySetup;
+        galaxySetup.scenarioFileName = m_Options.mapName;
+        galaxySetup.scenarioFileLocation = m_Options.mapLocation;
+        PlayerSetup playerSetup = MakePlayerSetup(m_Options.humanName, m_Options.seatCount);
+        if (m_Options.chooseInLobby)
+        {
+            m_Options.chooseInLobby(galaxySetup, playerSetup);
+        }
+        m_pGame->GenerateGalaxy(galaxySetup, playerSetup, m_Options.seed);
     }
     else
     {

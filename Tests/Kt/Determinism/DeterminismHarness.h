@@ -14,6 +14,8 @@ namespace Yarv
 
 class Entity;
 class Game;
+class GalaxySetup;
+class PlayerSetup;
 class Vector3;
 
 namespace Determinism
@@ -101,6 +103,10 @@ public:
         // The name of the human seat, as the lobby took it (from a peer, it may hold anything); null
         // seats a computer player there too.
         const wchar_t* humanName = HUMAN_NAME;
+        // The host's further choices in the lobby of a generated galaxy (game options, the computer
+        // seats' difficulty), made before the galaxy is built; every run and every loaded game of
+        // the harness is given the same lobby.
+        std::function<void(GalaxySetup&, PlayerSetup&)> chooseInLobby;
     };
 
     static constexpr const wchar_t* GENERATED_MAP = L"Random-Small";
