@@ -402,6 +402,7 @@ void Game::RegisterWatchedFiles()
     {
         watchedFiles.AddWatchedFile<HUDColorsChangedCallback>(colorsFilePath);
     }
+    g_ParticleSimulationDefinitionSystem.AddWatchedFiles(watchedFiles);
     watchedFiles.EndAddingWatchedFiles();
 }
 
