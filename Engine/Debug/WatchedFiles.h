@@ -77,6 +77,8 @@ public:
     // Forgets every file, then stops and joins the thread.
     void ShutDown();
     bool IsEnabled() const { return m_pWorker != nullptr; }
+    // Within a registration bracket (a file met while one is open joins it).
+    bool IsAddingWatchedFiles() const { return m_IsAddingWatchedFiles; }
 
     void RemoveAllWatchedFiles();
     void BeginAddingWatchedFiles();

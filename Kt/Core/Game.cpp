@@ -402,6 +402,7 @@ void Game::RegisterWatchedFiles()
     {
         watchedFiles.AddWatchedFile<HUDColorsChangedCallback>(colorsFilePath);
     }
+    g_ParticleSimulationDefinitionSystem.AddWatchedFiles(watchedFiles);
     watchedFiles.EndAddingWatchedFiles();
 }
 
@@ -457,7 +458,6 @@ void Game::Shutdown()
     }
     g_GameLoadingSystem.Unregister();
     ShutDownWindows();
-    g_GameExplosionPresenter.Clear();
     if (ExplosionPresentation::GetPresenter() == &g_GameExplosionPresenter)
     {
         ExplosionPresentation::SetPresenter(nullptr);
@@ -650,7 +650,6 @@ void Game::RenderGalaxy(Platform::GfxDevice& device)
     {
         const ProfilerScope scope(L"Effects");
         // The particles step by the game time their clock gathered since the last frame.
-        g_GameExplosionPresenter.Update(m_pGalaxy);
         g_ParticleSimulationSystem.Update();
         // The effects run on the simulation time since the last frame: they stand still in a pause.
         g_EffectSystem.UpdateToTick(g_TimeSystem.GetTick());
@@ -728,7 +727,6 @@ void Game::ReleaseGame(bool keepStats)
         StopSimulation(keepStats);
     }
     m_pCommandSystem->Reset();
-    g_GameExplosionPresenter.Clear();
     g_EffectSystem.Clear();
     m_pGameEventSystem->Reset();
 }
@@ -966,7 +964,6 @@ void Game::OnEntityReleased(Entity* pEntity)
     g_Selection.OnEntityReleased(pEntity);
     g_UserInterface.ForgetEntity(pEntity);
     g_CameraSystem.ForgetEntity(pEntity);
-    g_GameExplosionPresenter.OnEntityReleased(pEntity);
     g_EffectSystem.OnEntityRemoved(*pEntity, true);
     m_pGameEventSystem->OnEntityReleased(pEntity);
 }

@@ -214,6 +214,7 @@ GameDebugMenu::GameDebugMenu()
     {
         m_Windows.AddItem(pItem);
     }
+    m_EntityInfo.AddItem(&m_ShowEntityShield);
     m_Camera.AddItem(&m_MinDistanceDisabled);
     m_Camera.AddItem(&m_LockCamera);
     m_UserInput.AddItem(&m_AlternateZInterface);

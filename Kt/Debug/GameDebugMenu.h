@@ -139,6 +139,9 @@ public:
     BoolDebugMenuItem m_ForceEscapeMenuNetworkStatusAction{L"Force Escape Menu Network Status Action"};
     BoolDebugMenuItem m_ForceShowLoadScreen{L"Force Show Load Screen"};
 
+    // "Entity Info" page: a selected entity's shield bubble is drawn whether or not a buff shows it.
+    BoolDebugMenuItem m_ShowEntityShield{L"Show Entity Shield"};
+
     // "Camera" page: the camera may come as close as 1 to what it looks at, and the camera keeps
     // still (its rates still follow the input).
     BoolDebugMenuItem m_MinDistanceDisabled{L"MinDistance Disabled"};

@@ -11,6 +11,9 @@
 #include "Engine/Render/Prim3D.h"
 #include "Engine/Render/Texture/TextureSystem.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Kt/Core/Game.h"
+#include "Kt/Core/Selection.h"
+#include "Kt/Debug/GameDebugMenu.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntitySystem.h"
@@ -315,9 +318,12 @@ bool EntityMeshRenderer::IsShieldShown(const Entity& entity)
         return false;
     }
     const IBuffContainer* const pBuffs = entity.GetIBuffContainerPtr();
-    // Placeholder: the developer switch "Show Entity Shield" shows a selected entity's shield too, with
-    // the developer switches.
-    return pBuffs != nullptr && pBuffs->GetBoolModifier(BuffEntityBoolModifierType::HasShieldMeshEffect);
+    if (pBuffs != nullptr && pBuffs->GetBoolModifier(BuffEntityBoolModifierType::HasShieldMeshEffect))
+    {
+        return true;
+    }
+    // The developer switch shows the bubble of every selected entity that has one.
+    return g_Game.GetDebugMenu().m_ShowEntityShield.GetValue() && g_Selection.IsSelected(&entity);
 }
 
 Color EntityMeshRenderer::GetShieldColor(const Entity& entity)

@@ -135,9 +135,10 @@ def races():
                 + levels("range", [5000.0, 5500.0, 6000.0]) + levels("maxTargetCount", [4.0, 6.0, 8.0]) + effect(),
                 cost="AntiMatter", antimatter=[60.0, 70.0, 80.0], cooldown=[30.0, 27.0, 24.0], learnt=True,
                 auto_cast=("OnlyWhenManyTargetsHaveHullDamage", "Any", True), hull_budget=[500.0, 750.0, 1000.0])
+        # The field shows as the mended ship's shield bubble, lit for as long as the mending lasts.
         buff(f"Buff_{race}_RepairField", limit=(1, "PrioritizeNewBuffs", "ForAllPlayers", False),
              over_time=[['buffOverTimeActionType "RestoreHull"'] + levels("hullRestoreRate", [12.0, 18.0, 24.0])],
-             finish=[("TimeElapsed", [15.0, 18.0, 21.0])])
+             bools=["HasShieldMeshEffect"], finish=[("TimeElapsed", [15.0, 18.0, 21.0])])
         # One target: the planets of another player an envoy may visit. The visits themselves are
         # the envoy's errand; the ability only names what it may visit. Cast, it gives the envoy its
         # visiting manner, which the envoy otherwise holds anyway.

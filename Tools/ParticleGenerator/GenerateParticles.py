@@ -21,11 +21,19 @@ Table lines (blank lines and text after '#' are ignored):
                         speed, cool from the colour to smoke and fade in and out
              shockwave  a flat ring of light lying in the effect's plane that grows to the given
                         size over the life and fades
+             exhaust    an engine's endless plume: a glow held at the nozzle and a narrow stream
+                        of flares of the given size thrown backward (along the effect's forward
+                        axis) at the speed, shrinking and fading over the life; count is flares a
+                        second; the effect runs until its owner stops it
+             projectile a shot in flight, endless: a glow of the given size that moves with the
+                        shot and a tail of sparks left where it passed, fading over the life;
+                        count is tail sparks a second and speed their drift
+             missile    as projectile, with a tail of grey smoke puffs
   colour     RRGGBB in hexadecimal: the particles' colour at birth (alpha 1)
   size       the flash's width, the sparks' width or the sphere's radius, in world units
   speed      the start speed of sparks and puffs, units per second
   life       seconds each particle lives; the effect ends shortly after its last particle
-  count      the number of sparks, embers or puffs
+  count      the number of sparks, embers or puffs (particles a second for the endless recipes)
 
 The files use the textures ParticleFlash, ParticleSpark and ParticleSmoke of the texture table.
 """
@@ -98,10 +106,11 @@ class Writer:
 
 
 def emitter(name, colour, width, life, rate, count, speed, texture, effect=ADDITIVE, facing=0, kind=None, **extra):
-    """An emitter's keys in file order, then its kind's keys."""
+    """An emitter's keys in file order, then its kind's keys. With endless on it emits for as long as
+    its effect runs (count is then ignored); with attached on its particles move with the effect."""
     keys = [
         ('string', 'Name', name), ('boolean', 'Enabled', True), ('real', 'EmitRate', rate),
-        ('boolean', 'HasInfiniteEmitCount', False), ('integer', 'MaxEmitCount', count),
+        ('boolean', 'HasInfiniteEmitCount', extra.get('endless', False)), ('integer', 'MaxEmitCount', count),
         ('boolean', 'hasEmitIntervals', False), ('real', 'emitIntervalRunDuration', 0.0),
         ('real', 'emitIntervalWaitDuration', 0.0), ('real', 'ParticleLifeTime', life),
         ('real', 'ParticleMinStartLinearSpeed', speed * 0.5), ('real', 'ParticleMaxStartLinearSpeed', speed),
@@ -115,7 +124,7 @@ def emitter(name, colour, width, life, rate, count, speed, texture, effect=ADDIT
         ('real', 'RotateAboutForward', 0.0), ('real', 'RotateAboutUp', 0.0), ('real', 'RotateAboutCross', 0.0),
         ('real', 'StartTime', extra.get('start', 0.0)), ('boolean', 'HasInfiniteLifeTime', True),
         ('real', 'TotalLifeTime', 0.0), ('integer', 'BillboardAnchor', 0), ('integer', 'ParticleFacing', facing),
-        ('string', 'PipelineEffectID', effect), ('boolean', 'AreParticlesAttached', False),
+        ('string', 'PipelineEffectID', effect), ('boolean', 'AreParticlesAttached', extra.get('attached', False)),
         ('integer', 'numTextures', 2), ('string', 'textureName', texture), ('string', 'textureName', ''),
         ('string', 'textureAnimationName', ''), ('string', 'textureAnimationSpawnType', 'RandomFrames'),
         ('real', 'textureAnimationOnParticleFPS', 0.0), ('boolean', 'ParticlesRotate', 'spin' in extra),
@@ -210,6 +219,30 @@ def recipe(kind, colour, size, speed, life, count):
         emitters = [emitter('Wave', tint, size * 0.1, life, 10.0, count, 0.0, 'ParticleRing', facing=2,
                             kind='Ring', kind_keys=ring(0.0))]
         affectors = [inflate(['Wave'], size * 0.9 / life), fade(['Wave'], life * 0.9)]
+    elif kind == 'exhaust':
+        # The effect runs until its ship stops it; the engine recolours the particles in its owner's colour.
+        emitters = [
+            emitter('Glow', white, size * 1.6, 0.2, 20.0, 1, 0.0, 'ParticleFlash', kind='Point',
+                    kind_keys=point(0.0), endless=True, attached=True),
+            emitter('Plume', tint, size, life, float(count), 1, speed, 'ParticleFlash', kind='Point',
+                    kind_keys=point(0.08), endless=True),
+        ]
+        affectors = [fade(['Glow'], 0.2, 0.05), inflate(['Plume'], -size * 0.8 / life), fade(['Plume'], life)]
+        return emitters, affectors, None
+    elif kind in ('projectile', 'missile'):
+        # A glowing head that flies with the shot and a tail left hanging where it passed; a missile's
+        # tail is smoke.
+        tail_texture, tail_effect, tail_colour = 'ParticleSpark', ADDITIVE, tint
+        if kind == 'missile':
+            tail_texture, tail_effect, tail_colour = 'ParticleSmoke', NOT_ADDITIVE, colour_text('A09890', 0.6)
+        emitters = [
+            emitter('Head', white, size, 0.15, 20.0, 1, 0.0, 'ParticleFlash', kind='Point',
+                    kind_keys=point(0.0), endless=True, attached=True),
+            emitter('Tail', tail_colour, size * 0.6, life, float(count), 1, speed, tail_texture,
+                    effect=tail_effect, kind='Point', kind_keys=point(PI), endless=True, spin=1.0, turn=TWO_PI),
+        ]
+        affectors = [fade(['Head'], 0.15, 0.05), inflate(['Tail'], size * 0.6 / life), fade(['Tail'], life)]
+        return emitters, affectors, None
     else:
         raise ValueError('unknown recipe %s' % kind)
     return emitters, affectors, life + 0.5
@@ -236,8 +269,8 @@ def build_particle(name, kind, colour, size_text, speed_text, life_text, count_t
     writer = Writer()
 
     def simulation(w):
-        w.boolean('HasInfiniteLifeTime', False)
-        w.real('TotalLifeTime', total_life)
+        w.boolean('HasInfiniteLifeTime', total_life is None)
+        w.real('TotalLifeTime', total_life or 0.0)
         w.integer('NumEmitters', len(emitters))
         for emitter_kind, keys in emitters:
             w.string('EmitterType', emitter_kind)

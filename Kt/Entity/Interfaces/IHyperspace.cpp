@@ -70,7 +70,7 @@ IPlayer* GetJumperPlayer(const Entity* pEntity)
 }
 
 // The effects of a jump as the ship's race shows them: a jump that leaves the star's system has its
-// own charge-up and travel effects.
+// own charge-up and travel effects, and a destabilised jump shows a second pair beside them.
 HyperspaceJumpLook GetJumpLook(const Entity& ship, bool isBetweenStars)
 {
     HyperspaceJumpLook look;
@@ -85,6 +85,12 @@ HyperspaceJumpLook GetJumpLook(const Entity& ship, bool isBetweenStars)
     look.travelEffectName = isBetweenStars ? data.travelEffectNameBetweenStars.c_str() : data.travelEffectName.c_str();
     look.exitEffectName = data.exitEffectName.c_str();
     look.exitSoundID = data.exitEffectSoundID.c_str();
+    const IBuffContainer* const pBuffs = ship.GetIBuffContainerPtr();
+    if (pBuffs != nullptr && pBuffs->GetBoolModifier(BuffEntityBoolModifierType::HasDestabilizedHyperspaceEffect))
+    {
+        look.destabilizedChargeUpEffectName = data.chargeUpEffectNameDestabilized.c_str();
+        look.destabilizedTravelEffectName = data.travelEffectNameDestabilized.c_str();
+    }
     return look;
 }
 

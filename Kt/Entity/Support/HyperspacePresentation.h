@@ -12,6 +12,10 @@ struct HyperspaceJumpLook
     const wchar_t* travelEffectName = L"";
     const wchar_t* exitEffectName = L"";
     const wchar_t* exitSoundID = L"";
+    // A ship whose jump is destabilised shows this charge-up and travel pair as well; empty for
+    // any other jump.
+    const wchar_t* destabilizedChargeUpEffectName = L"";
+    const wchar_t* destabilizedTravelEffectName = L"";
 };
 
 // What a jump shows: the charge-up around the ship, the travel effect that takes over when the ship

@@ -97,6 +97,18 @@ const HyperspaceEffect* HyperspaceEffects::GetEffect(const Entity& ship) const
     return found != m_Jumps.end() ? &found->second->effect : nullptr;
 }
 
+const HyperspaceEffect* HyperspaceEffects::GetDestabilizedEffect(const Entity& ship) const
+{
+    const auto found = m_Jumps.find(&ship);
+    return found != m_Jumps.end() && found->second->isDestabilized ? &found->second->destabilized : nullptr;
+}
+
+void HyperspaceEffects::Stop(Jump& jump)
+{
+    jump.effect.Stop();
+    jump.destabilized.Stop();
+}
+
 void HyperspaceEffects::StartCharging(Entity& ship, const HyperspaceJumpLook& look)
 {
     // Nobody watches: nothing is made.
@@ -109,9 +121,16 @@ void HyperspaceEffects::StartCharging(Entity& ship, const HyperspaceJumpLook& lo
     {
         pJump = std::make_unique<Jump>();
     }
-    pJump->effect.Stop();
+    Stop(*pJump);
     pJump->chargeUp.SetName(look.chargeUpEffectName);
     pJump->travel.SetName(look.travelEffectName);
+    const wchar_t* const destabilizedChargeUp =
+        look.destabilizedChargeUpEffectName != nullptr ? look.destabilizedChargeUpEffectName : L"";
+    const wchar_t* const destabilizedTravel =
+        look.destabilizedTravelEffectName != nullptr ? look.destabilizedTravelEffectName : L"";
+    pJump->destabilizedChargeUp.SetName(destabilizedChargeUp);
+    pJump->destabilizedTravel.SetName(destabilizedTravel);
+    pJump->isDestabilized = destabilizedChargeUp[0] != 0 || destabilizedTravel[0] != 0;
     pJump->exitEffectName = look.exitEffectName != nullptr ? look.exitEffectName : L"";
     pJump->exitSoundID = look.exitSoundID != nullptr ? look.exitSoundID : L"";
     if (!pJump->effect.IsSetUp())
@@ -119,6 +138,14 @@ void HyperspaceEffects::StartCharging(Entity& ship, const HyperspaceJumpLook& lo
         pJump->effect.SetUp(ship);
     }
     pJump->effect.StartFirst(ship, GalaxyPositionOffset(), GalaxyOrientation());
+    if (pJump->isDestabilized)
+    {
+        if (!pJump->destabilized.IsSetUp())
+        {
+            pJump->destabilized.SetUp(ship);
+        }
+        pJump->destabilized.StartFirst(ship, GalaxyPositionOffset(), GalaxyOrientation());
+    }
 }
 
 void HyperspaceEffects::OnJumpImminent(Entity& ship)
@@ -126,6 +153,10 @@ void HyperspaceEffects::OnJumpImminent(Entity& ship)
     if (Jump* const pJump = Find(ship))
     {
         pJump->effect.SetSecondActive();
+        if (pJump->isDestabilized)
+        {
+            pJump->destabilized.SetSecondActive();
+        }
     }
 }
 
@@ -134,7 +165,7 @@ void HyperspaceEffects::CancelCharging(Entity& ship)
     const auto found = m_Jumps.find(&ship);
     if (found != m_Jumps.end())
     {
-        found->second->effect.Stop();
+        Stop(*found->second);
         m_Jumps.erase(found);
     }
 }
@@ -144,6 +175,10 @@ void HyperspaceEffects::EnterTransit(Entity& ship)
     if (Jump* const pJump = Find(ship))
     {
         pJump->effect.SwitchToSecond();
+        if (pJump->isDestabilized)
+        {
+            pJump->destabilized.SwitchToSecond();
+        }
     }
 }
 
@@ -155,7 +190,7 @@ void HyperspaceEffects::Arrive(Entity& ship)
         return;
     }
     Jump& jump = *found->second;
-    jump.effect.Stop();
+    Stop(jump);
     HyperspaceEffect::PlayFlash(ship, jump.exitEffectName.c_str(), jump.exitSoundID.c_str());
     m_Jumps.erase(found);
 }
@@ -164,11 +199,19 @@ void HyperspaceEffects::Update()
 {
     for (auto& entry : m_Jumps)
     {
-        HyperspaceEffect& effect = entry.second->effect;
-        effect.KeepAlive(entry.second->chargeUp, entry.second->travel);
-        if (!effect.IsFirstActive())
+        Jump& jump = *entry.second;
+        jump.effect.KeepAlive(jump.chargeUp, jump.travel);
+        if (!jump.effect.IsFirstActive())
         {
-            effect.ReleaseFirstWhenEmpty();
+            jump.effect.ReleaseFirstWhenEmpty();
+        }
+        if (jump.isDestabilized)
+        {
+            jump.destabilized.KeepAlive(jump.destabilizedChargeUp, jump.destabilizedTravel);
+            if (!jump.destabilized.IsFirstActive())
+            {
+                jump.destabilized.ReleaseFirstWhenEmpty();
+            }
         }
     }
 }
@@ -178,8 +221,9 @@ void HyperspaceEffects::OnEntityRemoved(const Entity& entity)
     const auto found = m_Jumps.find(&entity);
     if (found != m_Jumps.end())
     {
-        found->second->effect.Stop();
+        Stop(*found->second);
         found->second->effect.ForgetEntity();
+        found->second->destabilized.ForgetEntity();
         m_Jumps.erase(found);
     }
 }
@@ -188,7 +232,7 @@ void HyperspaceEffects::Clear()
 {
     for (auto& entry : m_Jumps)
     {
-        entry.second->effect.Stop();
+        Stop(*entry.second);
     }
     m_Jumps.clear();
 }

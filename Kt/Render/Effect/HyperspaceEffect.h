@@ -87,6 +87,8 @@ public:
     void Clear();
     int GetCount() const { return static_cast<int>(m_Jumps.size()); }
     const HyperspaceEffect* GetEffect(const Entity& ship) const;
+    // The second pair of a destabilised jump; null for any other jump.
+    const HyperspaceEffect* GetDestabilizedEffect(const Entity& ship) const;
 
 private:
     struct Jump
@@ -94,11 +96,18 @@ private:
         HyperspaceEffect effect;
         ParticleSimulationDefinitionRef chargeUp;
         ParticleSimulationDefinitionRef travel;
+        // The second pair, run beside the first while the jump is destabilised.
+        HyperspaceEffect destabilized;
+        ParticleSimulationDefinitionRef destabilizedChargeUp;
+        ParticleSimulationDefinitionRef destabilizedTravel;
+        bool isDestabilized = false;
         std::wstring exitEffectName;
         std::wstring exitSoundID;
     };
 
     Jump* Find(const Entity& ship);
+    // Both pairs of a jump end: their particles vanish.
+    static void Stop(Jump& jump);
 
     std::unordered_map<const Entity*, std::unique_ptr<Jump>> m_Jumps;
 };

@@ -6,8 +6,10 @@
 #include "Engine/Archive/FileArchiveSystem.h"
 #include "Engine/Core/Core.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/Debug/WatchedFiles.h"
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/File/FileSystem.h"
+#include "Kt/Debug/ParticleChangedCallback.h"
 #include "Kt/Render/Particle/ParticleAffector.h"
 #include "Kt/Render/Particle/ParticleEmitter.h"
 
@@ -262,7 +264,29 @@ ParticleSimulationDefinition* ParticleSimulationDefinitionSystem::GetDefinition(
     m_Definitions.push_back(pDefinition);
     LoadDefinitionFile(*pDefinition, path.GetText());
     pDefinition->AcquireResources();
+    WatchedFiles& watchedFiles = g_Core.GetWatchedFiles();
+    if (watchedFiles.IsEnabled())
+    {
+        const bool isBracketOpen = watchedFiles.IsAddingWatchedFiles();
+        if (!isBracketOpen)
+        {
+            watchedFiles.BeginAddingWatchedFiles();
+        }
+        watchedFiles.AddWatchedFile<ParticleChangedCallback>(path.GetText());
+        if (!isBracketOpen)
+        {
+            watchedFiles.EndAddingWatchedFiles();
+        }
+    }
     return pDefinition;
+}
+
+void ParticleSimulationDefinitionSystem::AddWatchedFiles(WatchedFiles& watchedFiles) const
+{
+    for (const ParticleSimulationDefinition* pDefinition : m_Definitions)
+    {
+        watchedFiles.AddWatchedFile<ParticleChangedCallback>(pDefinition->GetPath());
+    }
 }
 
 void ParticleSimulationDefinitionSystem::ReloadDefinition(const wchar_t* path)

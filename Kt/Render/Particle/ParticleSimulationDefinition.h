@@ -13,6 +13,7 @@ namespace Yarv
 
 class ParticleAffector;
 class ParticleEmitter;
+class WatchedFiles;
 
 // One particle effect as its ".particle" file describes it: a total life time, up to ten emitters
 // and up to fifteen affectors. Loaded once and shared by every simulation that runs it.
@@ -94,8 +95,12 @@ public:
     void ShutDown();
     bool IsSetUp() const { return m_IsSetUp; }
 
-    // Null for a name without a file (silently) and for a definition past the cache's room.
+    // Null for a name without a file (silently) and for a definition past the cache's room. While
+    // watched files are on, a file loaded here is watched and read again when it changes.
     ParticleSimulationDefinition* GetDefinition(const wchar_t* name);
+    // Watches the file of every loaded definition (inside the caller's registration bracket): the
+    // game builds its watch list anew after the first definitions were loaded.
+    void AddWatchedFiles(WatchedFiles& watchedFiles) const;
     // The definition read from that path, read again in place (pointers to it stay valid).
     void ReloadDefinition(const wchar_t* path);
     int GetGeneration() const { return m_Generation; }

@@ -3,10 +3,12 @@
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Render/Effect/EffectSystem.h"
 #include "Kt/Render/Effect/ExplosionEffect.h"
 #include "Kt/Render/Effect/GameExplosionPresenter.h"
 #include "Kt/Render/Particle/ParticleSimulationSystem.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
+#include "Tests/Support/SeeingEffectView.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +26,8 @@ constexpr int KILL_TICK = 50;
 constexpr int END_TICK = 450;
 
 // Kills the duel's Halden battleship with death effects; with particles on, the game's explosion
-// presenter and the particle system run beside the simulation as a drawn game runs them.
+// presenter, the effect system (with a camera that sees everything) and the particle system run
+// beside the simulation as a drawn game runs them.
 class ParticleScript
 {
 public:
@@ -36,6 +39,8 @@ public:
         if (m_IsOn && tick == 0)
         {
             g_ParticleSimulationSystem.SetUp(0, 0);
+            g_EffectSystem.Clear();
+            g_EffectSystem.SetView(&m_View);
             m_pPrevious = ExplosionPresentation::GetPresenter();
             ExplosionPresentation::SetPresenter(&g_GameExplosionPresenter);
         }
@@ -54,14 +59,17 @@ public:
         if (m_IsOn)
         {
             // A frame after every tick.
-            g_GameExplosionPresenter.Update(&galaxy);
+            g_EffectSystem.Update(0.01f);
+            g_EffectSystem.Render();
             g_ParticleSimulationSystem.Update();
-            m_MostBursts = std::max(m_MostBursts, g_GameExplosionPresenter.GetActiveBurstCount());
+            m_MostBursts = std::max(m_MostBursts,
+                                    g_EffectSystem.GetPoolStatistics(EffectSystem::POOL_ATTACHED_EXPLOSION).liveCount);
             m_MostParticles = std::max(m_MostParticles, g_ParticleSimulationSystem.GetParticlesInUse());
         }
         if (m_IsOn && tick == END_TICK - 1)
         {
-            g_GameExplosionPresenter.Clear();
+            g_EffectSystem.Clear();
+            g_EffectSystem.SetView(nullptr);
             ExplosionPresentation::SetPresenter(m_pPrevious);
             g_ParticleSimulationSystem.ShutDown();
         }
@@ -73,6 +81,7 @@ public:
 private:
     bool m_IsOn;
     ExplosionPresenter* m_pPrevious = nullptr;
+    Testing::SeeingEffectView m_View;
 };
 
 // The particles of an explosion are drawn from the game and never feed back: the same game with

@@ -3,6 +3,9 @@
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/Render/Mesh/Mesh.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Kt/Core/Game.h"
+#include "Kt/Core/Selection.h"
+#include "Kt/Debug/GameDebugMenu.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityPool.h"
 #include "Kt/Entity/EntitySystem.h"
@@ -365,8 +368,8 @@ TEST_F(EntityMeshRendererViewerTest, ShieldedShipsMakeTheirShieldBubbleWithoutDr
     }
 }
 
-// A ship's bubble is drawn, faint in its owner's shield colour, only while a buff shows it; a ship
-// without a bubble is never listed.
+// A ship's bubble is drawn, faint in its owner's shield colour, only while a buff shows it or, with
+// the developer switch on, while it is selected; a ship without a bubble is never listed.
 TEST_F(EntityMeshRendererViewerTest, ABuffThatShowsTheShieldDrawsTheBubble)
 {
     struct Case
@@ -398,6 +401,34 @@ TEST_F(EntityMeshRendererViewerTest, ABuffThatShowsTheShieldDrawsTheBubble)
         EXPECT_EQ(JoinNames(frame.effects), c.effects) << label;
         Release(pShip);
     }
+
+    // The developer switch shows the bubble of a selected ship without the buff, and of no other.
+    BoolDebugMenuItem& showShield = g_Game.GetDebugMenu().m_ShowEntityShield;
+    const Case developerCases[] = {
+        {L"Frigate_Halden_Light", true, "ships shields", "Kt_Ship.fx Kt_Shield.fx"},
+        {L"Frigate_Halden_Light", false, "ships", "Kt_Ship.fx"},
+        {L"Frigate_Halden_Constructor", true, "ships", "Kt_Ship.fx"},
+    };
+    showShield.Select(true);
+    ASSERT_TRUE(showShield.GetValue());
+    for (const Case& c : developerCases)
+    {
+        const std::string label = Testing::ToNarrow(c.defName) + (c.isShown ? ", selected" : ", not selected");
+        Entity* const pShip = CreateInView(c.defName, WATCHER, 1000.0f);
+        ASSERT_NE(pShip, nullptr);
+        if (c.isShown)
+        {
+            g_Selection.SelectOnly(pShip);
+        }
+        const ViewerFrame frame = DrawFrame(*pShip);
+        EXPECT_EQ(JoinNames(frame.lists), c.lists) << label;
+        EXPECT_EQ(JoinNames(frame.effects), c.effects) << label;
+        g_Selection.OnEntityReleased(pShip);
+        Release(pShip);
+    }
+    showShield.Select(true);
+    EXPECT_FALSE(showShield.GetValue());
+
     const Color shieldColor = GetPlayer(WATCHER).GetDef().data.shieldData.shieldColor;
     Entity* const pShip = CreateInView(L"Frigate_Halden_Light", WATCHER, 1000.0f);
     const Color drawn = EntityMeshRenderer::GetShieldColor(*pShip);

@@ -238,6 +238,50 @@ TEST(HyperspaceEffectsTest, AJumpChargesTravelsAndFlashesOnArrival)
         });
 }
 
+// A destabilised jump runs a second charge-up and travel pair beside the race's own, through the
+// same steps, and both end on arrival; any other jump has no second pair.
+TEST(HyperspaceEffectsTest, ADestabilisedJumpShowsASecondPairBesideTheFirst)
+{
+    WithDuelShips(
+        [](Entity& battleship, Entity& frigate)
+        {
+            HyperspaceEffects jumps;
+            HyperspaceJumpLook look;
+            look.chargeUpEffectName = L"Explosion_Fire";
+            look.travelEffectName = L"Explosion_Large_Flash";
+            jumps.StartCharging(frigate, look);
+            EXPECT_EQ(jumps.GetDestabilizedEffect(frigate), nullptr);
+
+            look.destabilizedChargeUpEffectName = L"Hyperspace_Halden_ChargeUpUnstable";
+            look.destabilizedTravelEffectName = L"Hyperspace_Halden_TravelUnstable";
+            jumps.StartCharging(battleship, look);
+            const HyperspaceEffect* const pFirst = jumps.GetEffect(battleship);
+            const HyperspaceEffect* const pSecond = jumps.GetDestabilizedEffect(battleship);
+            ASSERT_NE(pFirst, nullptr);
+            ASSERT_NE(pSecond, nullptr);
+            jumps.Update();
+            EXPECT_TRUE(pSecond->IsFirstActive());
+            EXPECT_TRUE(pSecond->GetFirst().HasSimulation());
+            EXPECT_FALSE(pSecond->GetSecond().HasSimulation());
+
+            jumps.OnJumpImminent(battleship);
+            jumps.Update();
+            EXPECT_TRUE(pSecond->GetSecond().HasSimulation());
+            jumps.EnterTransit(battleship);
+            jumps.Update();
+            EXPECT_FALSE(pSecond->IsFirstActive());
+            EXPECT_TRUE(pSecond->IsSecondActive());
+            EXPECT_TRUE(pFirst->IsSecondActive());
+            EXPECT_TRUE(pFirst->GetSecond().HasSimulation());
+
+            jumps.Arrive(battleship);
+            EXPECT_EQ(jumps.GetEffect(battleship), nullptr);
+            EXPECT_EQ(jumps.GetDestabilizedEffect(battleship), nullptr);
+            jumps.Clear();
+            EXPECT_EQ(jumps.GetCount(), 0);
+        });
+}
+
 // Nobody watching: a jump makes nothing.
 TEST(HyperspaceEffectsTest, WithoutACameraAJumpMakesNothing)
 {

@@ -1,3 +1,6 @@
+#include "Engine/Math/RandomStream.h"
+#include "Engine/Math/Vector3.h"
+#include "Engine/Render/Mesh/Mesh.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntityPool.h"
@@ -20,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
 namespace Yarv
@@ -51,7 +55,6 @@ protected:
     }
     void TearDown() override
     {
-        g_GameExplosionPresenter.Clear();
         g_ParticleSimulationSystem.ShutDown();
         g_ParticleSimulationDefinitionSystem.ShutDown();
         RenderTest::TearDown();
@@ -64,58 +67,12 @@ protected:
         {
             g_ParticleSimulationSystem.AccumulateTime(ParticleSimulationSystem::TIME_QUANTUM, m_Tick++);
         }
-        g_GameExplosionPresenter.Update(nullptr);
         g_ParticleSimulationSystem.Update();
     }
 
     BurstOwnerDef m_Def;
     int m_Tick = 0;
 };
-
-TEST_F(ExplosionParticlesTest, ABurstPlaysItsEffectToTheEndAndIsGivenBack)
-{
-    BurstOwner owner(m_Def);
-    g_GameExplosionPresenter.PlayExplosionParticles(owner, L"Explosion_Small_Flash", SubExplosionLocation::Center);
-    g_GameExplosionPresenter.PlayExplosionParticles(owner, L"NoSuchEffect", SubExplosionLocation::Surface);
-    EXPECT_EQ(g_GameExplosionPresenter.GetActiveBurstCount(), 1);
-    ASSERT_EQ(g_ParticleSimulationSystem.GetNumActiveSimulations(), 1);
-    RunFrame();
-    // The flash and the first sparks at once.
-    EXPECT_GT(g_ParticleSimulationSystem.GetActiveSimulationAt(0)->GetParticleCount(), 1);
-    // The effect lives 1.4 s: 28 quanta end it, and the next frame gives the burst back.
-    for (int frame = 0; frame < 28; ++frame)
-    {
-        RunFrame();
-    }
-    EXPECT_EQ(g_ParticleSimulationSystem.GetNumActiveSimulations(), 0);
-    EXPECT_EQ(g_ParticleSimulationSystem.GetParticlesInUse(), 0);
-    g_GameExplosionPresenter.Update(nullptr);
-    EXPECT_EQ(g_GameExplosionPresenter.GetActiveBurstCount(), 0);
-}
-
-TEST_F(ExplosionParticlesTest, TheOldestBurstMakesWayAndAGoneEntityIsNeverReadAgain)
-{
-    BurstOwner owner(m_Def);
-    for (int i = 0; i < GameExplosionPresenter::MAX_BURSTS + 1; ++i)
-    {
-        g_GameExplosionPresenter.PlayExplosionParticles(owner, L"Explosion_Fire", SubExplosionLocation::Center);
-    }
-    EXPECT_EQ(g_GameExplosionPresenter.GetActiveBurstCount(), GameExplosionPresenter::MAX_BURSTS);
-    EXPECT_EQ(g_ParticleSimulationSystem.GetNumActiveSimulations(), GameExplosionPresenter::MAX_BURSTS);
-    RunFrame();
-    const int particles = g_ParticleSimulationSystem.GetParticlesInUse();
-    EXPECT_GT(particles, 0);
-    {
-        BurstOwner passing(m_Def);
-        g_GameExplosionPresenter.PlayExplosionParticles(passing, L"Explosion_Fire", SubExplosionLocation::Center);
-        RunFrame();
-        // Without a galaxy that still holds it, every burst lets its entity go before the step.
-    }
-    // The bursts keep their last frame: their particles still move and age.
-    RunFrame();
-    EXPECT_EQ(g_GameExplosionPresenter.GetActiveBurstCount(), GameExplosionPresenter::MAX_BURSTS);
-    EXPECT_GT(g_ParticleSimulationSystem.GetParticlesInUse(), 0);
-}
 
 TEST_F(ExplosionParticlesTest, AKeptAliveEffectLapsesWhenNotRefreshed)
 {
@@ -460,6 +417,183 @@ TEST_F(AttachedParticlesTest, TheHitThrottleTakesTheHitEffectsLife)
         WeaponEffectsDef def;
         def.hitEffectName = c.name;
         EXPECT_FLOAT_EQ(spawner.GetHitParticleDuration(def), c.duration);
+    }
+}
+
+} // namespace
+} // namespace Yarv
+
+namespace Yarv
+{
+namespace
+{
+
+// A camera that is on but sees nothing: what a drawn game has while a dying ship is off screen.
+class BlindEffectView : public EffectView
+{
+public:
+    int GetActiveCameraCount() const override { return 1; }
+    bool IsInView(const Entity&, int) const override { return false; }
+    bool IsMeshCandidate(const Entity&, int) const override { return false; }
+    bool GetDistanceToCamera(const Entity&, int, float&) const override { return false; }
+    bool CanDraw() const override { return false; }
+    GalaxyBasis GetRenderBasis(const Entity&, int) const override { return GalaxyBasis(); }
+};
+
+int LiveBursts()
+{
+    return g_EffectSystem.GetPoolStatistics(EffectSystem::POOL_ATTACHED_EXPLOSION).liveCount;
+}
+
+// A burst is a one-shot of the Explosion pool: made even while no camera sees its entity (where a
+// plain attached effect is refused), never without a camera; it shows at once and is given back in
+// the first render pass after its particles end. A missing effect is given back at once.
+TEST_F(AttachedParticlesTest, AnExplosionBurstPlaysToTheEndEvenOffScreen)
+{
+    std::unique_ptr<BurstOwner> pOwner = MakeOwner(1);
+    BlindEffectView blind;
+    g_EffectSystem.SetView(&blind);
+    EXPECT_EQ(Attach(*pOwner, 0, AttachedEffectType::WeaponHit), nullptr);
+    g_GameExplosionPresenter.PlayExplosionParticles(*pOwner, L"Explosion_Small_Flash", SubExplosionLocation::Center);
+    g_GameExplosionPresenter.PlayExplosionParticles(*pOwner, L"NoSuchEffect", SubExplosionLocation::Surface);
+    EXPECT_EQ(LiveBursts(), 2);
+    EXPECT_EQ(g_EffectSystem.GetPoolStatistics(EffectSystem::POOL_ATTACHED_WEAPON_HIT).liveCount, 0);
+    EffectFrame();
+    EXPECT_EQ(LiveBursts(), 1) << "the missing effect ends at its start";
+    ASSERT_EQ(g_ParticleSimulationSystem.GetNumActiveSimulations(), 1);
+    EXPECT_GT(g_ParticleSimulationSystem.GetActiveSimulationAt(0)->GetParticleCount(), 1);
+    // Explosion_Small_Flash lives 1.4 s, 28 quanta of 0.05 s (one a frame): after 27 it still runs,
+    // after 29 it has ended, and the next render pass gives the burst back.
+    for (int frame = 1; frame < 27; ++frame)
+    {
+        EffectFrame();
+    }
+    EXPECT_EQ(LiveBursts(), 1);
+    EXPECT_EQ(g_ParticleSimulationSystem.GetNumActiveSimulations(), 1);
+    EffectFrame();
+    EffectFrame();
+    EXPECT_EQ(g_ParticleSimulationSystem.GetNumActiveSimulations(), 0);
+    g_EffectSystem.Render();
+    EXPECT_EQ(LiveBursts(), 0);
+
+    // A game without a camera (headless) makes no burst at all.
+    class NoCamera : public SeeingEffectView
+    {
+    public:
+        int GetActiveCameraCount() const override { return 0; }
+    } noCamera;
+    g_EffectSystem.SetView(&noCamera);
+    const int64_t created = g_EffectSystem.GetCreatedCount();
+    g_GameExplosionPresenter.PlayExplosionParticles(*pOwner, L"Explosion_Small_Flash", SubExplosionLocation::Center);
+    EXPECT_EQ(g_EffectSystem.GetCreatedCount(), created);
+    EXPECT_EQ(LiveBursts(), 0);
+    g_EffectSystem.SetView(&m_View);
+}
+
+// The pool holds 200 bursts: the 201st evicts the oldest. An entity that leaves the galaxy takes its
+// bursts and their particles with it, and they are never touched again.
+TEST_F(AttachedParticlesTest, TheOldestBurstMakesWayAndAGoneEntityTakesItsBurstsAlong)
+{
+    std::unique_ptr<BurstOwner> pOwner = MakeOwner(1);
+    std::unique_ptr<BurstOwner> pOther = MakeOwner(2);
+    const int32_t evicted = g_EffectSystem.GetPoolStatistics(EffectSystem::POOL_ATTACHED_EXPLOSION).evictedCount;
+    for (int i = 0; i < 201; ++i)
+    {
+        g_GameExplosionPresenter.PlayExplosionParticles(*pOwner, L"Explosion_Fire", SubExplosionLocation::Center);
+    }
+    EXPECT_EQ(LiveBursts(), 200);
+    EXPECT_EQ(g_EffectSystem.GetPoolStatistics(EffectSystem::POOL_ATTACHED_EXPLOSION).evictedCount, evicted + 1);
+    g_GameExplosionPresenter.PlayExplosionParticles(*pOther, L"Explosion_Fire", SubExplosionLocation::Center);
+    EffectFrame();
+    EXPECT_EQ(LiveBursts(), 200);
+    EXPECT_GT(g_ParticleSimulationSystem.GetParticlesInUse(), 0);
+
+    g_EffectSystem.OnEntityRemoved(*pOwner, true);
+    pOwner.reset();
+    EXPECT_EQ(LiveBursts(), 1);
+    EffectFrame();
+    EXPECT_EQ(g_ParticleSimulationSystem.GetNumActiveSimulations(), 1) << "only the other entity's burst runs";
+}
+
+// Where a burst sits: the centre for "Center" and wherever the mesh gives no point; on "Surface",
+// a vertex of the mesh drawn from the given stream, facing out along the vertex's normal, every
+// vertex in its turn.
+TEST(GameExplosionPresenterTest, ABurstOnTheSurfaceSitsOnAVertexFacingOut)
+{
+    Mesh::Data mesh;
+    mesh.isLoaded = true;
+    struct Point
+    {
+        Vector3 position;
+        Vector3 normal;
+    };
+    const Point points[] = {
+        {Vector3(0.0f, 0.0f, 40.0f), Vector3(0.0f, 0.0f, 1.0f)},
+        {Vector3(-12.0f, 0.0f, 0.0f), Vector3(-1.0f, 0.0f, 0.0f)},
+        {Vector3(0.0f, 6.0f, -40.0f), Vector3(0.0f, 0.6f, -0.8f)},
+    };
+    for (const Point& point : points)
+    {
+        Mesh::Vertex vertex;
+        vertex.position = point.position;
+        vertex.normal = point.normal;
+        mesh.m_Vertices.PushBack(vertex);
+    }
+    Mesh::Data unloaded = mesh;
+    unloaded.isLoaded = false;
+    const Mesh::Data empty;
+
+    struct Case
+    {
+        const char* label;
+        const Mesh::Data* pMesh;
+        SubExplosionLocation::Enum location;
+        bool isOnSurface;
+    };
+    const Case cases[] = {
+        {"centre of a mesh", &mesh, SubExplosionLocation::Center, false},
+        {"surface of a mesh", &mesh, SubExplosionLocation::Surface, true},
+        {"surface without a mesh", nullptr, SubExplosionLocation::Surface, false},
+        {"surface of a mesh not loaded", &unloaded, SubExplosionLocation::Surface, false},
+        {"surface of a mesh without vertices", &empty, SubExplosionLocation::Surface, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        RandomStream stream;
+        stream.Seed(17);
+        bool isHit[3] = {false, false, false};
+        for (int draw = 0; draw < 40; ++draw)
+        {
+            const RandomStream before = stream;
+            const GameExplosionPresenter::Placement placement =
+                GameExplosionPresenter::ChoosePlacement(c.pMesh, c.location, stream);
+            if (!c.isOnSurface)
+            {
+                EXPECT_EQ(placement.offset.offset.GetLengthSquared(), 0.0f);
+                EXPECT_EQ(placement.orientation.space, GALAXY_SPACE_ABSOLUTE);
+                EXPECT_EQ(placement.orientation.m_orientation.GetForward().z, 1.0f);
+                EXPECT_EQ(stream.GetState(), before.GetState()) << "nothing drawn";
+                continue;
+            }
+            int index = -1;
+            for (int i = 0; i < 3; ++i)
+            {
+                index = placement.offset.offset == points[i].position ? i : index;
+            }
+            ASSERT_GE(index, 0);
+            isHit[index] = true;
+            EXPECT_EQ(placement.offset.space, GALAXY_SPACE_RELATIVE);
+            EXPECT_EQ(placement.orientation.space, GALAXY_SPACE_RELATIVE);
+            const Vector3 forward = placement.orientation.m_orientation.GetForward();
+            EXPECT_NEAR(forward.x, points[index].normal.x, 1e-5f);
+            EXPECT_NEAR(forward.y, points[index].normal.y, 1e-5f);
+            EXPECT_NEAR(forward.z, points[index].normal.z, 1e-5f);
+        }
+        if (c.isOnSurface)
+        {
+            EXPECT_TRUE(isHit[0] && isHit[1] && isHit[2]);
+        }
     }
 }
 
