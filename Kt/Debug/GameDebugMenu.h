@@ -47,6 +47,9 @@ public:
     BoolDebugMenuItem m_ForceEscapeMenuNetworkStatusAction{L"Force Escape Menu Network Status Action"};
     BoolDebugMenuItem m_ForceShowLoadScreen{L"Force Show Load Screen"};
 
+    // "Rendering" page: white lines along the links of the planets' elevators.
+    BoolDebugMenuItem m_ShowElevatorConnections{L"Show Elevator Connections"};
+
     // "Camera" page: the camera may come as close as 1 to what it looks at, and the camera keeps
     // still (its rates still follow the input).
     BoolDebugMenuItem m_MinDistanceDisabled{L"MinDistance Disabled"};

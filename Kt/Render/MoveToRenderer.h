@@ -155,6 +155,10 @@ void TrimLaneShares(float& ownShare, float& otherShare, float trim, float length
 // Between the two cultures a stretch of the lane is shown in the lane's own colour.
 bool IsLaneGapShown(const LaneShares& shares);
 
+// An extractor's placement shows a resource asteroid as free for it when the asteroid yields what the
+// extractor draws and nothing stands on it yet.
+bool IsAsteroidFreeForExtractor(int asteroidResource, int extractionResource, bool hasExtractor);
+
 } // namespace MoveToLines
 
 // The tactical lines of the main view: each ship's travel lines along its queued orders, through
@@ -179,6 +183,11 @@ private:
     static void RenderOrderLines(Entity& entity, float alpha);
     static void RenderWeaponRange(const Entity& entity);
     static void DrawWeaponRange(const Entity& entity, float alpha);
+    // The entity's ranges drawn about a centre (relative to the camera) in the plane of the rotation:
+    // for what is about to be built at a point, the reference entity of its kind.
+    static void DrawWeaponRangeAt(const Entity& entity, const Vector3& center, const Matrix33& rotation, float alpha);
+    static void RenderModuleAbilityRangeAt(const Entity& entity, const Vector3& center, const Matrix33& rotation,
+                                           int roleType, float alpha);
     static void RenderPlacementPreview(int pass);
     static void RenderOrderPreview(int pass);
     static void DrawRallyMarker(const GalaxyCamera& camera, const Vector3& target, float size, const Vector3& origin,

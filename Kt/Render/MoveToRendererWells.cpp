@@ -19,13 +19,16 @@
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IMesh.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlanetConnection.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IRender.h"
+#include "Kt/Entity/Interfaces/IResourceAsteroid.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/BuffLevelFloatTable.h"
 #include "Kt/Entity/Support/CanBuildPlanetModuleStatus.h"
 #include "Kt/Entity/Support/PlanetModuleRoleType.h"
@@ -115,6 +118,11 @@ Vector3 MoveToLines::GetAcross(const Vector3& direction, const Vector3& up)
         across = Vector3::GetCross(up, Vector3(0.0f, 0.0f, 1.0f));
     }
     return across.GetNormalized();
+}
+
+bool MoveToLines::IsAsteroidFreeForExtractor(int asteroidResource, int extractionResource, bool hasExtractor)
+{
+    return asteroidResource == extractionResource && !hasExtractor;
 }
 
 float MoveToLines::GetHalfChord(float radius, float height)
@@ -382,11 +390,25 @@ void MoveToRenderer::RenderPlacementPreview(int pass)
         modules.GetCanBuildModuleStatusAtPosition(state.moduleType, position, false, false, false, nullptr) ==
             CanBuildPlanetModuleStatus::CAN_BUILD &&
         (g_UserInterface.GetEntityUnderCursor() != nullptr || !pDefinition->IsExtractor());
-    // Placeholder: a space mine's placement radius is its planet-module interface's, and the ranges of
-    // the module kind's reference entity draw at the position, with the reference entities.
-    DrawPolygon(camera, GetCameraRelative(camera, position), rotation.GetForward(), rotation.GetUp(),
-                pDefinition->placementRadius, MoveToLines::CIRCLE_POINTS,
+    // The kind as it would stand there: its placement radius and its reach. A space mine's radius is
+    // the one its planet-module part gives.
+    const Vector3 center = GetCameraRelative(camera, position);
+    const Entity* const pReference = EntityReferences::GetReferenceEntity(state.moduleType);
+    const IPlanetModule* const pReferenceModule = pReference != nullptr ? pReference->GetIPlanetModulePtr() : nullptr;
+    const float placementRadius =
+        pDefinition->planetModuleRoleType == PlanetModuleRoleType::SPACEMINE && pReferenceModule != nullptr
+            ? pReferenceModule->GetPlacementRadius()
+            : pDefinition->placementRadius;
+    DrawPolygon(camera, center, rotation.GetForward(), rotation.GetUp(), placementRadius, MoveToLines::CIRCLE_POINTS,
                 isBuildable ? g_HUDColor.GetPositiveColor(1.0f) : g_HUDColor.GetNegativeColor(1.0f));
+    if (pReference != nullptr)
+    {
+        DrawWeaponRangeAt(*pReference, center, rotation, 1.0f);
+        for (const PlanetModuleRoleType::Enum role : MODULE_RANGE_ROLES)
+        {
+            RenderModuleAbilityRangeAt(*pReference, center, rotation, role, 1.0f);
+        }
+    }
     // The planet's modules of the same role show how far theirs reach.
     const EntityList& placed = modules.GetAllModules();
     for (EntityList::ConstIterator it = placed.Begin(); it != placed.End(); ++it)
@@ -402,8 +424,33 @@ void MoveToRenderer::RenderPlacementPreview(int pass)
             RenderModuleAbilityRange(**it, role, MoveToLines::PLACED_MODULE_RANGE_ALPHA);
         }
     }
-    // Placeholder: an extractor's preview marks the planet's resource asteroids free for it, with the
-    // planet's asteroid list.
+    // An extractor's preview rings the planet's resource asteroids: green where one of its kind is free.
+    if (!pDefinition->IsExtractor())
+    {
+        return;
+    }
+    const IParent* const pParent = pPlanetEntity->GetIParentPtr();
+    if (pParent == nullptr)
+    {
+        return;
+    }
+    const EntityList& asteroids = pParent->GetResourceAsteroids();
+    for (EntityList::ConstIterator it = asteroids.Begin(); it != asteroids.End(); ++it)
+    {
+        const IResourceAsteroid* const pAsteroid = (*it)->GetIResourceAsteroidPtr();
+        const ISpatial* const pSpatial = (*it)->GetISpatialPtr();
+        if (pAsteroid == nullptr || pSpatial == nullptr)
+        {
+            continue;
+        }
+        const bool isFree = MoveToLines::IsAsteroidFreeForExtractor(
+            static_cast<int>(pAsteroid->GetDefinition().resource),
+            static_cast<int>(pDefinition->resourceExtractionType), pAsteroid->GetExtractor() != nullptr);
+        const GalaxyBasis& basis = IRender::GetEntityBasis(*it, true);
+        DrawPolygon(camera, GetCameraRelative(camera, basis.position), basis.rotation.GetForward(),
+                    basis.rotation.GetUp(), 2.0f * pSpatial->GetSpatialRadius(), MoveToLines::CIRCLE_POINTS,
+                    isFree ? g_HUDColor.GetPositiveColor(1.0f) : g_HUDColor.GetNegativeColor(1.0f));
+    }
 }
 
 void MoveToRenderer::DrawGravityWellDisc(const GalaxyCamera& camera, const Vector3& center, const Matrix33& rotation,
@@ -510,6 +557,16 @@ void MoveToRenderer::RenderModuleAbilityRanges(const Entity& entity)
 
 void MoveToRenderer::RenderModuleAbilityRange(const Entity& entity, int roleType, float alpha)
 {
+    const GalaxyCamera& camera = g_CameraSystem.GetGalaxyCamera(CameraID::MainView);
+    const Entity* pWell = IChild::GetEntityOrbitBody(&entity);
+    RenderModuleAbilityRangeAt(entity, GetCameraRelative(camera, IRender::GetEntityBasis(&entity, true).position),
+                               IRender::GetEntityBasis(pWell != nullptr ? pWell : &entity, true).rotation, roleType,
+                               alpha);
+}
+
+void MoveToRenderer::RenderModuleAbilityRangeAt(const Entity& entity, const Vector3& center, const Matrix33& rotation,
+                                                int roleType, float alpha)
+{
     const IPlanetModule* pModule = entity.GetIPlanetModulePtr();
     const IAbilityContainer* pAbilities = entity.GetIAbilityContainerPtr();
     if (pModule == nullptr || pAbilities == nullptr ||
@@ -524,17 +581,10 @@ void MoveToRenderer::RenderModuleAbilityRange(const Entity& entity, int roleType
     {
         return;
     }
-    const int level = pAbility->GetLevel(UISimulationContext::UI);
-    if (level < 0)
-    {
-        return;
-    }
-    const GalaxyCamera& camera = g_CameraSystem.GetGalaxyCamera(CameraID::MainView);
-    const Entity* pWell = IChild::GetEntityOrbitBody(&entity);
-    const Matrix33& rotation = IRender::GetEntityBasis(pWell != nullptr ? pWell : &entity, true).rotation;
-    DrawPolygon(camera, GetCameraRelative(camera, IRender::GetEntityBasis(&entity, true).position),
-                rotation.GetForward(), rotation.GetUp(), range.GetValueAtLevel(level), MoveToLines::CIRCLE_POINTS,
-                g_HUDColor.GetAbilityRangeColor(alpha));
+    // A kind's reference entity has not levelled its ability: it shows the first level's reach.
+    const int level = std::max(pAbility->GetLevel(UISimulationContext::UI), 0);
+    DrawPolygon(g_CameraSystem.GetGalaxyCamera(CameraID::MainView), center, rotation.GetForward(), rotation.GetUp(),
+                range.GetValueAtLevel(level), MoveToLines::CIRCLE_POINTS, g_HUDColor.GetAbilityRangeColor(alpha));
 }
 
 void MoveToRenderer::RenderPhaseLanes(int pass)
