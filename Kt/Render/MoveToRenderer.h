@@ -10,6 +10,7 @@ namespace Yarv
 {
 
 class Entity;
+class IAbility;
 class FileTexture;
 class GalaxyCamera;
 class Matrix33;
@@ -155,6 +156,12 @@ void TrimLaneShares(float& ownShare, float& otherShare, float trim, float length
 // Between the two cultures a stretch of the lane is shown in the lane's own colour.
 bool IsLaneGapShown(const LaneShares& shares);
 
+// The marker's radius of an ability aimed at a point, by its instant action's type: a star base's
+// room (the ability's range at its level), the spread of a laid mine (the action's impulse over the
+// mine's mass), a squad's fighter turned mine (the fighter's radius); any other the user's radius.
+float GetAimedAbilityMarkerRadius(int instantActionType, float rangeAtLevel, float impulse, float mineMass,
+                                  float fighterRadius, float userRadius);
+
 // An extractor's placement shows a resource asteroid as free for it when the asteroid yields what the
 // extractor draws and nothing stands on it yet.
 bool IsAsteroidFreeForExtractor(int asteroidResource, int extractionResource, bool hasExtractor);
@@ -190,6 +197,11 @@ private:
                                            int roleType, float alpha);
     static void RenderPlacementPreview(int pass);
     static void RenderOrderPreview(int pass);
+    // An ability aimed at a point: its marker's radius, whether the point refuses it, and what it
+    // would bring there (a star base's reach).
+    static float RenderAimedAbilityPreview(const IAbility& ability, const Entity& user, const Entity& well,
+                                           const Vector3& offset, const Vector3& position, const Matrix33& wellRotation,
+                                           float userRadius, bool& isInvalid);
     static void DrawRallyMarker(const GalaxyCamera& camera, const Vector3& target, float size, const Vector3& origin,
                                 const Vector3& up, const Color& color);
     static void RenderModuleAbilityRanges(const Entity& entity);

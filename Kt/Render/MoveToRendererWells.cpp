@@ -16,6 +16,7 @@
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Interfaces/IAbility.h"
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
+#include "Kt/Entity/Interfaces/IBuffDef.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IMesh.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
@@ -27,7 +28,9 @@
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/IResourceAsteroid.h"
+#include "Kt/Entity/Interfaces/IRigidBody.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/ISquad.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/BuffLevelFloatTable.h"
 #include "Kt/Entity/Support/CanBuildPlanetModuleStatus.h"
@@ -118,6 +121,22 @@ Vector3 MoveToLines::GetAcross(const Vector3& direction, const Vector3& up)
         across = Vector3::GetCross(up, Vector3(0.0f, 0.0f, 1.0f));
     }
     return across.GetNormalized();
+}
+
+float MoveToLines::GetAimedAbilityMarkerRadius(int instantActionType, float rangeAtLevel, float impulse, float mineMass,
+                                               float fighterRadius, float userRadius)
+{
+    switch (instantActionType)
+    {
+        case BuffInstantActionType::CreateStarBase:
+            return rangeAtLevel;
+        case BuffInstantActionType::CreateSpaceMine:
+            return mineMass > 0.0f ? impulse / mineMass : userRadius;
+        case BuffInstantActionType::ConvertSquadMembersToMines:
+            return fighterRadius;
+        default:
+            return userRadius;
+    }
 }
 
 bool MoveToLines::IsAsteroidFreeForExtractor(int asteroidResource, int extractionResource, bool hasExtractor)
@@ -277,16 +296,26 @@ void MoveToRenderer::RenderGravityWell(Entity& entity, int pass)
 
 void MoveToRenderer::RenderOrderPreview(int pass)
 {
-    const UserActionMode::Enum mode = g_UserActionSystem.GetActionState().mode;
+    const UserActionSystem::ActionState& state = g_UserActionSystem.GetActionState();
+    const UserActionMode::Enum mode = state.mode;
     const bool isRally = mode == UserActionMode::SetRallyPoint;
-    if (pass != 1 || (mode != UserActionMode::Move && !isRally))
+    const bool isAbility = mode == UserActionMode::UseAbility;
+    if (pass != 1 || (mode != UserActionMode::Move && !isRally && !isAbility))
+    {
+        return;
+    }
+    // An ability aimed at a point previews where it would act; one aimed at an entity shows nothing.
+    const Entity* const pAbilityEntity =
+        isAbility ? g_UserActionSystem.GetAbilityInSlot(state.pAbilityUser, state.abilityIndex) : nullptr;
+    const IAbility* const pAbility = pAbilityEntity != nullptr ? pAbilityEntity->GetIAbilityPtr() : nullptr;
+    if (isAbility && (pAbility == nullptr || !pAbility->NeedsPositionTarget()))
     {
         return;
     }
     // What a click now would complete: the point or entity under the cursor, for the first of the
-    // selection that the order moves.
+    // selection that the order moves, or the ability's user.
     const CursorPoint point = g_UserInterface.ComputeCursorPoint(mode, g_UserInterface.GetReferenceOrbitBody());
-    const Entity* const pFirst = point.pActor;
+    const Entity* const pFirst = isAbility ? state.pAbilityUser : point.pActor;
     const Entity* const pTarget = point.pReference;
     if (pFirst == nullptr || pTarget == nullptr || pFirst->GetGalaxy() == nullptr)
     {
@@ -312,11 +341,18 @@ void MoveToRenderer::RenderOrderPreview(int pass)
                         g_HUDColor.GetTravelLinePulseColor(TravelLineKind::RallyPoint, 1.0f));
         return;
     }
-    const float radius = pFirst->GetISpatialPtr() != nullptr ? pFirst->GetISpatialPtr()->GetSpatialRadius() : 0.0f;
+    float radius = pFirst->GetISpatialPtr() != nullptr ? pFirst->GetISpatialPtr()->GetSpatialRadius() : 0.0f;
+    bool isInvalid = false;
+    if (isAbility)
+    {
+        radius = RenderAimedAbilityPreview(*pAbility, *pFirst, *pTarget, UserInterface::GetCursorPointOffset(point),
+                                           position, wellRotation, radius, isInvalid);
+    }
     const bool isInWell = IChild::GetEntityOrbitBody(pFirst) == pTarget;
     const int kind = isInWell ? TravelLineKind::ArbitraryPosition : TravelLineKind::ArbitraryPositionPlaneOffset;
-    const Color base = g_HUDColor.GetTravelLineBaseColor(kind, 1.0f);
-    const Color pulse = g_HUDColor.GetTravelLinePulseColor(kind, 1.0f);
+    // A point where the ability may not act shows in the refusing colour.
+    const Color base = isInvalid ? g_HUDColor.GetNegativeColor(1.0f) : g_HUDColor.GetTravelLineBaseColor(kind, 1.0f);
+    const Color pulse = isInvalid ? base : g_HUDColor.GetTravelLinePulseColor(kind, 1.0f);
     MoveToLines::OrderLeg leg;
     leg.from = start;
     leg.to = position;
@@ -346,6 +382,47 @@ void MoveToRenderer::RenderOrderPreview(int pass)
             DrawTravelLine(camera, onPlane, position, 0, offsetColor, offsetColor, false);
         }
     }
+}
+
+float MoveToRenderer::RenderAimedAbilityPreview(const IAbility& ability, const Entity& user, const Entity& well,
+                                                const Vector3& offset, const Vector3& position,
+                                                const Matrix33& wellRotation, float userRadius, bool& isInvalid)
+{
+    const BuffInstantAction& action = ability.GetDefinition().m_buffApplyAction;
+    const int level = std::max(ability.GetLevel(UISimulationContext::UI), 0);
+    const Entity* const pCreated =
+        action.entityTypeToCreate.IsValid() ? EntityReferences::GetReferenceEntity(action.entityTypeToCreate) : nullptr;
+    float mineMass = 0.0f;
+    if (action.buffInstantActionType == BuffInstantActionType::CreateSpaceMine && pCreated != nullptr &&
+        pCreated->GetIRigidBodyPtr() != nullptr)
+    {
+        mineMass = pCreated->GetIRigidBodyPtr()->GetMass();
+    }
+    float fighterRadius = userRadius;
+    if (const ISquad* const pSquad = user.GetISquadPtr())
+    {
+        const EntityDefName& fighter = pSquad->GetSquadDefinition().fighterEntityDef;
+        const Entity* const pFighter = fighter.IsValid() ? EntityReferences::GetReferenceEntity(fighter) : nullptr;
+        if (pFighter != nullptr && pFighter->GetISpatialPtr() != nullptr)
+        {
+            fighterRadius = pFighter->GetISpatialPtr()->GetSpatialRadius();
+        }
+    }
+    const float radius =
+        MoveToLines::GetAimedAbilityMarkerRadius(action.buffInstantActionType, action.range.GetValueAtLevel(level),
+                                                 action.impulse, mineMass, fighterRadius, userRadius);
+    if (action.buffInstantActionType == BuffInstantActionType::CreateStarBase)
+    {
+        // The star base needs room in the well; its guns' reach shows where it would stand.
+        isInvalid = well.GetIOrbitBodyPtr() != nullptr ? !ability.HasRoomForStarBase(false, const_cast<Entity*>(&well),
+                                                                                     offset, UISimulationContext::UI)
+                                                       : &well != &user;
+        if (pCreated != nullptr)
+        {
+            DrawWeaponRangeAt(*pCreated, position, wellRotation, 1.0f);
+        }
+    }
+    return radius;
 }
 
 void MoveToRenderer::DrawRallyMarker(const GalaxyCamera& camera, const Vector3& target, float size,
