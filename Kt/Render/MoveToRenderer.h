@@ -3,6 +3,7 @@
 #include "Engine/Math/Vector3.h"
 #include "Engine/Render/Color.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -183,6 +184,13 @@ public:
     static bool IsStartedUp() { return s_IsStartedUp; }
     static void RenderPre() { Render(0); }
     static void RenderPost() { Render(1); }
+
+    // The star of the end's system (a star is its own).
+    static const Entity* GetSystemStar(const Entity& end);
+    // Whether the end's star system is seen from afar (folded into its star's icon).
+    static bool IsInCollapsedSystem(const Entity& end, uint32_t frame);
+    // How visible a lane's end is this frame: 1 drawn as a mesh, else its icon's fade.
+    static float GetLaneEndAlpha(const Entity& end, uint32_t frame);
 
 private:
     static void Render(int pass);

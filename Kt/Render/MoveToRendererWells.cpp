@@ -18,6 +18,7 @@
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
 #include "Kt/Entity/Interfaces/IBuffDef.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IMainViewIcon.h"
 #include "Kt/Entity/Interfaces/IMesh.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IParent.h"
@@ -31,6 +32,7 @@
 #include "Kt/Entity/Interfaces/IRigidBody.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISquad.h"
+#include "Kt/Entity/Interfaces/IStar.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/BuffLevelFloatTable.h"
 #include "Kt/Entity/Support/CanBuildPlanetModuleStatus.h"
@@ -44,6 +46,7 @@
 #include "Kt/Render/CameraSystem.h"
 #include "Kt/Render/GalaxyCamera.h"
 #include "Kt/Render/MoveToRenderer.h"
+#include "Kt/Render/VisibilitySystem.h"
 #include "Kt/Research/ResearchModifierTypes.h"
 #include "Kt/UserInput/UserInputID.h"
 #include "Kt/Window/Support/HUDColor.h"
@@ -664,6 +667,35 @@ void MoveToRenderer::RenderModuleAbilityRangeAt(const Entity& entity, const Vect
                 range.GetValueAtLevel(level), MoveToLines::CIRCLE_POINTS, g_HUDColor.GetAbilityRangeColor(alpha));
 }
 
+const Entity* MoveToRenderer::GetSystemStar(const Entity& end)
+{
+    return end.GetIStarPtr() != nullptr ? &end : IChild::GetEntityStar(&end);
+}
+
+bool MoveToRenderer::IsInCollapsedSystem(const Entity& end, uint32_t frame)
+{
+    const Entity* const pStar = GetSystemStar(end);
+    const IStar* const pIStar = pStar != nullptr ? pStar->GetIStarPtr() : nullptr;
+    return pIStar != nullptr && pIStar->IsVisibleToCamera(static_cast<int>(CameraID::MainView), frame);
+}
+
+float MoveToRenderer::GetLaneEndAlpha(const Entity& end, uint32_t frame)
+{
+    // Drawn as a mesh: fully there; else as far as its icon has faded in (an end never shown as an
+    // icon counts as there).
+    const IRender* const pRender = end.GetIRenderPtr();
+    if (pRender != nullptr && pRender->GetCameraRecord(static_cast<int>(CameraID::MainView)).meshFrame == frame)
+    {
+        return 1.0f;
+    }
+    const IMainViewIcon* const pIcon = end.GetIMainViewIconPtr();
+    if (pIcon == nullptr || !pIcon->GetVisibility(static_cast<int>(CameraID::MainView)).IsFadeStarted())
+    {
+        return 1.0f;
+    }
+    return pIcon->GetVisibility(static_cast<int>(CameraID::MainView)).GetFade();
+}
+
 void MoveToRenderer::RenderPhaseLanes(int pass)
 {
     const UserInterface::Environment environment;
@@ -682,9 +714,21 @@ void MoveToRenderer::RenderPhaseLanes(int pass)
         {
             continue;
         }
-        // Placeholder: a lane within one system whose system is shown collapsed is left out, and the
-        // icon system's alphas of its two ends give its alpha, with the far icons.
-        RenderPhaseLane(**it, 1.0f);
+        // A lane inside one system seen from afar is folded into its star's icon; any other shows as
+        // strongly as the more visible of its ends.
+        const Entity* const pA = pLane->GetEndPointA();
+        const Entity* const pB = pLane->GetEndPointB();
+        const uint32_t frame = g_CameraSystem.GetVisibilitySystem(CameraID::MainView).GetFrameNumber();
+        if (IsInCollapsedSystem(*pA, frame) && IsInCollapsedSystem(*pB, frame) &&
+            GetSystemStar(*pA) == GetSystemStar(*pB))
+        {
+            continue;
+        }
+        const float alpha = std::max(GetLaneEndAlpha(*pA, frame), GetLaneEndAlpha(*pB, frame));
+        if (alpha > 0.0f)
+        {
+            RenderPhaseLane(**it, alpha);
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include "Kt/Galaxy/SensorSystem.h"
 #include "Kt/Render/CameraSystem.h"
 #include "Kt/Render/MainViewIconSystem.h"
+#include "Kt/Render/MoveToRenderer.h"
 #include "Kt/Render/VisibilitySystem.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
 #include "Tests/Support/FakeClock.h"
@@ -360,6 +361,27 @@ TEST_F(MainViewIconDistanceTest, AFleetWithMembersOnScreenIsListedOnceWhetherDra
     EXPECT_EQ(visibility.GetFleetList(), (std::vector<Entity*>{pFleet}));
     m_Cameras.EndFrame();
     EXPECT_TRUE(visibility.GetFleetList().empty());
+}
+
+// A phase lane shows as strongly as the more visible of its ends: an end drawn as a mesh is fully
+// there, one shown as an icon as far as the icon has faded in.
+TEST_F(MainViewIconDistanceTest, ALaneEndIsAsVisibleAsItsMeshOrItsIconsFade)
+{
+    Testing::FakeClock clock;
+    const float meshDistance = VisibilitySystem::GetMeshDistanceThreshold(*m_pShip);
+    ASSERT_FALSE(IsShipIconShownFrom(meshDistance * 0.5f));
+    uint32_t frame = m_Cameras.GetVisibilitySystem(CameraID::MainView).GetFrameNumber();
+    EXPECT_EQ(MoveToRenderer::GetLaneEndAlpha(*m_pShip, frame), 1.0f);
+    // Iconised: the icon has only begun to fade in on its first frame.
+    ASSERT_TRUE(IsShipIconShownFrom(meshDistance + 600.0f));
+    frame = m_Cameras.GetVisibilitySystem(CameraID::MainView).GetFrameNumber();
+    const float fade = m_pShip->GetIMainViewIconPtr()->GetVisibility(0).GetFade();
+    EXPECT_LT(fade, 1.0f);
+    EXPECT_EQ(MoveToRenderer::GetLaneEndAlpha(*m_pShip, frame), fade);
+    // The home planet's system is not seen from afar, and its star is its own system's.
+    EXPECT_FALSE(MoveToRenderer::IsInCollapsedSystem(*m_pHome, frame));
+    EXPECT_EQ(MoveToRenderer::GetSystemStar(*m_pHome), m_pStar);
+    EXPECT_EQ(MoveToRenderer::GetSystemStar(*m_pStar), m_pStar);
 }
 
 // A fleet of the local player shows its icon on its leader's icon's top-right corner, drawn after the
