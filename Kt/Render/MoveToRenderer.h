@@ -184,6 +184,9 @@ public:
     static bool IsStartedUp() { return s_IsStartedUp; }
     static void RenderPre() { Render(0); }
     static void RenderPost() { Render(1); }
+    // The phase-lane route a move order of the traveller to the destination's well would take: the
+    // wells to jump to, the destination last. False when there is none.
+    static bool FindPreviewRoute(const Entity& traveller, const Entity& destination, std::vector<Entity*>& route);
 
     // The star of the end's system (a star is its own).
     static const Entity* GetSystemStar(const Entity& end);

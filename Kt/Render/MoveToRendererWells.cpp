@@ -41,6 +41,7 @@
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Galaxy/GalaxyPosition.h"
+#include "Kt/Galaxy/PathFinder.h"
 #include "Kt/Galaxy/SensorSystem.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Render/CameraSystem.h"
@@ -329,10 +330,33 @@ void MoveToRenderer::RenderOrderPreview(int pass)
     const Vector3 targetCenter = GetCameraRelative(camera, IRender::GetEntityBasis(pTarget, true).position);
     if (!point.isPointInSpace)
     {
-        // Placeholder: the line runs through the systems of the phase-lane path to the target, with
-        // the path finder for the interface.
         const int kind = isRally ? TravelLineKind::RallyPoint : TravelLineKind::TargetPosition;
-        DrawScreenLine(camera, start, targetCenter, g_HUDColor.GetTravelLineBaseColor(kind, 1.0f));
+        const Color base = g_HUDColor.GetTravelLineBaseColor(kind, 1.0f);
+        const Color pulse = g_HUDColor.GetTravelLinePulseColor(kind, 1.0f);
+        const Entity* const pFrom = IChild::GetEntityOrbitBody(pFirst);
+        const Entity* const pTo =
+            pTarget->GetIOrbitBodyPtr() != nullptr ? pTarget : IChild::GetEntityOrbitBody(pTarget);
+        if (pFrom == nullptr || pTo == nullptr || pFrom == pTo)
+        {
+            DrawTravelLine(camera, start, targetCenter, 1, base, pulse, false);
+            return;
+        }
+        // Through the systems of the phase-lane route the order would take; with none, a pulsing line
+        // straight to the target.
+        std::vector<Entity*> route;
+        if (!FindPreviewRoute(*pFirst, *pTo, route))
+        {
+            DrawTravelLine(camera, start, targetCenter, 0, base, pulse, true);
+            return;
+        }
+        Vector3 from = start;
+        for (const Entity* pWell : route)
+        {
+            const Vector3 to =
+                pWell == pTo ? targetCenter : GetCameraRelative(camera, IRender::GetEntityBasis(pWell, true).position);
+            DrawTravelLine(camera, from, to, 1, base, pulse, false);
+            from = to;
+        }
         return;
     }
     const Matrix33& wellRotation = IRender::GetEntityBasis(pTarget, true).rotation;
@@ -385,6 +409,26 @@ void MoveToRenderer::RenderOrderPreview(int pass)
             DrawTravelLine(camera, onPlane, position, 0, offsetColor, offsetColor, false);
         }
     }
+}
+
+bool MoveToRenderer::FindPreviewRoute(const Entity& traveller, const Entity& destination, std::vector<Entity*>& route)
+{
+    route.clear();
+    Galaxy* const pGalaxy = traveller.GetGalaxy();
+    const Entity* const pSource = IChild::GetEntityOrbitBody(&traveller);
+    const Entity* const pPlayer = pGalaxy != nullptr ? pGalaxy->GetPlayerSystem().GetActivePlayer() : nullptr;
+    if (pSource == nullptr || pPlayer == nullptr)
+    {
+        return false;
+    }
+    // The active player's route between the two wells, from a search of its own: the galaxy's finder
+    // keeps a per-tick cache that the drawing stays out of.
+    PathFinder finder(pGalaxy->GetPathFinder().GetWorld());
+    finder.PrepareForGame(pGalaxy->GetEntityListOfType(EntityType::Star).Size() +
+                          pGalaxy->GetEntityListOfType(EntityType::Planet).Size());
+    PathFinder::Params params;
+    params.Setup(finder.GetWorld(), &destination, pPlayer, pSource);
+    return finder.FindPath(&route, params) == PathFinder::Found && !route.empty();
 }
 
 float MoveToRenderer::RenderAimedAbilityPreview(const IAbility& ability, const Entity& user, const Entity& well,
