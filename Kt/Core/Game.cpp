@@ -79,6 +79,7 @@
 #include "Kt/Render/MoveToRenderer.h"
 #include "Kt/Render/Particle/ParticleSimulationDefinition.h"
 #include "Kt/Render/Particle/ParticleSimulationSystem.h"
+#include "Kt/Render/PlanetElevators.h"
 #include "Kt/Render/PostProcess.h"
 #include "Kt/Render/SkyboxRenderer.h"
 #include "Kt/Render/Starscape.h"
@@ -299,9 +300,9 @@ bool Game::Setup()
         g_CameraSystem.SetPlanetPseudoCameraSpaceMultiplier(m_pFarStarSystem->GetPlanetPseudoCameraSpaceMultiplier());
         g_CoronaSystem.Load();
         g_LensFlare.Load();
+        g_PlanetElevatorsData.Load(g_Core.GetNonDeterministicRandomStream());
         g_PostProcess.Register();
     }
-    // Placeholder: the planet elevators start here.
     m_pNameSystem->SetUp(g_StringSystem);
     // Before the entity definitions: their explosions pick their alternatives when they are created.
     g_ExplosionEffectSystem.Load();
@@ -472,6 +473,7 @@ void Game::Shutdown()
     m_pStarscape->Release();
     g_CoronaSystem.Release();
     g_LensFlare.Release();
+    g_PlanetElevatorsData.Release();
     MoveToRenderer::ShutDown();
     g_PostProcess.Unregister();
     if (g_Core.GetD3D9() != nullptr)

@@ -215,6 +215,7 @@ GameDebugMenu::GameDebugMenu()
         m_Windows.AddItem(pItem);
     }
     m_EntityInfo.AddItem(&m_ShowEntityShield);
+    m_Rendering.AddItem(&m_ShowElevatorConnections);
     m_Camera.AddItem(&m_MinDistanceDisabled);
     m_Camera.AddItem(&m_LockCamera);
     m_UserInput.AddItem(&m_AlternateZInterface);

@@ -141,6 +141,8 @@ public:
 
     // "Entity Info" page: a selected entity's shield bubble is drawn whether or not a buff shows it.
     BoolDebugMenuItem m_ShowEntityShield{L"Show Entity Shield"};
+    // "Rendering" page: white lines along the links of the planets' elevators.
+    BoolDebugMenuItem m_ShowElevatorConnections{L"Show Elevator Connections"};
 
     // "Camera" page: the camera may come as close as 1 to what it looks at, and the camera keeps
     // still (its rates still follow the input).

@@ -1271,8 +1271,9 @@ void Galaxy::OnReferencesResolved()
                   });
     FlushReleasedEntities();
     // Every entity, in type-list order, links again what it builds on references: a weapon owner its
-    // weapons, a fleet its members' pips (fleet members save their own link to their fleet).
-    // Placeholder: a planet its elevators' drawing (renderer).
+    // weapons, a fleet its members' pips (fleet members save their own link to their fleet). A
+    // planet's elevators are the drawing's own: their stations are loaded for the planet's owner when
+    // it is next drawn.
     ForEachEntity(m_EntityListOfType,
                   [](Entity& entity)
                   {

@@ -13,6 +13,8 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerSystem.h"
 
 namespace Yarv
 {
@@ -226,8 +228,10 @@ void CameraSystem::Update(const Galaxy& galaxy, int gameTick, float secondsSince
         }
         {
             const ProfilerScope scope(L"Icons");
-            info.icons.Update(info.visibility,
-                              GetIconFrame(info.controller, info.camera, m_PlanetPseudoCameraSpaceMultiplier));
+            MainViewIconSystem::Frame frame =
+                GetIconFrame(info.controller, info.camera, m_PlanetPseudoCameraSpaceMultiplier);
+            frame.localPlayerIndex = galaxy.GetPlayerSystem().GetActivePlayerIndex();
+            info.icons.Update(info.visibility, frame);
         }
         const ProfilerScope scope(L"MeshLists");
         info.meshRenderer.Update(info.visibility);
@@ -358,6 +362,10 @@ void CameraSystem::Zoom(bool isZoomIn, float scale)
 void CameraSystem::ForgetEntity(const Entity* pEntity)
 {
     GetMainCameraController().ForgetEntity(pEntity);
+    for (CameraInfo* pInfo : m_pCameras)
+    {
+        pInfo->scenery.ForgetEntity(*pEntity);
+    }
 }
 
 } // namespace Yarv

@@ -40,6 +40,7 @@
 #include "Kt/Render/CoronaSystem.h"
 #include "Kt/Render/Effect/EffectSystem.h"
 #include "Kt/Render/GalaxyCamera.h"
+#include "Kt/Render/PlanetElevators.h"
 #include "Kt/Render/PlanetSceneryRenderer.h"
 #include "Kt/Render/PostProcess.h"
 #include "Kt/Render/SkyboxRenderer.h"
@@ -118,6 +119,16 @@ Mesh* EntityMeshRenderer::GetAsteroidMesh(const wchar_t* name)
     info.diffuseQualitySettingIndex = SettingIndex::TextureQualityForModuleColor;
     info.selfIlluminationQualitySettingIndex = SettingIndex::TextureQualityForModuleBump;
     info.normalQualitySettingIndex = SettingIndex::TextureQualityForModuleData;
+    return GetMeshWithTextureOptions(name, info);
+}
+
+Mesh* EntityMeshRenderer::GetModuleMesh(const wchar_t* name)
+{
+    Mesh::TextureLoadInfo info;
+    info.hasMipMaps = true;
+    info.diffuseQualitySettingIndex = SettingIndex::TextureQualityForModuleColor;
+    info.selfIlluminationQualitySettingIndex = SettingIndex::TextureQualityForModuleData;
+    info.normalQualitySettingIndex = SettingIndex::TextureQualityForModuleBump;
     return GetMeshWithTextureOptions(name, info);
 }
 
@@ -594,6 +605,107 @@ void EntityMeshRenderer::RenderPlanetAsteroids(const Entity& planet, const Aster
         RenderMesh(*pEffect, pMesh);
     }
     pEffect->End();
+}
+
+void EntityMeshRenderer::RenderPlanetElevators(const Entity& planet, const PlanetElevators& elevators,
+                                               int32_t stepCount)
+{
+    if (elevators.GetElevatorCount() == 0 || planet.GetIRenderPtr() == nullptr)
+    {
+        return;
+    }
+    const GalaxyBasis& planetBasis = planet.GetIRenderPtr()->GetCameraRecord(m_CameraID).renderBasis;
+    const Vector3 planetOffset =
+        GalaxyPosition::DifferenceBySector(m_pGalaxyCamera->GetPosition(), planetBasis.position);
+    // Every station stands on the planet's surface, turned with the planet.
+    PipelineEffect* const pEffect = g_PipelineEffectSystem.GetPipelineEffectPtr(PipelineEffectID::KT_SHIP);
+    if (pEffect != nullptr)
+    {
+        pEffect->Begin();
+        SetLighting(*pEffect, planet);
+        pEffect->SetFloat(PipelineEffectParam::g_MinShadow, 0.0f);
+        pEffect->SetColor(PipelineEffectParam::g_TeamColor, Color(0.0f, 0.0f, 0.0f, 0.0f));
+        for (int i = 0; i < elevators.GetElevatorCount(); ++i)
+        {
+            const PlanetElevators::Elevator& elevator = elevators.GetElevator(i);
+            const Mesh* const pMesh = elevators.GetMesh(elevator.type);
+            if (pMesh == nullptr)
+            {
+                continue;
+            }
+            GalaxyBasis basis;
+            basis.position = planetBasis.position + elevator.position * planetBasis.rotation;
+            basis.rotation = planetBasis.rotation;
+            const Matrix44 world = m_pGalaxyCamera->GetRelativeWorldMatrix(basis);
+            pEffect->SetMatrix(PipelineEffectParam::g_World, world);
+            pEffect->SetMatrix(PipelineEffectParam::g_WorldViewProjection,
+                               world * m_pGalaxyCamera->GetViewProjection());
+            pEffect->CommitChanges();
+            RenderMesh(*pEffect, pMesh);
+        }
+        pEffect->End();
+    }
+    // The cars: quads along their link, each car index taking the animation's next frame.
+    const PlanetElevatorsData& data = g_PlanetElevatorsData;
+    const TextureAnimation& animation = data.GetCarAnimation();
+    const PlanetElevatorsData::Values& values = data.GetValues();
+    if (animation.GetFrameCount() > 0 && values.numCars > 0)
+    {
+        const Billboard::AnchorOffsets centre = Billboard::GetAnchorOffsets(Billboard::ANCHOR_CENTER);
+        const Color white(1.0f, 1.0f, 1.0f, 1.0f);
+        int frame = 0;
+        g_Prim3D.Start(Primative::TRIANGLE, m_pGalaxyCamera->GetViewProjection(),
+                       PipelineEffectID::PARTICLE_NOT_ADDITIVE, animation.GetTexture());
+        for (int i = 0; i < elevators.GetElevatorCount(); ++i)
+        {
+            const PlanetElevators::Elevator& elevator = elevators.GetElevator(i);
+            for (int link = 0; link < elevator.links.Size(); ++link)
+            {
+                const Vector3& start = elevator.position;
+                const Vector3& end = elevators.GetElevator(elevator.links[link]).position;
+                const Vector3 direction = (end - start).GetNormalized();
+                const Vector3 side = Vector3::GetCross(direction, end.GetNormalized());
+                for (int car = 0; car < values.numCars; ++car)
+                {
+                    Vector3 carPosition;
+                    Vector3 carDirection;
+                    if (data.GetCarPlacement(elevator.id, link, car, start, end, direction, side, stepCount,
+                                             carPosition, carDirection))
+                    {
+                        const Vector3 position = planetOffset + carPosition * planetBasis.rotation;
+                        const Vector3 axis = carDirection * planetBasis.rotation;
+                        const Billboard::Axes axes = Billboard::GetAxialAxes(axis, position.GetNormalized(), 0.0f);
+                        const TextureAnimation::FrameTexCoords& coords = animation.GetFrameTexCoords(frame);
+                        const Prim3D::TextureCoord quad[4] = {{coords.u[0], coords.v[0]},
+                                                              {coords.u[1], coords.v[1]},
+                                                              {coords.u[2], coords.v[2]},
+                                                              {coords.u[3], coords.v[3]}};
+                        Billboard::Render(position, axes, centre, values.carWidth, values.carHeight, white, white,
+                                          quad);
+                    }
+                    frame = (frame + 1) % animation.GetFrameCount();
+                }
+            }
+        }
+        g_Prim3D.Stop();
+    }
+    if (g_Game.GetDebugMenu().m_ShowElevatorConnections.GetValue())
+    {
+        const Color white(1.0f, 1.0f, 1.0f, 1.0f);
+        g_Prim3D.Start(Primative::LINE, m_pGalaxyCamera->GetViewProjection(), PipelineEffectID::PRIM_3D_PRIMATIVE,
+                       nullptr);
+        for (int i = 0; i < elevators.GetElevatorCount(); ++i)
+        {
+            const PlanetElevators::Elevator& elevator = elevators.GetElevator(i);
+            for (int link = 0; link < elevator.links.Size(); ++link)
+            {
+                const Vector3& end = elevators.GetElevator(elevator.links[link]).position;
+                g_Prim3D.RenderLine(planetOffset + elevator.position * planetBasis.rotation,
+                                    planetOffset + end * planetBasis.rotation, white);
+            }
+        }
+        g_Prim3D.Stop();
+    }
 }
 
 Matrix33 EntityMeshRenderer::GetRingOrientation(const Matrix33& initialRotation)

@@ -5,6 +5,7 @@
 #include "Kt/Galaxy/GalaxyPosition.h"
 #include "Kt/Render/NamedTextureCache.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Yarv
@@ -14,6 +15,7 @@ class AsteroidDef;
 class AsteroidField;
 class Entity;
 class GalaxyBasis;
+class PlanetElevators;
 class PlanetSceneryRenderer;
 class FileTexture;
 class GalaxyCamera;
@@ -56,11 +58,15 @@ public:
     // lit as the planet is; the meshes come from the scenery renderer.
     void RenderPlanetAsteroids(const Entity& planet, const AsteroidField& field, const AsteroidDef& def,
                                PlanetSceneryRenderer& scenery);
+    // A planet's elevators: each station's mesh on the planet's surface, turned with the planet and lit
+    // as it is, then the cars running along the links, then (with the developer switch) the links.
+    void RenderPlanetElevators(const Entity& planet, const PlanetElevators& elevators, int32_t stepCount);
 
     // The mesh of that name with one reference more, loaded with the texture options of its use; null
     // for an empty name or before the mesh system runs.
     static Mesh* GetPlainMesh(const wchar_t* name);
     static Mesh* GetAsteroidMesh(const wchar_t* name);
+    static Mesh* GetModuleMesh(const wchar_t* name);
 
     static MeshRenderType GetMeshRenderType(const Entity& entity);
     // The mesh of the ship that a factory's build effect is building, as its reference entity shows

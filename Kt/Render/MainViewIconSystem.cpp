@@ -90,6 +90,8 @@ const wchar_t* GetIconTextureName(EntityType::Enum type)
         case EntityType::Frigate:
         case EntityType::Squad:
             return L"MainViewIcon_Ship";
+        case EntityType::Fleet:
+            return L"MainViewIcon_Fleet";
         case EntityType::StarBase:
         case EntityType::PlanetModuleHangarDefense:
         case EntityType::PlanetModuleShipFactory:
@@ -304,6 +306,67 @@ void MainViewIconSystem::LayOutFarSystem(VisibilitySystem& visibility, const Mai
     }
 }
 
+void MainViewIconSystem::GetFleetIconCenter(const MainViewIconRectangle& leader, int size, int& x, int& y)
+{
+    // Its bottom-left corner on the leader's top-right corner.
+    x = leader.right + size / 2;
+    y = leader.top - size / 2;
+}
+
+bool MainViewIconSystem::LayOutFleet(VisibilitySystem& visibility, const MainViewIconCamera& camera, Entity& fleet)
+{
+    const IFleet* const pFleet = fleet.GetIFleetPtr();
+    IMainViewIcon* const pIcon = fleet.GetIMainViewIconPtr();
+    if (pFleet == nullptr || pIcon == nullptr || camera.isFrontEndActive)
+    {
+        return false;
+    }
+    Entity* const pLeader = pFleet->GetLeader();
+    ASSERT_TEXT(pLeader != nullptr, L"leader != 0");
+    if (pLeader == nullptr || m_Frame.localPlayerIndex < 0 ||
+        IPlayerOwned::GetEntityPlayerOwnerIndex(pLeader) != m_Frame.localPlayerIndex ||
+        pIcon->GetVisibility(m_CameraID).IsCacheValid(camera.frame))
+    {
+        return false;
+    }
+    // The leader's icon when it has one this frame, else a point where it is drawn.
+    MainViewIconRectangle leader;
+    const IMainViewIcon* const pLeaderIcon = pLeader->GetIMainViewIconPtr();
+    const IRender* const pRender = pLeader->GetIRenderPtr();
+    if (pLeaderIcon != nullptr && pLeaderIcon->GetVisibility(m_CameraID).IsCacheValid(camera.frame))
+    {
+        leader = pLeaderIcon->GetVisibility(m_CameraID).GetCachedRectangle(camera.frame);
+    }
+    else if (pRender != nullptr && pRender->GetCameraRecord(m_CameraID).screenFrame == camera.frame &&
+             pRender->GetCameraRecord(m_CameraID).isProjected)
+    {
+        const RenderCameraRecord& record = pRender->GetCameraRecord(m_CameraID);
+        leader = IMainViewIcon::MakeRectangle(record.screenSize, record.screenSize, record.screenX, record.screenY);
+    }
+    else
+    {
+        return false;
+    }
+    const float kindSize = GetKindSize(fleet);
+    const int size = kindSize > 0.0f ? static_cast<int>(GetIconScale(fleet, kindSize)) : 0;
+    if (size <= 0)
+    {
+        return false;
+    }
+    int x = 0;
+    int y = 0;
+    GetFleetIconCenter(leader, size, x, y);
+    pIcon->UpdateIcon(camera, x, y, size, false, 0);
+    const MainViewIconRectangle& rectangle = pIcon->GetVisibility(m_CameraID).GetCachedRectangle(camera.frame);
+    if (!AddIcon(0, &fleet, 0.5f * static_cast<float>(rectangle.left + rectangle.right),
+                 0.5f * static_cast<float>(rectangle.top + rectangle.bottom), static_cast<float>(size), true))
+    {
+        return false;
+    }
+    visibility.AddPlacedIcon(&fleet);
+    return true;
+}
+
 void MainViewIconSystem::LayOutPipClouds(VisibilitySystem& visibility, const MainViewIconCamera& camera,
                                          const Entity& holder, const MainViewIconRectangle& holderRectangle,
                                          float alpha)
@@ -417,6 +480,11 @@ void MainViewIconSystem::Update(VisibilitySystem& visibility, const Frame& frame
         {
             LayOutPipClouds(visibility, camera, *pEntity, rectangle, fade);
         }
+    }
+    // The fleets place themselves from their leaders, once those are laid out.
+    for (Entity* pFleet : visibility.GetFleetList())
+    {
+        LayOutFleet(visibility, camera, *pFleet);
     }
 }
 

@@ -60,6 +60,8 @@ public:
         // multiplier, a far system shows only its star's icon.
         const GalaxyCamera* pCamera = nullptr;
         float planetPseudoCameraSpaceMultiplier = 0.0f;
+        // The player whose fleets show their icons (-1: none).
+        int localPlayerIndex = -1;
     };
 
     // How an icon's size follows the focus: kept, faded with distance in the focus's system, or
@@ -124,6 +126,11 @@ public:
                          const MainViewIconRectangle& holderRectangle, float alpha);
     // A system seen from afar: its star's icon and its planets'.
     void LayOutFarSystem(VisibilitySystem& visibility, const MainViewIconCamera& camera, Entity& star);
+    // A fleet of the local player: its icon stands at the top right of its leader's icon, or of the
+    // leader's screen point while the leader is drawn as a mesh. False when it shows none.
+    bool LayOutFleet(VisibilitySystem& visibility, const MainViewIconCamera& camera, Entity& fleet);
+    // The centre of a fleet icon of the size beside the leader's place on screen.
+    static void GetFleetIconCenter(const MainViewIconRectangle& leader, int size, int& x, int& y);
 
 private:
     // A planet whose star is seen from afar: its star lays it out.

@@ -384,8 +384,19 @@ void MoveToRenderer::DrawWeaponRange(const Entity& entity, float alpha)
     }
     const Entity* pWell = IChild::GetEntityOrbitBody(&entity);
     const GalaxyCamera& camera = g_CameraSystem.GetGalaxyCamera(CameraID::MainView);
-    const Matrix33& rotation = GetRenderRotation(pWell != nullptr ? *pWell : entity);
-    DrawPolygon(camera, GetRelativeRenderPosition(camera, entity), rotation.GetForward(), rotation.GetUp(),
+    DrawWeaponRangeAt(entity, GetRelativeRenderPosition(camera, entity),
+                      GetRenderRotation(pWell != nullptr ? *pWell : entity), alpha);
+}
+
+void MoveToRenderer::DrawWeaponRangeAt(const Entity& entity, const Vector3& center, const Matrix33& rotation,
+                                       float alpha)
+{
+    const IAttacker* pAttacker = entity.GetIAttackerPtr();
+    if (pAttacker == nullptr)
+    {
+        return;
+    }
+    DrawPolygon(g_CameraSystem.GetGalaxyCamera(CameraID::MainView), center, rotation.GetForward(), rotation.GetUp(),
                 pAttacker->GetAttackRange(), MoveToLines::CIRCLE_POINTS, g_HUDColor.GetAttackRangeColor(alpha));
 }
 

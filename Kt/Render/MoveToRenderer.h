@@ -3,6 +3,7 @@
 #include "Engine/Math/Vector3.h"
 #include "Engine/Render/Color.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -10,6 +11,7 @@ namespace Yarv
 {
 
 class Entity;
+class IAbility;
 class FileTexture;
 class GalaxyCamera;
 class Matrix33;
@@ -155,6 +157,16 @@ void TrimLaneShares(float& ownShare, float& otherShare, float trim, float length
 // Between the two cultures a stretch of the lane is shown in the lane's own colour.
 bool IsLaneGapShown(const LaneShares& shares);
 
+// The marker's radius of an ability aimed at a point, by its instant action's type: a star base's
+// room (the ability's range at its level), the spread of a laid mine (the action's impulse over the
+// mine's mass), a squad's fighter turned mine (the fighter's radius); any other the user's radius.
+float GetAimedAbilityMarkerRadius(int instantActionType, float rangeAtLevel, float impulse, float mineMass,
+                                  float fighterRadius, float userRadius);
+
+// An extractor's placement shows a resource asteroid as free for it when the asteroid yields what the
+// extractor draws and nothing stands on it yet.
+bool IsAsteroidFreeForExtractor(int asteroidResource, int extractionResource, bool hasExtractor);
+
 } // namespace MoveToLines
 
 // The tactical lines of the main view: each ship's travel lines along its queued orders, through
@@ -172,6 +184,16 @@ public:
     static bool IsStartedUp() { return s_IsStartedUp; }
     static void RenderPre() { Render(0); }
     static void RenderPost() { Render(1); }
+    // The phase-lane route a move order of the traveller to the destination's well would take: the
+    // wells to jump to, the destination last. False when there is none.
+    static bool FindPreviewRoute(const Entity& traveller, const Entity& destination, std::vector<Entity*>& route);
+
+    // The star of the end's system (a star is its own).
+    static const Entity* GetSystemStar(const Entity& end);
+    // Whether the end's star system is seen from afar (folded into its star's icon).
+    static bool IsInCollapsedSystem(const Entity& end, uint32_t frame);
+    // How visible a lane's end is this frame: 1 drawn as a mesh, else its icon's fade.
+    static float GetLaneEndAlpha(const Entity& end, uint32_t frame);
 
 private:
     static void Render(int pass);
@@ -179,8 +201,18 @@ private:
     static void RenderOrderLines(Entity& entity, float alpha);
     static void RenderWeaponRange(const Entity& entity);
     static void DrawWeaponRange(const Entity& entity, float alpha);
+    // The entity's ranges drawn about a centre (relative to the camera) in the plane of the rotation:
+    // for what is about to be built at a point, the reference entity of its kind.
+    static void DrawWeaponRangeAt(const Entity& entity, const Vector3& center, const Matrix33& rotation, float alpha);
+    static void RenderModuleAbilityRangeAt(const Entity& entity, const Vector3& center, const Matrix33& rotation,
+                                           int roleType, float alpha);
     static void RenderPlacementPreview(int pass);
     static void RenderOrderPreview(int pass);
+    // An ability aimed at a point: its marker's radius, whether the point refuses it, and what it
+    // would bring there (a star base's reach).
+    static float RenderAimedAbilityPreview(const IAbility& ability, const Entity& user, const Entity& well,
+                                           const Vector3& offset, const Vector3& position, const Matrix33& wellRotation,
+                                           float userRadius, bool& isInvalid);
     static void DrawRallyMarker(const GalaxyCamera& camera, const Vector3& target, float size, const Vector3& origin,
                                 const Vector3& up, const Color& color);
     static void RenderModuleAbilityRanges(const Entity& entity);

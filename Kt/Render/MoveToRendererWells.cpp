@@ -16,16 +16,24 @@
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Interfaces/IAbility.h"
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
+#include "Kt/Entity/Interfaces/IBuffDef.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IMainViewIcon.h"
 #include "Kt/Entity/Interfaces/IMesh.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlanetConnection.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IRender.h"
+#include "Kt/Entity/Interfaces/IResourceAsteroid.h"
+#include "Kt/Entity/Interfaces/IRigidBody.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/ISquad.h"
+#include "Kt/Entity/Interfaces/IStar.h"
+#include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/BuffLevelFloatTable.h"
 #include "Kt/Entity/Support/CanBuildPlanetModuleStatus.h"
 #include "Kt/Entity/Support/PlanetModuleRoleType.h"
@@ -33,11 +41,13 @@
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Galaxy/GalaxyPosition.h"
+#include "Kt/Galaxy/PathFinder.h"
 #include "Kt/Galaxy/SensorSystem.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Render/CameraSystem.h"
 #include "Kt/Render/GalaxyCamera.h"
 #include "Kt/Render/MoveToRenderer.h"
+#include "Kt/Render/VisibilitySystem.h"
 #include "Kt/Research/ResearchModifierTypes.h"
 #include "Kt/UserInput/UserInputID.h"
 #include "Kt/Window/Support/HUDColor.h"
@@ -115,6 +125,27 @@ Vector3 MoveToLines::GetAcross(const Vector3& direction, const Vector3& up)
         across = Vector3::GetCross(up, Vector3(0.0f, 0.0f, 1.0f));
     }
     return across.GetNormalized();
+}
+
+float MoveToLines::GetAimedAbilityMarkerRadius(int instantActionType, float rangeAtLevel, float impulse, float mineMass,
+                                               float fighterRadius, float userRadius)
+{
+    switch (instantActionType)
+    {
+        case BuffInstantActionType::CreateStarBase:
+            return rangeAtLevel;
+        case BuffInstantActionType::CreateSpaceMine:
+            return mineMass > 0.0f ? impulse / mineMass : userRadius;
+        case BuffInstantActionType::ConvertSquadMembersToMines:
+            return fighterRadius;
+        default:
+            return userRadius;
+    }
+}
+
+bool MoveToLines::IsAsteroidFreeForExtractor(int asteroidResource, int extractionResource, bool hasExtractor)
+{
+    return asteroidResource == extractionResource && !hasExtractor;
 }
 
 float MoveToLines::GetHalfChord(float radius, float height)
@@ -269,16 +300,26 @@ void MoveToRenderer::RenderGravityWell(Entity& entity, int pass)
 
 void MoveToRenderer::RenderOrderPreview(int pass)
 {
-    const UserActionMode::Enum mode = g_UserActionSystem.GetActionState().mode;
+    const UserActionSystem::ActionState& state = g_UserActionSystem.GetActionState();
+    const UserActionMode::Enum mode = state.mode;
     const bool isRally = mode == UserActionMode::SetRallyPoint;
-    if (pass != 1 || (mode != UserActionMode::Move && !isRally))
+    const bool isAbility = mode == UserActionMode::UseAbility;
+    if (pass != 1 || (mode != UserActionMode::Move && !isRally && !isAbility))
+    {
+        return;
+    }
+    // An ability aimed at a point previews where it would act; one aimed at an entity shows nothing.
+    const Entity* const pAbilityEntity =
+        isAbility ? g_UserActionSystem.GetAbilityInSlot(state.pAbilityUser, state.abilityIndex) : nullptr;
+    const IAbility* const pAbility = pAbilityEntity != nullptr ? pAbilityEntity->GetIAbilityPtr() : nullptr;
+    if (isAbility && (pAbility == nullptr || !pAbility->NeedsPositionTarget()))
     {
         return;
     }
     // What a click now would complete: the point or entity under the cursor, for the first of the
-    // selection that the order moves.
+    // selection that the order moves, or the ability's user.
     const CursorPoint point = g_UserInterface.ComputeCursorPoint(mode, g_UserInterface.GetReferenceOrbitBody());
-    const Entity* const pFirst = point.pActor;
+    const Entity* const pFirst = isAbility ? state.pAbilityUser : point.pActor;
     const Entity* const pTarget = point.pReference;
     if (pFirst == nullptr || pTarget == nullptr || pFirst->GetGalaxy() == nullptr)
     {
@@ -289,10 +330,33 @@ void MoveToRenderer::RenderOrderPreview(int pass)
     const Vector3 targetCenter = GetCameraRelative(camera, IRender::GetEntityBasis(pTarget, true).position);
     if (!point.isPointInSpace)
     {
-        // Placeholder: the line runs through the systems of the phase-lane path to the target, with
-        // the path finder for the interface.
         const int kind = isRally ? TravelLineKind::RallyPoint : TravelLineKind::TargetPosition;
-        DrawScreenLine(camera, start, targetCenter, g_HUDColor.GetTravelLineBaseColor(kind, 1.0f));
+        const Color base = g_HUDColor.GetTravelLineBaseColor(kind, 1.0f);
+        const Color pulse = g_HUDColor.GetTravelLinePulseColor(kind, 1.0f);
+        const Entity* const pFrom = IChild::GetEntityOrbitBody(pFirst);
+        const Entity* const pTo =
+            pTarget->GetIOrbitBodyPtr() != nullptr ? pTarget : IChild::GetEntityOrbitBody(pTarget);
+        if (pFrom == nullptr || pTo == nullptr || pFrom == pTo)
+        {
+            DrawTravelLine(camera, start, targetCenter, 1, base, pulse, false);
+            return;
+        }
+        // Through the systems of the phase-lane route the order would take; with none, a pulsing line
+        // straight to the target.
+        std::vector<Entity*> route;
+        if (!FindPreviewRoute(*pFirst, *pTo, route))
+        {
+            DrawTravelLine(camera, start, targetCenter, 0, base, pulse, true);
+            return;
+        }
+        Vector3 from = start;
+        for (const Entity* pWell : route)
+        {
+            const Vector3 to =
+                pWell == pTo ? targetCenter : GetCameraRelative(camera, IRender::GetEntityBasis(pWell, true).position);
+            DrawTravelLine(camera, from, to, 1, base, pulse, false);
+            from = to;
+        }
         return;
     }
     const Matrix33& wellRotation = IRender::GetEntityBasis(pTarget, true).rotation;
@@ -304,11 +368,18 @@ void MoveToRenderer::RenderOrderPreview(int pass)
                         g_HUDColor.GetTravelLinePulseColor(TravelLineKind::RallyPoint, 1.0f));
         return;
     }
-    const float radius = pFirst->GetISpatialPtr() != nullptr ? pFirst->GetISpatialPtr()->GetSpatialRadius() : 0.0f;
+    float radius = pFirst->GetISpatialPtr() != nullptr ? pFirst->GetISpatialPtr()->GetSpatialRadius() : 0.0f;
+    bool isInvalid = false;
+    if (isAbility)
+    {
+        radius = RenderAimedAbilityPreview(*pAbility, *pFirst, *pTarget, UserInterface::GetCursorPointOffset(point),
+                                           position, wellRotation, radius, isInvalid);
+    }
     const bool isInWell = IChild::GetEntityOrbitBody(pFirst) == pTarget;
     const int kind = isInWell ? TravelLineKind::ArbitraryPosition : TravelLineKind::ArbitraryPositionPlaneOffset;
-    const Color base = g_HUDColor.GetTravelLineBaseColor(kind, 1.0f);
-    const Color pulse = g_HUDColor.GetTravelLinePulseColor(kind, 1.0f);
+    // A point where the ability may not act shows in the refusing colour.
+    const Color base = isInvalid ? g_HUDColor.GetNegativeColor(1.0f) : g_HUDColor.GetTravelLineBaseColor(kind, 1.0f);
+    const Color pulse = isInvalid ? base : g_HUDColor.GetTravelLinePulseColor(kind, 1.0f);
     MoveToLines::OrderLeg leg;
     leg.from = start;
     leg.to = position;
@@ -338,6 +409,67 @@ void MoveToRenderer::RenderOrderPreview(int pass)
             DrawTravelLine(camera, onPlane, position, 0, offsetColor, offsetColor, false);
         }
     }
+}
+
+bool MoveToRenderer::FindPreviewRoute(const Entity& traveller, const Entity& destination, std::vector<Entity*>& route)
+{
+    route.clear();
+    Galaxy* const pGalaxy = traveller.GetGalaxy();
+    const Entity* const pSource = IChild::GetEntityOrbitBody(&traveller);
+    const Entity* const pPlayer = pGalaxy != nullptr ? pGalaxy->GetPlayerSystem().GetActivePlayer() : nullptr;
+    if (pSource == nullptr || pPlayer == nullptr)
+    {
+        return false;
+    }
+    // The active player's route between the two wells, from a search of its own: the galaxy's finder
+    // keeps a per-tick cache that the drawing stays out of.
+    PathFinder finder(pGalaxy->GetPathFinder().GetWorld());
+    finder.PrepareForGame(pGalaxy->GetEntityListOfType(EntityType::Star).Size() +
+                          pGalaxy->GetEntityListOfType(EntityType::Planet).Size());
+    PathFinder::Params params;
+    params.Setup(finder.GetWorld(), &destination, pPlayer, pSource);
+    return finder.FindPath(&route, params) == PathFinder::Found && !route.empty();
+}
+
+float MoveToRenderer::RenderAimedAbilityPreview(const IAbility& ability, const Entity& user, const Entity& well,
+                                                const Vector3& offset, const Vector3& position,
+                                                const Matrix33& wellRotation, float userRadius, bool& isInvalid)
+{
+    const BuffInstantAction& action = ability.GetDefinition().m_buffApplyAction;
+    const int level = std::max(ability.GetLevel(UISimulationContext::UI), 0);
+    const Entity* const pCreated =
+        action.entityTypeToCreate.IsValid() ? EntityReferences::GetReferenceEntity(action.entityTypeToCreate) : nullptr;
+    float mineMass = 0.0f;
+    if (action.buffInstantActionType == BuffInstantActionType::CreateSpaceMine && pCreated != nullptr &&
+        pCreated->GetIRigidBodyPtr() != nullptr)
+    {
+        mineMass = pCreated->GetIRigidBodyPtr()->GetMass();
+    }
+    float fighterRadius = userRadius;
+    if (const ISquad* const pSquad = user.GetISquadPtr())
+    {
+        const EntityDefName& fighter = pSquad->GetSquadDefinition().fighterEntityDef;
+        const Entity* const pFighter = fighter.IsValid() ? EntityReferences::GetReferenceEntity(fighter) : nullptr;
+        if (pFighter != nullptr && pFighter->GetISpatialPtr() != nullptr)
+        {
+            fighterRadius = pFighter->GetISpatialPtr()->GetSpatialRadius();
+        }
+    }
+    const float radius =
+        MoveToLines::GetAimedAbilityMarkerRadius(action.buffInstantActionType, action.range.GetValueAtLevel(level),
+                                                 action.impulse, mineMass, fighterRadius, userRadius);
+    if (action.buffInstantActionType == BuffInstantActionType::CreateStarBase)
+    {
+        // The star base needs room in the well; its guns' reach shows where it would stand.
+        isInvalid = well.GetIOrbitBodyPtr() != nullptr ? !ability.HasRoomForStarBase(false, const_cast<Entity*>(&well),
+                                                                                     offset, UISimulationContext::UI)
+                                                       : &well != &user;
+        if (pCreated != nullptr)
+        {
+            DrawWeaponRangeAt(*pCreated, position, wellRotation, 1.0f);
+        }
+    }
+    return radius;
 }
 
 void MoveToRenderer::DrawRallyMarker(const GalaxyCamera& camera, const Vector3& target, float size,
@@ -382,11 +514,25 @@ void MoveToRenderer::RenderPlacementPreview(int pass)
         modules.GetCanBuildModuleStatusAtPosition(state.moduleType, position, false, false, false, nullptr) ==
             CanBuildPlanetModuleStatus::CAN_BUILD &&
         (g_UserInterface.GetEntityUnderCursor() != nullptr || !pDefinition->IsExtractor());
-    // Placeholder: a space mine's placement radius is its planet-module interface's, and the ranges of
-    // the module kind's reference entity draw at the position, with the reference entities.
-    DrawPolygon(camera, GetCameraRelative(camera, position), rotation.GetForward(), rotation.GetUp(),
-                pDefinition->placementRadius, MoveToLines::CIRCLE_POINTS,
+    // The kind as it would stand there: its placement radius and its reach. A space mine's radius is
+    // the one its planet-module part gives.
+    const Vector3 center = GetCameraRelative(camera, position);
+    const Entity* const pReference = EntityReferences::GetReferenceEntity(state.moduleType);
+    const IPlanetModule* const pReferenceModule = pReference != nullptr ? pReference->GetIPlanetModulePtr() : nullptr;
+    const float placementRadius =
+        pDefinition->planetModuleRoleType == PlanetModuleRoleType::SPACEMINE && pReferenceModule != nullptr
+            ? pReferenceModule->GetPlacementRadius()
+            : pDefinition->placementRadius;
+    DrawPolygon(camera, center, rotation.GetForward(), rotation.GetUp(), placementRadius, MoveToLines::CIRCLE_POINTS,
                 isBuildable ? g_HUDColor.GetPositiveColor(1.0f) : g_HUDColor.GetNegativeColor(1.0f));
+    if (pReference != nullptr)
+    {
+        DrawWeaponRangeAt(*pReference, center, rotation, 1.0f);
+        for (const PlanetModuleRoleType::Enum role : MODULE_RANGE_ROLES)
+        {
+            RenderModuleAbilityRangeAt(*pReference, center, rotation, role, 1.0f);
+        }
+    }
     // The planet's modules of the same role show how far theirs reach.
     const EntityList& placed = modules.GetAllModules();
     for (EntityList::ConstIterator it = placed.Begin(); it != placed.End(); ++it)
@@ -402,8 +548,33 @@ void MoveToRenderer::RenderPlacementPreview(int pass)
             RenderModuleAbilityRange(**it, role, MoveToLines::PLACED_MODULE_RANGE_ALPHA);
         }
     }
-    // Placeholder: an extractor's preview marks the planet's resource asteroids free for it, with the
-    // planet's asteroid list.
+    // An extractor's preview rings the planet's resource asteroids: green where one of its kind is free.
+    if (!pDefinition->IsExtractor())
+    {
+        return;
+    }
+    const IParent* const pParent = pPlanetEntity->GetIParentPtr();
+    if (pParent == nullptr)
+    {
+        return;
+    }
+    const EntityList& asteroids = pParent->GetResourceAsteroids();
+    for (EntityList::ConstIterator it = asteroids.Begin(); it != asteroids.End(); ++it)
+    {
+        const IResourceAsteroid* const pAsteroid = (*it)->GetIResourceAsteroidPtr();
+        const ISpatial* const pSpatial = (*it)->GetISpatialPtr();
+        if (pAsteroid == nullptr || pSpatial == nullptr)
+        {
+            continue;
+        }
+        const bool isFree = MoveToLines::IsAsteroidFreeForExtractor(
+            static_cast<int>(pAsteroid->GetDefinition().resource),
+            static_cast<int>(pDefinition->resourceExtractionType), pAsteroid->GetExtractor() != nullptr);
+        const GalaxyBasis& basis = IRender::GetEntityBasis(*it, true);
+        DrawPolygon(camera, GetCameraRelative(camera, basis.position), basis.rotation.GetForward(),
+                    basis.rotation.GetUp(), 2.0f * pSpatial->GetSpatialRadius(), MoveToLines::CIRCLE_POINTS,
+                    isFree ? g_HUDColor.GetPositiveColor(1.0f) : g_HUDColor.GetNegativeColor(1.0f));
+    }
 }
 
 void MoveToRenderer::DrawGravityWellDisc(const GalaxyCamera& camera, const Vector3& center, const Matrix33& rotation,
@@ -510,6 +681,16 @@ void MoveToRenderer::RenderModuleAbilityRanges(const Entity& entity)
 
 void MoveToRenderer::RenderModuleAbilityRange(const Entity& entity, int roleType, float alpha)
 {
+    const GalaxyCamera& camera = g_CameraSystem.GetGalaxyCamera(CameraID::MainView);
+    const Entity* pWell = IChild::GetEntityOrbitBody(&entity);
+    RenderModuleAbilityRangeAt(entity, GetCameraRelative(camera, IRender::GetEntityBasis(&entity, true).position),
+                               IRender::GetEntityBasis(pWell != nullptr ? pWell : &entity, true).rotation, roleType,
+                               alpha);
+}
+
+void MoveToRenderer::RenderModuleAbilityRangeAt(const Entity& entity, const Vector3& center, const Matrix33& rotation,
+                                                int roleType, float alpha)
+{
     const IPlanetModule* pModule = entity.GetIPlanetModulePtr();
     const IAbilityContainer* pAbilities = entity.GetIAbilityContainerPtr();
     if (pModule == nullptr || pAbilities == nullptr ||
@@ -524,17 +705,39 @@ void MoveToRenderer::RenderModuleAbilityRange(const Entity& entity, int roleType
     {
         return;
     }
-    const int level = pAbility->GetLevel(UISimulationContext::UI);
-    if (level < 0)
+    // A kind's reference entity has not levelled its ability: it shows the first level's reach.
+    const int level = std::max(pAbility->GetLevel(UISimulationContext::UI), 0);
+    DrawPolygon(g_CameraSystem.GetGalaxyCamera(CameraID::MainView), center, rotation.GetForward(), rotation.GetUp(),
+                range.GetValueAtLevel(level), MoveToLines::CIRCLE_POINTS, g_HUDColor.GetAbilityRangeColor(alpha));
+}
+
+const Entity* MoveToRenderer::GetSystemStar(const Entity& end)
+{
+    return end.GetIStarPtr() != nullptr ? &end : IChild::GetEntityStar(&end);
+}
+
+bool MoveToRenderer::IsInCollapsedSystem(const Entity& end, uint32_t frame)
+{
+    const Entity* const pStar = GetSystemStar(end);
+    const IStar* const pIStar = pStar != nullptr ? pStar->GetIStarPtr() : nullptr;
+    return pIStar != nullptr && pIStar->IsVisibleToCamera(static_cast<int>(CameraID::MainView), frame);
+}
+
+float MoveToRenderer::GetLaneEndAlpha(const Entity& end, uint32_t frame)
+{
+    // Drawn as a mesh: fully there; else as far as its icon has faded in (an end never shown as an
+    // icon counts as there).
+    const IRender* const pRender = end.GetIRenderPtr();
+    if (pRender != nullptr && pRender->GetCameraRecord(static_cast<int>(CameraID::MainView)).meshFrame == frame)
     {
-        return;
+        return 1.0f;
     }
-    const GalaxyCamera& camera = g_CameraSystem.GetGalaxyCamera(CameraID::MainView);
-    const Entity* pWell = IChild::GetEntityOrbitBody(&entity);
-    const Matrix33& rotation = IRender::GetEntityBasis(pWell != nullptr ? pWell : &entity, true).rotation;
-    DrawPolygon(camera, GetCameraRelative(camera, IRender::GetEntityBasis(&entity, true).position),
-                rotation.GetForward(), rotation.GetUp(), range.GetValueAtLevel(level), MoveToLines::CIRCLE_POINTS,
-                g_HUDColor.GetAbilityRangeColor(alpha));
+    const IMainViewIcon* const pIcon = end.GetIMainViewIconPtr();
+    if (pIcon == nullptr || !pIcon->GetVisibility(static_cast<int>(CameraID::MainView)).IsFadeStarted())
+    {
+        return 1.0f;
+    }
+    return pIcon->GetVisibility(static_cast<int>(CameraID::MainView)).GetFade();
 }
 
 void MoveToRenderer::RenderPhaseLanes(int pass)
@@ -555,9 +758,21 @@ void MoveToRenderer::RenderPhaseLanes(int pass)
         {
             continue;
         }
-        // Placeholder: a lane within one system whose system is shown collapsed is left out, and the
-        // icon system's alphas of its two ends give its alpha, with the far icons.
-        RenderPhaseLane(**it, 1.0f);
+        // A lane inside one system seen from afar is folded into its star's icon; any other shows as
+        // strongly as the more visible of its ends.
+        const Entity* const pA = pLane->GetEndPointA();
+        const Entity* const pB = pLane->GetEndPointB();
+        const uint32_t frame = g_CameraSystem.GetVisibilitySystem(CameraID::MainView).GetFrameNumber();
+        if (IsInCollapsedSystem(*pA, frame) && IsInCollapsedSystem(*pB, frame) &&
+            GetSystemStar(*pA) == GetSystemStar(*pB))
+        {
+            continue;
+        }
+        const float alpha = std::max(GetLaneEndAlpha(*pA, frame), GetLaneEndAlpha(*pB, frame));
+        if (alpha > 0.0f)
+        {
+            RenderPhaseLane(**it, alpha);
+        }
     }
 }
 

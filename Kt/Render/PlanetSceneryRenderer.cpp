@@ -1,5 +1,6 @@
 #include "Kt/Render/PlanetSceneryRenderer.h"
 
+#include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
 #include "Engine/Math/Math.h"
 #include "Engine/Math/Matrix33.h"
@@ -7,17 +8,26 @@
 #include "Engine/Render/Mesh/MeshSystem.h"
 #include "Engine/Render/Prim3D.h"
 #include "Engine/Render/Texture/TextureSystem.h"
+#include "Engine/Time/TimeSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Support/CombatRules.h"
 #include "Kt/Galaxy/AsteroidField.h"
 #include "Kt/Galaxy/DustClouds.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyGeneratorRecord.h"
+#include "Kt/Galaxy/GalaxyOrientation.h"
+#include "Kt/Galaxy/GalaxyPositionOffset.h"
+#include "Kt/Render/Effect/AttachedEffect.h"
+#include "Kt/Render/Effect/EffectSystem.h"
 #include "Kt/Render/EntityMeshRenderer.h"
 #include "Kt/Render/GalaxyCamera.h"
+#include "Kt/Render/PlanetElevators.h"
 #include "Kt/Render/SkyboxRenderer.h"
 
 namespace Yarv
@@ -33,10 +43,13 @@ bool IsSceneryShown(int settingIndex)
 
 } // namespace
 
+PlanetSceneryRenderer::PlanetSceneryRenderer() = default;
+
 PlanetSceneryRenderer::~PlanetSceneryRenderer()
 {
     ASSERT(m_AsteroidMeshes.empty());
     ASSERT(m_DustTextures.empty());
+    ASSERT(m_Elevators.empty());
 }
 
 void PlanetSceneryRenderer::ShutDown()
@@ -58,6 +71,66 @@ void PlanetSceneryRenderer::ShutDown()
     }
     m_DustTextures.clear();
     m_LastAsteroidUpdate.clear();
+    m_Elevators.clear();
+}
+
+void PlanetSceneryRenderer::ForgetEntity(const Entity& entity)
+{
+    m_LastAsteroidUpdate.erase(entity.GetEntityID());
+    m_Elevators.erase(entity.GetEntityID());
+}
+
+void PlanetSceneryRenderer::GetElevatorCounts(const Entity& planet, int (&counts)[7])
+{
+    const IPlanet* const pPlanet = planet.GetIPlanetPtr();
+    const IPlayerOwned* const pOwned = planet.GetIPlayerOwnedPtr();
+    const bool isOwned = pOwned != nullptr && pOwned->GetPlayerIndex() >= 0;
+    const int total =
+        pPlanet != nullptr ? IPlanet::GetElevatorCount(pPlanet->GetPlanetResources().GetPopulation(), isOwned) : 0;
+    IPlanet::GetElevatorSlotCounts(total, counts);
+}
+
+const PlanetElevators* PlanetSceneryRenderer::UpdatePlanetElevators(const Entity& planet, double realTime)
+{
+    if (planet.GetIPlanetPtr() == nullptr)
+    {
+        return nullptr;
+    }
+    std::unique_ptr<PlanetElevators>& pSlot = m_Elevators[planet.GetEntityID()];
+    if (pSlot == nullptr)
+    {
+        pSlot = std::make_unique<PlanetElevators>();
+    }
+    PlanetElevators& elevators = *pSlot;
+    // A planet taken by another player raises that race's stations.
+    const IPlayerOwned* const pOwned = planet.GetIPlayerOwnedPtr();
+    const Entity* const pOwner = pOwned != nullptr ? pOwned->GetPlayer() : nullptr;
+    const int32_t ownerID = pOwner != nullptr ? pOwner->GetEntityID() : -1;
+    if (!elevators.HasMeshesOf(ownerID))
+    {
+        const IPlayer* const pPlayer = pOwner != nullptr ? pOwner->GetIPlayerPtr() : nullptr;
+        elevators.LoadMeshes(ownerID,
+                             pPlayer != nullptr ? &pPlayer->GetDef().data.planetElevatorData.meshNames : nullptr);
+    }
+    int counts[ElevatorType::Count];
+    GetElevatorCounts(planet, counts);
+    const float radius = planet.GetISpatialPtr() != nullptr ? planet.GetISpatialPtr()->GetSpatialRadius() : 0.0f;
+    Entity* const pPlanet = const_cast<Entity*>(&planet);
+    elevators.Update(counts, realTime, radius, g_Core.GetNonDeterministicRandomStream(),
+                     [pPlanet](const PlanetElevators::Elevator& elevator)
+                     {
+                         // The station's explosion, facing out from the planet where it stood.
+                         const IRender* const pRender = pPlanet->GetIRenderPtr();
+                         const Matrix33 rotation =
+                             pRender != nullptr ? pRender->GetRenderBasis().rotation : Matrix33::GetIdentity();
+                         const Vector3 outward = (elevator.position * rotation).GetNormalized();
+                         const AttachedEffectInfo info(
+                             g_PlanetElevatorsData.GetValues().explosionEffectName.GetText(), pPlanet,
+                             GalaxyPositionOffset(GALAXY_SPACE_RELATIVE, elevator.position),
+                             GalaxyOrientation(GALAXY_SPACE_ABSOLUTE, outward), L"EXPLOSION_PLANETMODULEDEATH", 0);
+                         g_EffectSystem.CreateAttachedEffect(nullptr, info, AttachedEffectType::WeaponHit, 0.0f);
+                     });
+    return &elevators;
 }
 
 float PlanetSceneryRenderer::GetDustCloudAlpha(float distance, float fullVisibilityDistance, float fullAlphaDistance)
@@ -122,12 +195,20 @@ void PlanetSceneryRenderer::RenderPlanets(const Galaxy& galaxy, const std::vecto
     const GalaxyGeneratorRecord& record = galaxy.GetGeneratorRecord();
     const bool isShowingAsteroids = IsSceneryShown(SettingIndex::ShowAsteroids);
     const bool isShowingDust = IsSceneryShown(SettingIndex::ShowDustClouds);
+    const bool isShowingElevators = IsSceneryShown(SettingIndex::ShowElevators);
     for (Entity* pEntity : nearPlanets)
     {
         const IOrbitBody* const pOrbitBody = pEntity->GetIOrbitBodyPtr();
         if (pEntity->GetIPlanetPtr() == nullptr || pOrbitBody == nullptr || !pOrbitBody->IsExploredByActivePlayer())
         {
             continue;
+        }
+        if (isShowingElevators)
+        {
+            if (const PlanetElevators* const pElevators = UpdatePlanetElevators(*pEntity, realTime))
+            {
+                meshRenderer.RenderPlanetElevators(*pEntity, *pElevators, g_TimeSystem.GetTick());
+            }
         }
         const GalaxyGeneratorRecord::Body* const pBody = record.Find(pEntity->GetEntityID());
         if (pBody == nullptr)

@@ -16,6 +16,7 @@
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GroupSelection.h"
 #include "Kt/Core/Selection.h"
+#include "Kt/Core/UserActionSystem.h"
 #include "Kt/Core/UserInterface.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IChild.h"
@@ -26,6 +27,8 @@
 #include "Kt/Entity/Interfaces/IPlanetConnection.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IRender.h"
+#include "Kt/Entity/Support/CanBuildPlanetModuleStatus.h"
+#include "Kt/Entity/Support/PlanetModules.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Render/CameraController.h"
@@ -56,6 +59,8 @@ constexpr int BAND_BOX_MARGIN = 12;
 constexpr int BAND_BOX_ORDER_TICKS = 60;
 // Screen pixels kept clear of the window's edges, where the cursor strafes the camera.
 constexpr int BAND_BOX_EDGE = 30;
+// How far the camera stands from the home planet while a module is placed there.
+constexpr float BAND_BOX_PLACEMENT_DISTANCE = 15000.0f;
 
 IPlayer* GetBandBoxLocalPlayer()
 {
@@ -80,6 +85,9 @@ struct BandBoxScenario::State
         AimAtPlanet,
         ReleasePlanet,
         Watch,
+        PlacementSettle,
+        PlacementAim,
+        PlacementCheck,
         Done,
     };
 
@@ -107,6 +115,7 @@ struct BandBoxScenario::State
     int lastRecordedTick = -1;
     std::string picturePath;
     std::string orderPicturePath;
+    std::string placementPicturePath;
     bool isPictureUpdate = false;
 
     // The frame just drawn against the picture of the band box, or written to it; true when it
@@ -446,6 +455,48 @@ struct BandBoxScenario::State
                 }
                 CheckOrders();
                 return;
+            case Step::PlacementSettle:
+                if (frames < BAND_BOX_SETTLE_FRAMES)
+                {
+                    return;
+                }
+                {
+                    // A point in the home well, off the planet toward the screen's right.
+                    int x = 0;
+                    int y = 0;
+                    GetDrawnPoint(pHome, x, y);
+                    const Platform::GfxViewport& viewport = GetCamera().GetViewport();
+                    Platform::Input::Script::PlaceCursor(std::min(x + static_cast<int>(viewport.width) / 4,
+                                                                  static_cast<int>(viewport.width) - 2 * BAND_BOX_EDGE),
+                                                         y);
+                }
+                step = Step::PlacementAim;
+                return;
+            case Step::PlacementAim:
+                // One frame drawn with the cursor at its place.
+                step = Step::PlacementCheck;
+                return;
+            case Step::PlacementCheck:
+            {
+                const CursorPoint point = g_UserInterface.ComputeCursorPoint(UserActionMode::PlacePlanetModule,
+                                                                             g_UserInterface.GetReferenceOrbitBody());
+                printf("the placement's cursor point at %d,%d lies %s the home well\n", g_Cursor.GetX(),
+                       g_Cursor.GetY(), point.pReference == pHome && point.isPointInSpace ? "in" : "outside");
+                if (g_UserActionSystem.GetActionState().mode != UserActionMode::PlacePlanetModule)
+                {
+                    Finish(false, "the placement of a module at the home planet ended by itself");
+                    return;
+                }
+                if (!CheckPicture(placementPicturePath, "the module placement at the home planet"))
+                {
+                    Finish(false, "the module placement's preview does not match its picture");
+                    return;
+                }
+                g_UserActionSystem.SetActionMode(UserActionMode::None);
+                Finish(true, "a band box selected the home fleet, a right click sent it to the planet across the "
+                             "lane, and a module's placement showed its preview");
+                return;
+            }
             default:
                 return;
         }
@@ -510,7 +561,36 @@ struct BandBoxScenario::State
             Finish(false, "the fleet's move-to lines do not match their picture");
             return;
         }
-        Finish(true, "a band box selected the home fleet and a right click sent it to the planet across the lane");
+        // Then a module of the local player's race is placed at the home planet, seen from near by.
+        const EntityDefName moduleType = FindPlacedModuleType();
+        if (!moduleType.IsValid())
+        {
+            Finish(false, "the home planet offers no gun platform to place");
+            return;
+        }
+        CameraController& controller = *UserInterface::Environment().GetMainCameraController();
+        controller.ZoomToEntity(pHome, false, true, BAND_BOX_PLACEMENT_DISTANCE);
+        // The planet builds the module: it is selected, as a click on it would.
+        g_Selection.SelectOnly(pHome);
+        g_UserActionSystem.SetActionModePlacePlanetModule(pHome, moduleType);
+        frames = 0;
+        step = Step::PlacementSettle;
+    }
+
+    EntityDefName FindPlacedModuleType() const
+    {
+        for (const wchar_t* pName : {L"PlanetModule_Halden_GunPlatform", L"PlanetModule_Sorr_GunPlatform",
+                                     L"PlanetModule_Marauder_GunPlatform"})
+        {
+            const EntityDefName name(pName);
+            if (pHome->GetIPlanetPtr()->modules.GetModuleDefinition(name) != nullptr &&
+                pHome->GetIPlanetPtr()->modules.CheckCanBuildModule(name, false, true, true, false, nullptr) ==
+                    CanBuildPlanetModuleStatus::CAN_BUILD)
+            {
+                return name;
+            }
+        }
+        return EntityDefName();
     }
 };
 
@@ -533,6 +613,11 @@ void BandBoxScenario::SetPicture(const char* picturePath, bool isUpdate)
 void BandBoxScenario::SetOrderPicture(const char* picturePath)
 {
     m_pState->orderPicturePath = picturePath;
+}
+
+void BandBoxScenario::SetPlacementPicture(const char* picturePath)
+{
+    m_pState->placementPicturePath = picturePath;
 }
 
 bool BandBoxScenario::Setup()

@@ -25,6 +25,9 @@ public:
     // In a window, the frame drawn once the ships have taken the order, which shows their move-to
     // lines, is compared with this picture too (or written to it, with the update flag).
     void SetOrderPicture(const char* picturePath);
+    // In a window, the frame drawn while a module is placed at the home planet, which shows the
+    // placement's rings, the spot and the well's tactical grid, is compared with this picture too.
+    void SetPlacementPicture(const char* picturePath);
     ~BandBoxScenario() override;
 
     bool Setup() override;

@@ -5,11 +5,12 @@
 // source. A left click on a ship of the local player selects it, a right click on empty space
 // beside it sends one move order, and the ship then leaves its place.
 //
-// With "band-box [--headless] [--picture PNG] [--order-picture PNG] [--update] COMMANDS CHECKSUMS":
+// With "band-box [--headless] [--picture PNG] [--order-picture PNG] [--placement-picture PNG] [--update]
+// COMMANDS CHECKSUMS":
 // the band box scenario (BandBoxScenario.h), in a window or headless, writing the command clumps'
 // bytes and the per-tick checksums to the files; in a window the frame drawn while the box is dragged
-// and the frame that shows the fleet's move-to lines after the order are compared with the pictures
-// (or written to them).
+// and the frame that shows the fleet's move-to lines after the order, and the frame of a module's
+// placement at the home planet, are compared with the pictures (or written to them).
 //
 // With "sound-mix [--headless] WAV": the sound mix scenario (SoundMixScenario.h), in a window or
 // headless, recording what the game mixes to the WAV file and printing when it should be heard.
@@ -703,6 +704,7 @@ int main(int argc, char** argv)
         bool isUpdate = false;
         const char* picturePath = nullptr;
         const char* orderPicturePath = nullptr;
+        const char* placementPicturePath = nullptr;
         std::vector<const char*> files;
         for (int i = 2; i < argc; ++i)
         {
@@ -722,6 +724,10 @@ int main(int argc, char** argv)
             {
                 orderPicturePath = argv[++i];
             }
+            else if (strcmp(argv[i], "--placement-picture") == 0 && i + 1 < argc)
+            {
+                placementPicturePath = argv[++i];
+            }
             else
             {
                 files.push_back(argv[i]);
@@ -729,21 +735,22 @@ int main(int argc, char** argv)
         }
         if (files.size() != 2)
         {
-            fprintf(
-                stderr,
-                "usage: InputScenario [band-box [--headless] [--picture PNG] [--order-picture PNG] [--update] COMMANDS "
-                "CHECKSUMS]\n");
+            fprintf(stderr, "usage: InputScenario [band-box [--headless] [--picture PNG] [--order-picture PNG] "
+                            "[--placement-picture "
+                            "PNG] [--update] COMMANDS CHECKSUMS]\n");
             return 2;
         }
         FrameClock clock;
         Testing::BandBoxScenario scenario(clock, files[0], files[1]);
-        if (picturePath != nullptr)
-        {
-            scenario.SetPicture(picturePath, isUpdate);
-        }
+        // The update flag serves every picture named, whichever are.
+        scenario.SetPicture(picturePath != nullptr ? picturePath : "", isUpdate);
         if (orderPicturePath != nullptr)
         {
             scenario.SetOrderPicture(orderPicturePath);
+        }
+        if (placementPicturePath != nullptr)
+        {
+            scenario.SetPlacementPicture(placementPicturePath);
         }
         if (RunScenario(scenario, isHeadless) != 0)
         {

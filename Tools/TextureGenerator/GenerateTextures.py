@@ -48,7 +48,8 @@ Table lines (blank lines and text after '#' are ignored):
                       brightness runs in tileable lumps along the beam; size is the square's edge
           icon        a flat white main-view icon, tinted when drawn: the seed picks the shape (0 a
                       ring with a filled centre: planets; 1 an upward wedge: ships; 2 a diamond:
-                      structures; 3 a small filled dot: shells, mines and pips); a dark outline
+                      structures; 3 a small filled dot: shells, mines and pips; 4 a pennant on
+                      its staff: fleets); a dark outline
                       keeps it readable over bright backdrops; size is the square's edge
           well        a gravity well seen from above: a faint disc of the colour, brighter toward
                       the rim, with thin rings every eighth of the radius and clear past the rim
@@ -359,6 +360,11 @@ def icon_coverage(shape, dx, dy):
         return max(0.0, min(1.0, (0.85 - abs(dx) - abs(dy)) / 0.1))
     if shape == 3:
         return max(0.0, min(1.0, (0.6 - r) / 0.12))
+    if shape == 4:
+        # A staff on the left and a pennant flying right from its top.
+        staff = min((0.1 - abs(dx + 0.6)) / 0.1, (0.9 - abs(dy)) / 0.1)
+        pennant = min((dx + 0.6) / 0.1, (dy + 0.85) / 0.1, (0.15 - dy - 0.714 * (dx + 0.6)) / 0.1)
+        return max(0.0, min(1.0, max(staff, pennant)))
     raise ValueError('unknown icon shape %d' % shape)
 
 

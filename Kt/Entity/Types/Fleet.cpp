@@ -2,6 +2,9 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Debug/Report.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Support/CombatRules.h"
+#include "Kt/Player/PlayerDataDef.h"
 
 namespace Yarv
 {
@@ -42,10 +45,28 @@ bool Fleet::IsIconVisibleToCamera(const MainViewIconCamera&) const
     return true;
 }
 
+const wchar_t* Fleet::GetFleetIconBrushName(const PlayerDataDef& def, int iconIndex)
+{
+    const auto& icons = def.hudSkinData.fleetIcons;
+    if (icons.Size() == 0 || iconIndex < 0)
+    {
+        return nullptr;
+    }
+    return icons[iconIndex % icons.Size()].c_str();
+}
+
 bool Fleet::GetLayeredIconInfo(int layer, MainViewIconLayerInfo& info) const
 {
-    // Placeholder: the race's fleet icon names this layer here, with the fleet icon's drawing.
-    return GetUnitLayeredIconInfo(layer, nullptr, false, info);
+    // The race of the leader's owner lists its fleet icons; the fleet takes one by its icon index.
+    const IPlayer* const pPlayer = CombatRules::GetOwnerPlayer(GetLeader());
+    const wchar_t* const pBrush =
+        pPlayer != nullptr ? GetFleetIconBrushName(pPlayer->GetDef().data, GetIconIndex()) : nullptr;
+    if (layer == 0 && pBrush == nullptr)
+    {
+        info = MainViewIconLayerInfo();
+        return false;
+    }
+    return GetUnitLayeredIconInfo(layer, pBrush, false, info);
 }
 
 } // namespace Yarv

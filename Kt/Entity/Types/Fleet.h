@@ -13,6 +13,8 @@
 namespace Yarv
 {
 
+class PlayerDataDef;
+
 class FleetDef : public EntityDef
 {
 public:
@@ -48,6 +50,8 @@ public:
     IMainViewIcon* GetIMainViewIconPtr() override { return this; }
     bool IsIconVisibleToCamera(const MainViewIconCamera& camera) const override;
     bool GetLayeredIconInfo(int layer, MainViewIconLayerInfo& info) const override;
+    // The fleet icon brush the race lists at the index, counted round the list; null without any.
+    static const wchar_t* GetFleetIconBrushName(const PlayerDataDef& def, int iconIndex);
     const IPipCloudContainer* GetIPipCloudContainerPtr() const override { return this; }
     IPipCloudContainer* GetIPipCloudContainerPtr() override { return this; }
     const IPlayerOwned* GetIPlayerOwnedPtr() const override { return this; }

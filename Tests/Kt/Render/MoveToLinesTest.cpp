@@ -1,4 +1,5 @@
 #include "Engine/Math/Vector3.h"
+#include "Kt/Entity/Interfaces/IBuffDef.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Render/MoveToRenderer.h"
 #include "Kt/Window/Support/HUDColor.h"
@@ -373,6 +374,40 @@ TEST(MoveToLinesTest, MarkersPointAlongTheLegFlattenedAcrossTheUpAxis)
     const Vector3 upright = MoveToLines::GetAcross(Vector3(0.0f, 4.0f, 0.0f), up);
     EXPECT_NEAR(upright.GetLength(), 1.0f, 1.0e-5f);
     EXPECT_NEAR(Vector3::GetDot(upright, up), 0.0f, 1.0e-5f);
+}
+
+} // namespace
+} // namespace Yarv
+
+namespace Yarv
+{
+namespace
+{
+
+// The marker of an ability aimed at a point, by what the ability does there: a star base takes the
+// ability's range at its level as its room, a laid mine spreads by the impulse over its mass (200 over
+// 50), a squad turned to mines shows one fighter's radius, anything else the user's own radius.
+TEST(MoveToLinesTest, AnAimedAbilitysMarkerTakesTheRadiusOfWhatItWouldMake)
+{
+    struct Case
+    {
+        int type;
+        float mineMass;
+        float expected;
+    };
+    const Case cases[] = {
+        {BuffInstantActionType::CreateStarBase, 50.0f, 1500.0f},
+        {BuffInstantActionType::CreateSpaceMine, 50.0f, 4.0f},
+        {BuffInstantActionType::CreateSpaceMine, 0.0f, 90.0f},
+        {BuffInstantActionType::ConvertSquadMembersToMines, 50.0f, 12.0f},
+        {BuffInstantActionType::DoDamage, 50.0f, 90.0f},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_FLOAT_EQ(MoveToLines::GetAimedAbilityMarkerRadius(c.type, 1500.0f, 200.0f, c.mineMass, 12.0f, 90.0f),
+                        c.expected)
+            << c.type;
+    }
 }
 
 } // namespace

@@ -12,11 +12,16 @@
 // first capital ship up close. --battle instead places 200 ships of the first two players fighting
 // at the first player's home planet and measures that one view, the battle drawn with its shots,
 // hits, exhausts and explosions; the "effects" figure is the effects' and particles' share of the
-// frame (their update and their drawing).
+// frame (their update and their drawing). --icons instead places 2,000 of the local player's ships in
+// rings about its home planet and measures two views with every one of them drawn as an icon, with
+// its overlays: the home planet's well from just inside the distance at which its ships still show
+// their own icons, and the whole galaxy from afar; the "icons" figure is then the icon system's share.
+// Without a display the program says so and ends without a figure (exit status 0).
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
 #include "Engine/Debug/Profiler.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/Math/Math.h"
 #include "Engine/Math/Vector3.h"
 #include "Engine/Platform/Os.h"
 #include "Engine/Platform/Window.h"
@@ -25,6 +30,7 @@
 #include "Kt/Core/GameLoadingSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IMainViewIcon.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IRender.h"
@@ -65,6 +71,7 @@ struct FrameRateOptions
     int height = 1024;
     bool isBloom = false;
     bool isBattle = false;
+    bool isIcons = false;
 };
 
 // The battle of --battle: two blocks of 100 ships ten wide, fronts this far apart, in every gun's reach.
@@ -74,6 +81,14 @@ constexpr float FRAME_RATE_BATTLE_SPACING = 300.0f;
 constexpr float FRAME_RATE_BATTLE_GAP = 1200.0f;
 // The battle's centre lies this far from the planet's, clear of its mesh, inside its well.
 constexpr float FRAME_RATE_BATTLE_DISTANCE = 5000.0f;
+
+// The ships of --icons: rings of frigates this far apart about the home planet, from this far out.
+constexpr int FRAME_RATE_ICON_SHIPS = 2000;
+constexpr int FRAME_RATE_ICON_SHIPS_PER_RING = 100;
+constexpr float FRAME_RATE_ICON_FIRST_RING = 6000.0f;
+constexpr float FRAME_RATE_ICON_RING_SPACING = 600.0f;
+// The well view of --icons stands this share of the well's children icon distance away.
+constexpr float FRAME_RATE_ICON_WELL_DISTANCE_SHARE = 0.8f;
 
 // What a measured stretch of frames spent, in nanoseconds.
 struct FrameRateTotals
@@ -111,6 +126,9 @@ enum class FrameRateView
     Count,
     // --battle only.
     Battle,
+    // --icons only, in this order.
+    IconWell,
+    IconGalaxy,
 };
 
 const char* GetFrameRateViewName(FrameRateView view)
@@ -125,6 +143,10 @@ const char* GetFrameRateViewName(FrameRateView view)
             return "fleet";
         case FrameRateView::Battle:
             return "battle";
+        case FrameRateView::IconWell:
+            return "well";
+        case FrameRateView::IconGalaxy:
+            return "galaxy";
         default:
             return "";
     }
@@ -174,6 +196,33 @@ void PlaceFrameRateBattle()
     g_Game.GetGalaxy().FlushCreatedEntities();
 }
 
+// The local player's light frigates in rings about its home planet, in the well's plane.
+void PlaceFrameRateIconShips()
+{
+    const int localIndex = g_Game.GetActivePlayerIndex();
+    const Entity* const pPlayer = g_Game.GetGalaxy().GetPlayerSystem().GetAnyPlayer(localIndex);
+    Entity* const pWell = pPlayer != nullptr ? pPlayer->GetIPlayerPtr()->GetHomePlanet() : nullptr;
+    if (pWell == nullptr)
+    {
+        return;
+    }
+    const float turn = 2.0f * 3.14159265f / static_cast<float>(FRAME_RATE_ICON_SHIPS_PER_RING);
+    for (int i = 0; i < FRAME_RATE_ICON_SHIPS; ++i)
+    {
+        const float radius = FRAME_RATE_ICON_FIRST_RING +
+                             static_cast<float>(i / FRAME_RATE_ICON_SHIPS_PER_RING) * FRAME_RATE_ICON_RING_SPACING;
+        const float angle = static_cast<float>(i % FRAME_RATE_ICON_SHIPS_PER_RING) * turn;
+        const Vector3 offset(radius * Math::Cos(angle), 0.0f, radius * Math::Sin(angle));
+        Entity* const pShip = Determinism::Harness::PlaceShip(g_Game, *pWell, L"Frigate_Halden_Light", localIndex,
+                                                              offset, Vector3(0.0f, 0.0f, 1.0f));
+        if (IRender* const pRender = pShip->GetIRenderPtr())
+        {
+            pRender->ResetBasis();
+        }
+    }
+    g_Game.GetGalaxy().FlushCreatedEntities();
+}
+
 Entity* FindFrameRateFirstCapitalShip(int playerIndex)
 {
     const EntityList& ships = g_Game.GetGalaxy().GetEntityListOfType(EntityType::CapitalShip);
@@ -208,6 +257,19 @@ void FrameRateLookAt(FrameRateView view)
             break;
         case FrameRateView::Battle:
             controller.FocusOnEntity(s_pFrameRateBattleFocus);
+            break;
+        case FrameRateView::IconWell:
+            if (pPlayer != nullptr && pPlayer->GetIPlayerPtr()->GetHomePlanet() != nullptr)
+            {
+                Entity* const pHome = pPlayer->GetIPlayerPtr()->GetHomePlanet();
+                controller.FocusOnEntity(pHome);
+                controller.SetDistanceToTarget(FRAME_RATE_ICON_WELL_DISTANCE_SHARE *
+                                               pHome->GetIOrbitBodyPtr()->GetChildrenIconDistance());
+            }
+            break;
+        case FrameRateView::IconGalaxy:
+            controller.SetDistanceToTarget(controller.GetConstants().maxDistanceMult *
+                                           g_Game.GetGalaxy().GetSpatialRadius());
             break;
         default:
             break;
@@ -365,6 +427,11 @@ private:
                         PlaceFrameRateBattle();
                         m_View = FrameRateView::Battle;
                     }
+                    else if (m_Options.isIcons)
+                    {
+                        PlaceFrameRateIconShips();
+                        m_View = FrameRateView::IconWell;
+                    }
                     FrameRateLookAt(m_View);
                     BeginStretch(FrameRatePhase::Warmup, now);
                 }
@@ -387,7 +454,8 @@ private:
                 {
                     PrintFrameRateLine(GetFrameRateViewName(m_View), m_Totals, now - m_PhaseStart);
                     m_View = static_cast<FrameRateView>(static_cast<int>(m_View) + 1);
-                    if (m_View == FrameRateView::Count || m_View > FrameRateView::Battle)
+                    if (m_View == FrameRateView::Count || m_View == FrameRateView::IconWell ||
+                        m_View > FrameRateView::IconGalaxy)
                     {
                         m_Phase = FrameRatePhase::Done;
                         Platform::PostMessage(g_Core.GetWindowHandle(), Platform::WindowMessage::CLOSE, 0, 0);
@@ -422,6 +490,10 @@ bool ParseFrameRateOptions(int argc, char** argv, FrameRateOptions& options)
         {
             options.isBattle = true;
         }
+        else if (strcmp(argv[i], "--icons") == 0)
+        {
+            options.isIcons = true;
+        }
         else if (strcmp(argv[i], "--seconds") == 0 && hasValue)
         {
             options.seconds = atof(argv[++i]);
@@ -446,8 +518,8 @@ bool ParseFrameRateOptions(int argc, char** argv, FrameRateOptions& options)
             return false;
         }
     }
-    return options.seconds > 0.0 && options.warmupSeconds >= 0.0 && options.seatCount >= 1 && options.seatCount <= 10 &&
-           options.width > 0 && options.height > 0;
+    return !(options.isBattle && options.isIcons) && options.seconds > 0.0 && options.warmupSeconds >= 0.0 &&
+           options.seatCount >= 1 && options.seatCount <= 10 && options.width > 0 && options.height > 0;
 }
 
 } // namespace
@@ -458,21 +530,23 @@ int main(int argc, char** argv)
     if (!ParseFrameRateOptions(argc, argv, options))
     {
         fprintf(stderr,
-                "usage: %s [--seconds <s>] [--warmup <s>] [--seats <1-10>] [--size <w>x<h>] [--bloom] [--battle]\n",
+                "usage: %s [--seconds <s>] [--warmup <s>] [--seats <1-10>] [--size <w>x<h>] [--bloom] [--battle | "
+                "--icons]\n",
                 argv[0]);
         return 2;
     }
     Platform::MarkMainThread();
     if (!Platform::SelectBackend(false) || Platform::GetBackend() != Platform::Backend::SDL)
     {
-        fprintf(stderr, "no display: run under a display or xvfb-run\n");
-        return 1;
+        // Nothing to measure without a window: a clean skip, not a failure.
+        printf("skipped: no display (run under a display or xvfb-run)\n");
+        return 0;
     }
     // The settings, logs and saves of the run go to a folder of its own, gone when it ends.
     Bench::ScratchFolder folder("calvorin-frame-rate");
-    printf("Random-Large, %d seats, %dx%d%s%s, %.0f s a view after %.0f s\n", options.seatCount, options.width,
+    printf("Random-Large, %d seats, %dx%d%s%s%s, %.0f s a view after %.0f s\n", options.seatCount, options.width,
            options.height, options.isBloom ? ", bloom" : "", options.isBattle ? ", 200 ships fighting" : "",
-           options.seconds, options.warmupSeconds);
+           options.isIcons ? ", 2000 ships as icons" : "", options.seconds, options.warmupSeconds);
     fflush(stdout);
 
     GalaxyFrameRate frameRate(options);

@@ -14,6 +14,7 @@
 #include "Kt/Galaxy/SensorSystem.h"
 #include "Kt/Render/CameraSystem.h"
 #include "Kt/Render/MainViewIconSystem.h"
+#include "Kt/Render/MoveToRenderer.h"
 #include "Kt/Render/VisibilitySystem.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
 #include "Tests/Support/FakeClock.h"
@@ -360,6 +361,75 @@ TEST_F(MainViewIconDistanceTest, AFleetWithMembersOnScreenIsListedOnceWhetherDra
     EXPECT_EQ(visibility.GetFleetList(), (std::vector<Entity*>{pFleet}));
     m_Cameras.EndFrame();
     EXPECT_TRUE(visibility.GetFleetList().empty());
+}
+
+// A phase lane shows as strongly as the more visible of its ends: an end drawn as a mesh is fully
+// there, one shown as an icon as far as the icon has faded in.
+TEST_F(MainViewIconDistanceTest, ALaneEndIsAsVisibleAsItsMeshOrItsIconsFade)
+{
+    Testing::FakeClock clock;
+    const float meshDistance = VisibilitySystem::GetMeshDistanceThreshold(*m_pShip);
+    ASSERT_FALSE(IsShipIconShownFrom(meshDistance * 0.5f));
+    uint32_t frame = m_Cameras.GetVisibilitySystem(CameraID::MainView).GetFrameNumber();
+    EXPECT_EQ(MoveToRenderer::GetLaneEndAlpha(*m_pShip, frame), 1.0f);
+    // Iconised: the icon has only begun to fade in on its first frame.
+    ASSERT_TRUE(IsShipIconShownFrom(meshDistance + 600.0f));
+    frame = m_Cameras.GetVisibilitySystem(CameraID::MainView).GetFrameNumber();
+    const float fade = m_pShip->GetIMainViewIconPtr()->GetVisibility(0).GetFade();
+    EXPECT_LT(fade, 1.0f);
+    EXPECT_EQ(MoveToRenderer::GetLaneEndAlpha(*m_pShip, frame), fade);
+    // The home planet's system is not seen from afar, and its star is its own system's.
+    EXPECT_FALSE(MoveToRenderer::IsInCollapsedSystem(*m_pHome, frame));
+    EXPECT_EQ(MoveToRenderer::GetSystemStar(*m_pHome), m_pStar);
+    EXPECT_EQ(MoveToRenderer::GetSystemStar(*m_pStar), m_pStar);
+}
+
+// A fleet of the local player shows its icon on its leader's icon's top-right corner, drawn after the
+// meshes, where picking finds it; another player's fleet shows none.
+TEST_F(MainViewIconDistanceTest, OnlyTheLocalPlayersFleetShowsAnIconBesideItsLeadersIcon)
+{
+    Entity* const pWingman = CreateShip(L"CapitalShip_Halden_Battleship", 0, m_pHome, Vector3(300.0f, 2000.0f, 0.0f));
+    Entity* const pOther = CreateShip(L"CapitalShip_Sorr_Battleship", 1, m_pHome, Vector3(-300.0f, 2000.0f, 0.0f));
+    Entity* const pOtherWingman =
+        CreateShip(L"CapitalShip_Sorr_Battleship", 1, m_pHome, Vector3(-600.0f, 2000.0f, 0.0f));
+    for (Entity* pEntity : {pWingman, pOther, pOtherWingman})
+    {
+        pEntity->GetIRenderPtr()->ResetBasis();
+    }
+    Entity* const pFleet = IFleet::CreateFleet({m_pShip, pWingman});
+    Entity* const pOtherFleet = IFleet::CreateFleet({pOther, pOtherWingman});
+    GetGalaxy().FlushCreatedEntities();
+    ASSERT_NE(pFleet, nullptr);
+    ASSERT_NE(pOtherFleet, nullptr);
+    GetGalaxy().GetSensorSystem().UpdateDetection();
+    ASSERT_TRUE(IsShipIconShownFrom(VisibilitySystem::GetMeshDistanceThreshold(*m_pShip) + 600.0f));
+    const VisibilitySystem& visibility = m_Cameras.GetVisibilitySystem(CameraID::MainView);
+    const uint32_t frame = visibility.GetFrameNumber();
+    const Entity* const pLeader = pFleet->GetIFleetPtr()->GetLeader();
+    ASSERT_NE(pLeader, nullptr);
+    const MainViewIconVisibility& leaderIcon = pLeader->GetIMainViewIconPtr()->GetVisibility(0);
+    const MainViewIconVisibility& fleetIcon = pFleet->GetIMainViewIconPtr()->GetVisibility(0);
+    ASSERT_TRUE(leaderIcon.IsCacheValid(frame));
+    ASSERT_TRUE(fleetIcon.IsCacheValid(frame));
+    const MainViewIconRectangle& leader = leaderIcon.GetCachedRectangle(frame);
+    const MainViewIconRectangle& placed = fleetIcon.GetCachedRectangle(frame);
+    // The shipped layout's 22 pixels of a fleet icon, at the full scale of a frame without a focus.
+    EXPECT_EQ(placed.right - placed.left, 22);
+    EXPECT_EQ(placed.left, leader.right);
+    EXPECT_EQ(placed.bottom, leader.top);
+    const std::vector<MainViewIconSystem::IconEntry>& icons = m_Cameras.GetIconSystem(CameraID::MainView).GetIcons();
+    const auto isListed = [&icons](const Entity* pEntity)
+    {
+        return std::any_of(icons.begin(), icons.end(),
+                           [pEntity](const MainViewIconSystem::IconEntry& entry)
+                           { return entry.pEntity == pEntity && entry.isDrawnLate; });
+    };
+    EXPECT_TRUE(isListed(pFleet));
+    EXPECT_FALSE(isListed(pOtherFleet));
+    const std::vector<Entity*>& placedIcons = visibility.GetPlacedIconList();
+    EXPECT_NE(std::find(placedIcons.begin(), placedIcons.end(), pFleet), placedIcons.end());
+    EXPECT_EQ(std::find(placedIcons.begin(), placedIcons.end(), pOtherFleet), placedIcons.end());
+    EXPECT_FALSE(pOtherFleet->GetIMainViewIconPtr()->GetVisibility(0).IsCacheValid(frame));
 }
 
 } // namespace
