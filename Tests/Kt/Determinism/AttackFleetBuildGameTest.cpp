@@ -1,5 +1,6 @@
 #include "Kt/AI/BuildAI.h"
 #include "Kt/AI/BuildBountyAI.h"
+#include "Kt/AI/BuildPlanetModulesAI.h"
 #include "Kt/AI/BuildPlanetUpgradesAI.h"
 #include "Kt/AI/BuildResearchAI.h"
 #include "Kt/AI/BuildShipsAI.h"
@@ -12,13 +13,16 @@
 #include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IMission.h"
 #include "Kt/Entity/Interfaces/IMissionAttackPlanet.h"
+#include "Kt/Entity/Interfaces/IModuleConstructor.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Support/AttackMissionType.h"
 #include "Kt/Entity/Support/CombatRules.h"
 #include "Kt/Entity/Support/FrigateRoleType.h"
+#include "Kt/Entity/Support/PlanetModuleRoleType.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Entity/Types/Mission_AttackPlanet.h"
 #include "Kt/Galaxy/Galaxy.h"
@@ -176,6 +180,19 @@ ShipChoice PlanShips(IPlayer& player)
     return choice;
 }
 
+// The roles of the module planner's priority list, in order.
+std::vector<int> PlanModules(IPlayer& player, PlanetModuleBuildType::Enum buildType)
+{
+    BuildPlanetModulesAI& modules = player.GetBuildAI().GetModulesAI(buildType);
+    modules.BuildList(true);
+    std::vector<int> roles;
+    for (const Entity* const pRef : modules.GetPriorityBuildList())
+    {
+        roles.push_back(IPlanetModule::GetEntityRoleType(pRef));
+    }
+    return roles;
+}
+
 int CountGalaxyTravelPlanned(IPlayer& player)
 {
     BuildResearchAI& research = player.GetBuildAI().GetResearchAI();
@@ -209,7 +226,13 @@ std::vector<Entity*> FreeHomeSystemPlanets(Galaxy& galaxy, const IPlayer& player
 // The planners' next choices for the computer seat of the generated small map at the start of the
 // game, and again as its empire changes, each worked out from the planners' rules.
 //
-// At the start the Sorr player holds its home, one of the five colonisable planets of its star, of
+// At the start the Sorr player holds its home and no module. Its civilian module planner plans
+// nothing while no module constructor waits at the home (no planet can take a module); with one
+// there it plans a frigate factory first (it has none), then a capital ship factory (none either)
+// and, after the extractors its home's free asteroids call for, one trade port last (no port yet,
+// and one planet is more than none).
+//
+// The home is one of the five colonisable planets of its star, of
 // which three are free; two capital ships below level 2, a scout and no colony ship; and two
 // exploring missions. So
 // the ship planner wants no capital ship (it has some, below level 2), one more scout (two
@@ -237,11 +260,24 @@ TEST(BuildPlannerChoiceGameTest, EachPlannerChoosesByTheRulesForTheEmpireItHas)
     PlanetUpgradePathType::Enum headWithoutHome = PlanetUpgradePathType::Count;
     bool starBasePassed = false;
     float starBaseSpending = -1.0f;
+    std::vector<int> civilianWithoutConstructor;
+    std::vector<int> civilian;
     options.setUp = [&](Game& game)
     {
         IPlayer& player = *game.GetGalaxy().GetPlayerSystem().GetNormalPlayer(CHOICE_PLANNER)->GetIPlayerPtr();
         ASSERT_EQ(player.GetOwnedPlanets().Size(), 1);
         ASSERT_EQ(player.GetOwnedCapitalShips().Size(), 2);
+        ASSERT_EQ(player.GetOwnedPlanetModules().Size(), 0);
+        civilianWithoutConstructor = PlanModules(player, PlanetModuleBuildType::Civilian);
+        // The player's constructor frigate joins its home's module constructors, as a launched one does.
+        Entity* pConstructor = nullptr;
+        for (auto it = player.GetOwnedFrigates().Begin(); it != player.GetOwnedFrigates().End(); ++it)
+        {
+            pConstructor = IModuleConstructor::IsEntityModuleConstructor(*it) ? *it : pConstructor;
+        }
+        ASSERT_NE(pConstructor, nullptr);
+        player.GetHomePlanet()->GetIPlanetPtr()->modules.AddModuleConstructor(pConstructor);
+        civilian = PlanModules(player, PlanetModuleBuildType::Civilian);
         EntityList missions;
         player.GetMissionManagement().GetMissionsOfType(MissionType::Explore, missions);
         exploreMissions = missions.Size();
@@ -274,6 +310,13 @@ TEST(BuildPlannerChoiceGameTest, EachPlannerChoosesByTheRulesForTheEmpireItHas)
     };
     Harness harness(options);
     harness.RunNewGame(1);
+
+    using Role = PlanetModuleRoleType::Enum;
+    EXPECT_TRUE(civilianWithoutConstructor.empty());
+    ASSERT_GE(civilian.size(), 3u);
+    EXPECT_EQ(civilian.front(), Role::FRIGATEFACTORY);
+    EXPECT_EQ(civilian[1], Role::CAPITALSHIPFACTORY);
+    EXPECT_EQ(civilian.back(), Role::TRADEPORT);
 
     EXPECT_EQ(exploreMissions, 2);
     EXPECT_EQ(atStart.capitalShips, 0);
