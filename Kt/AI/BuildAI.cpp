@@ -409,9 +409,7 @@ void BuildAI::PrepareFunds(const Price& price)
         {
             continue;
         }
-        const float rate = player.GetIncomeRate(type);
-        const float timeToEarn = rate > 0.0f ? shortage / rate : std::numeric_limits<float>::max();
-        if (timeToEarn > waitLimit)
+        if (ShouldBuyShortage(shortage, player.GetIncomeRate(type), waitLimit))
         {
             BuyOrSell(ChangeMarketAction::Buy, type, shortage);
         }
@@ -437,9 +435,8 @@ void BuildAI::PrepareFunds(const Price& price)
         {
             return;
         }
-        const float sellPrice = pGalaxy->GetMarket().GetSellPrice(type).GetValue();
-        const float amount = sellPrice > 0.0f ? shortage / sellPrice : 0.0f;
-        if (!(sellPrice > 0.0f) || amount > surplus)
+        const float amount = GetAmountToSell(shortage, pGalaxy->GetMarket().GetSellPrice(type).GetValue(), surplus);
+        if (!(amount > 0.0f))
         {
             return;
         }
@@ -449,6 +446,26 @@ void BuildAI::PrepareFunds(const Price& price)
             return;
         }
     }
+}
+
+bool BuildAI::ShouldBuyShortage(float shortage, float incomeRate, float waitLimit)
+{
+    if (!(shortage > 0.0f))
+    {
+        return false;
+    }
+    const float timeToEarn = incomeRate > 0.0f ? shortage / incomeRate : std::numeric_limits<float>::max();
+    return timeToEarn > waitLimit;
+}
+
+float BuildAI::GetAmountToSell(float creditShortage, float sellPrice, float surplus)
+{
+    if (!(sellPrice > 0.0f))
+    {
+        return 0.0f;
+    }
+    const float amount = creditShortage / sellPrice;
+    return amount > surplus ? 0.0f : amount;
 }
 
 bool BuildAI::CanAddCapitalShip() const

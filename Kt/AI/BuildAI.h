@@ -86,6 +86,12 @@ public:
     // Selling pays when nothing earns credits, when waiting would take 45 seconds or more, or when
     // the surplus is three times the highest purchase price's amount.
     static bool ShouldSell(float creditShortage, float creditIncomeRate, float surplus, float highestPurchaseAmount);
+    // A metal or crystal shortage is bought on the market when earning it at the income rate would
+    // take longer than the wait limit (for ever without income).
+    static bool ShouldBuyShortage(float shortage, float incomeRate, float waitLimit);
+    // How much of the surplus resource to sell to cover the credit shortage at the market's sell
+    // price; 0 (stop) when the price is not positive or the surplus does not reach so far.
+    static float GetAmountToSell(float creditShortage, float sellPrice, float surplus);
 
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;

@@ -9,6 +9,7 @@
 #include "Kt/AI/PlayerAI.h"
 #include "Kt/Command/Types/ChangePlayerBountyCommand.h"
 #include "Kt/Core/GameOptions.h"
+#include "Kt/Core/UserActionSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Galaxy/Galaxy.h"
@@ -112,7 +113,13 @@ float BuildBountyAI::GetBountyToPay(float bountyOnTarget) const
     const float onOwner = pPlayers != nullptr
                               ? pPlayers->GetTotalBountyOnPlayer(player.GetIndex(), UISimulationContext::Simulation)
                               : 0.0f;
-    return GetBountyToPay(onOwner, bountyOnTarget, player.GetResourceAmount(ResourceType::Credits), BOUNTY_STEP);
+    return GetBountyToPay(onOwner, bountyOnTarget, player.GetResourceAmount(ResourceType::Credits), GetBountyStep());
+}
+
+float BuildBountyAI::GetBountyStep()
+{
+    const float step = g_UserActionSystem.GetPressAmount(PressAmountKind::Bounty).GetIncrease(false);
+    return step > 0.0f ? step : DEFAULT_BOUNTY_STEP;
 }
 
 bool BuildBountyAI::ProcessTurn()

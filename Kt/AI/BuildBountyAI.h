@@ -13,9 +13,9 @@ namespace Yarv
 class BuildBountyAI : public BuildAIUpdater
 {
 public:
-    // Bounty is paid in steps of this many credits.
-    // Placeholder: the pirate screen's definition gives the step here, with the in-game screens.
-    static constexpr float BOUNTY_STEP = 250.0f;
+    // The step of the bounty the shipped pirate screen raises with one press, for a game whose
+    // layout could not be read.
+    static constexpr float DEFAULT_BOUNTY_STEP = 100.0f;
 
     explicit BuildBountyAI(BuildAI& buildAI) : BuildAIUpdater(buildAI) {}
 
@@ -42,6 +42,9 @@ public:
     // carries more already.
     static float GetBountyToPay(float bountyOnOwner, float bountyOnTarget, float credits, float step);
     int GetBidCount() const { return m_BidCount; }
+    // Bounty is paid in steps of one press of the pirate screen's change-bounty button (its
+    // "changeBountyButtonPressAmount" without Shift), as a player raises it.
+    static float GetBountyStep();
 
 private:
     int32_t m_BidCount = 0;

@@ -11,6 +11,7 @@
 #include "Kt/AI/PlayerAI.h"
 #include "Kt/AI/PlayerAttackAI.h"
 #include "Kt/AI/PlayerDiplomacyAI.h"
+#include "Kt/Core/GameEventText.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IBombPlanet.h"
@@ -481,8 +482,8 @@ void Mission_AttackPlanet::AccountShip(const Entity* pShip, FleetInfo& tally, co
     AddShip(tally, pShip, GetPlayerOwner());
     if (!m_IsRosterComplete &&
         IsAttackFleetShip(pShip, WantsBombers(), WantsScout(), WantsAntiModule(), WantsAntiMine()) &&
-        GetSuperiority(tally, enemy) > ATTACK_COMPLETE_RATIO &&
-        FleetInfo::GetTimeToDestroy(tally, enemy.GetCombatHitPoints()) <= ATTACK_COMPLETE_TIME_TO_KILL)
+        IsStrongEnoughToComplete(GetSuperiority(tally, enemy),
+                                 FleetInfo::GetTimeToDestroy(tally, enemy.GetCombatHitPoints())))
     {
         m_IsRosterComplete = true;
     }
@@ -782,23 +783,21 @@ bool Mission_AttackPlanet::IsAssemblyDone(const FleetInfo& assembled, int assemb
     FleetInfo total = assembled;
     total.Add(GetAlliedAt(GetPlayerOwnerIndex(), GetTarget()));
     const FleetInfo& enemy = GetEnemyAt(GetPlayerOwnerIndex(), GetTarget());
-    bool isDone = false;
-    if (m_IsRosterComplete && isAllHere)
+    const float superiority = GetSuperiority(total, enemy);
+    const AssemblyDoneReason::Enum reason =
+        GetAssemblyStrengthReason(m_IsRosterComplete, isAllHere, superiority, factor);
+    bool isDone = reason != AssemblyDoneReason::Invalid;
+    if (isDone)
     {
-        m_AssemblyDoneReason = AssemblyDoneReason::RosterReady;
-        isDone = true;
-    }
-    else if (GetSuperiority(total, enemy) > factor)
-    {
-        m_AssemblyDoneReason = AssemblyDoneReason::WillDefeat;
-        isDone = true;
+        m_AssemblyDoneReason = reason;
     }
     // Against mines the fleet waits for its sweepers while the ship planner may still add one.
     if (isDone && pPlayer != nullptr && WantsAntiMine())
     {
         const float sweepers = assembled.GetFrigateRoleValue(FrigateRoleType::AntiMine);
-        const float needed = enemy.HasMines() ? 1.0f : 0.0f;
-        if (sweepers < needed && BuildShipsAI::GetCounterRoleCap(*pPlayer, FrigateRoleType::AntiMine) > sweepers)
+        if (sweepers < (enemy.HasMines() ? 1.0f : 0.0f) &&
+            IsWaitingForSweepers(true, sweepers, enemy.HasMines(),
+                                 BuildShipsAI::GetCounterRoleCap(*pPlayer, FrigateRoleType::AntiMine)))
         {
             isDone = false;
         }
@@ -811,7 +810,7 @@ bool Mission_AttackPlanet::IsAssemblyDone(const FleetInfo& assembled, int assemb
     {
         return false;
     }
-    if (GetSuperiority(total, enemy) > ATTACK_FALLBACK_FACTOR * factor)
+    if (IsStrongEnoughAfterWaiting(superiority, factor))
     {
         m_AssemblyDoneReason = AssemblyDoneReason::WaitForShipTooLong;
         return true;
@@ -847,7 +846,6 @@ bool Mission_AttackPlanet::CanSiegeTakeOutPlanet(const std::vector<Entity*>& ext
         }
     }
     const float health = pPlanet != nullptr ? pPlanet->GetHealth() : 0.0f;
-    const float timeToDestroy = bombRate > 0.0f ? health / bombRate : FLT_MAX;
 
     FleetInfo threat;
     const PlayerOrbitBodyInfo* const pView = GetMissionView(GetPlayerOwnerIndex(), GetTarget());
@@ -873,7 +871,45 @@ bool Mission_AttackPlanet::CanSiegeTakeOutPlanet(const std::vector<Entity*>& ext
             }
         }
     }
-    return FleetInfo::GetTimeToDestroy(threat, survivors.GetCombatHitPoints()) >= timeToDestroy;
+    return CanBombersOutlastDefence(bombRate, health,
+                                    FleetInfo::GetTimeToDestroy(threat, survivors.GetCombatHitPoints()));
+}
+
+bool Mission_AttackPlanet::IsStrongEnoughToComplete(float superiority, float timeToDestroyEnemy)
+{
+    return superiority > ATTACK_COMPLETE_RATIO && timeToDestroyEnemy <= ATTACK_COMPLETE_TIME_TO_KILL;
+}
+
+AssemblyDoneReason::Enum Mission_AttackPlanet::GetAssemblyStrengthReason(bool isRosterComplete, bool isAllHere,
+                                                                         float superiority, float factor)
+{
+    if (isRosterComplete && isAllHere)
+    {
+        return AssemblyDoneReason::RosterReady;
+    }
+    return superiority > factor ? AssemblyDoneReason::WillDefeat : AssemblyDoneReason::Invalid;
+}
+
+bool Mission_AttackPlanet::IsWaitingForSweepers(bool wantsAntiMine, float assembledSweepers, bool enemyHasMines,
+                                                float sweeperCap)
+{
+    return wantsAntiMine && assembledSweepers < (enemyHasMines ? 1.0f : 0.0f) && sweeperCap > assembledSweepers;
+}
+
+bool Mission_AttackPlanet::IsStrongEnoughAfterWaiting(float superiority, float factor)
+{
+    return superiority > ATTACK_FALLBACK_FACTOR * factor;
+}
+
+bool Mission_AttackPlanet::CanBombersOutlastDefence(float bombingRate, float planetHealth, float defenceTimeToDestroy)
+{
+    const float timeToDestroyPlanet = bombingRate > 0.0f ? planetHealth / bombingRate : FLT_MAX;
+    return defenceTimeToDestroy >= timeToDestroyPlanet;
+}
+
+bool Mission_AttackPlanet::IsReadyBy(bool isStrong, bool canSiege, bool hasStarBase, bool isOwnLastOrHomeUnderSiege)
+{
+    return isStrong || canSiege || hasStarBase || isOwnLastOrHomeUnderSiege;
 }
 
 bool Mission_AttackPlanet::IsReadyToAttack() const
@@ -909,13 +945,14 @@ bool Mission_AttackPlanet::IsReadyToAttack() const
     const bool isStrong = GetSuperiority(useful, enemy) >= g_GameplayConstantsSystem.GetAIData().aiRetreatThreshold;
     const bool canSiege = CanSiegeTakeOutPlanet({}, bombers);
     const bool hasStarBase = useful.GetRoleValue(FleetRoleType::StarBase) > 0.0f;
-    if (isStrong || canSiege || hasStarBase)
+    if (IsReadyBy(isStrong, canSiege, hasStarBase, false))
     {
         return true;
     }
     const IPlayer& owner = *pPlayer->GetIPlayerPtr();
     const bool isLastPlanet = owner.GetOwnedPlanets().Size() == 1 && *owner.GetOwnedPlanets().Begin() == GetTarget();
-    return (owner.GetHomePlanet() == GetTarget() || isLastPlanet) && IsTargetUnderSiegeOfOwner();
+    return IsReadyBy(false, false, false,
+                     (owner.GetHomePlanet() == GetTarget() || isLastPlanet) && IsTargetUnderSiegeOfOwner());
 }
 
 void Mission_AttackPlanet::OrderShipToWell(Entity* pShip, Entity* pWell, bool moveWithFormation)
@@ -1090,6 +1127,57 @@ Entity* Mission_AttackPlanet::ChooseScout(const std::vector<Entity*>& group) con
     return nullptr;
 }
 
+Entity* Mission_AttackPlanet::FindStagingGuard(Entity* pWell, const EntityList* pOwnStarBases, const Entity* pTarget)
+{
+    IPlanet* const pPlanet = pWell != nullptr ? pWell->GetIPlanetPtr() : nullptr;
+    if (pPlanet == nullptr || pTarget == nullptr)
+    {
+        return nullptr;
+    }
+    // The player's star bases guard the well first; without one, the planet's finished weapon
+    // defences do.
+    EntityList guards;
+    if (pOwnStarBases != nullptr)
+    {
+        for (EntityList::ConstIterator it = pOwnStarBases->Begin(); it != pOwnStarBases->End(); ++it)
+        {
+            guards.PushBack(*it);
+        }
+    }
+    if (guards.Size() == 0)
+    {
+        pPlanet->modules.GetAllModulesOfRole(guards, PlanetModuleRoleType::WEAPONDEFENSE, true);
+    }
+    Entity* pGuard = nullptr;
+    float best = FLT_MAX;
+    for (EntityList::ConstIterator it = guards.Begin(); it != guards.End(); ++it)
+    {
+        const float distance = ISpatial::GetDistance(*it, pTarget);
+        if (distance < best)
+        {
+            best = distance;
+            pGuard = *it;
+        }
+    }
+    return pGuard;
+}
+
+void Mission_AttackPlanet::WarnOfLargeFleet() const
+{
+    const Galaxy* const pGalaxy = Entity::GetGalaxy();
+    if (pGalaxy == nullptr || GetTarget() == nullptr || GetRoster().Size() <= LARGE_FLEET_WARNING_SIZE)
+    {
+        return;
+    }
+    const PlayerSystem& players = pGalaxy->GetPlayerSystem();
+    const int targetOwner = IPlayerOwned::GetEntityPlayerOwnerIndex(GetTarget());
+    if (targetOwner != -1 && targetOwner == players.GetActivePlayerIndex())
+    {
+        PlayerDiplomacyAI::SendTaunt(GetPlayerOwnerIndex(), TauntType::HostileFleetEnrouteForAttack,
+                                     GameEventText::EntityName(GetTarget()), players);
+    }
+}
+
 void Mission_AttackPlanet::GatherAtStagingWells(const std::vector<Entity*>& staging)
 {
     const int playerIndex = GetPlayerOwnerIndex();
@@ -1192,21 +1280,8 @@ void Mission_AttackPlanet::GatherAtStagingWells(const std::vector<Entity*>& stag
             {
                 continue;
             }
-            Entity* pGuard = nullptr;
-            if (pWell->GetIPlanetPtr() != nullptr && pView != nullptr)
-            {
-                float best = FLT_MAX;
-                for (EntityList::ConstIterator it = pView->GetOwnedStarBases().Begin();
-                     it != pView->GetOwnedStarBases().End(); ++it)
-                {
-                    const float distance = ISpatial::GetDistance(*it, GetTarget());
-                    if (distance < best)
-                    {
-                        best = distance;
-                        pGuard = *it;
-                    }
-                }
-            }
+            Entity* const pGuard =
+                FindStagingGuard(pWell, pView != nullptr ? &pView->GetOwnedStarBases() : nullptr, GetTarget());
             if (pGuard != nullptr)
             {
                 const Vector3 outward = ISpatial::GetVectorToPosition(pWell, ISpatial::GetEntityPosition(pGuard));
@@ -1360,8 +1435,7 @@ void Mission_AttackPlanet::UpdateMission(float dt)
         {
             m_State = AttackPlanetState::Attack;
             m_AttackStartTime = now;
-            // Placeholder: a fleet of more than ten ships setting out against the local player's
-            // planet sends the taunt that warns of it, with taunts.
+            WarnOfLargeFleet();
         }
     }
     else if (m_State == AttackPlanetState::Attack)

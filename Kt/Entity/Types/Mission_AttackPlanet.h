@@ -60,6 +60,9 @@ class Mission_AttackPlanet : public Entity,
                              public IMissionAttackPlanet
 {
 public:
+    // A fleet of more ships than this setting out against the local player's planet warns of it.
+    static constexpr int LARGE_FLEET_WARNING_SIZE = 10;
+
     explicit Mission_AttackPlanet(const Mission_AttackPlanetDef& def);
     ~Mission_AttackPlanet() override;
 
@@ -81,6 +84,33 @@ public:
     // Whether bombers at the target plus the extra ones bring the planet down before the enemy there
     // destroys the survivors' hit points; false when the target is not hostile.
     bool CanSiegeTakeOutPlanet(const std::vector<Entity*>& extraBombers, const FleetInfo& survivors) const;
+
+    // The rules of assembly, launch and siege by the figures the mission measures.
+    // A roster is complete once it is more than 1.5 times as strong as the enemy at the target and
+    // destroys the enemy's hit points within 300 seconds.
+    static bool IsStrongEnoughToComplete(float superiority, float timeToDestroyEnemy);
+    // Assembled ships suffice by strength: all the roster, complete, is here (RosterReady), else
+    // they and the allies there are more than the factor times as strong as the enemy (WillDefeat);
+    // Invalid when neither holds.
+    static AssemblyDoneReason::Enum GetAssemblyStrengthReason(bool isRosterComplete, bool isAllHere, float superiority,
+                                                              float factor);
+    // Against mines the fleet waits for its sweepers: it wants them, has fewer than the enemy's
+    // mines call for (one when it has mines), and the ship planner may still add one.
+    static bool IsWaitingForSweepers(bool wantsAntiMine, float assembledSweepers, bool enemyHasMines, float sweeperCap);
+    // With all the roster here and nothing worth waiting for, a quarter of the factor suffices.
+    static bool IsStrongEnoughAfterWaiting(float superiority, float factor);
+    // The bombers bring the planet down before the defenders there destroy the survivors: the
+    // defenders' time to destroy is at least the planet's health over the bombing rate (when nothing
+    // bombs, only when the defenders cannot hurt the survivors at all).
+    static bool CanBombersOutlastDefence(float bombingRate, float planetHealth, float defenceTimeToDestroy);
+    // The fleet at the target is ready by its strength against the retreat threshold, a siege that
+    // can take the planet out or a star base of its own; else only for the owner's home or last
+    // planet under siege.
+    static bool IsReadyBy(bool isStrong, bool canSiege, bool hasStarBase, bool isOwnLastOrHomeUnderSiege);
+    // What a fleet gathering at a planet's well waits beside: of the player's star bases there (none
+    // for null) the one nearest the target, else the planet's finished weapon defence nearest it;
+    // null at a well that is not a planet or has neither.
+    static Entity* FindStagingGuard(Entity* pWell, const EntityList* pOwnStarBases, const Entity* pTarget);
     bool IsReadyToAttack() const;
     // The assembled ships suffice to go, by the strength of all of them and the allies at the target
     // against the enemy there, by the factor.
@@ -147,6 +177,9 @@ private:
     bool CanLaunch(const std::vector<Entity*>& staging) const;
     bool AreReinforcementsWorthWaitingFor() const;
     void GatherAtStagingWells(const std::vector<Entity*>& staging);
+    // Entering the attack: a fleet of more than ten ships against the local player's planet sends
+    // the taunt that warns of it.
+    void WarnOfLargeFleet() const;
     Entity* ChooseScout(const std::vector<Entity*>& group) const;
     void GiveBombingOrders();
     bool IsTargetUnderSiegeOfOwner() const;

@@ -152,6 +152,50 @@ TEST(BuildAIRulesTest, ShuffleIsAPermutationRepeatedFromTheSeed)
     EXPECT_NE(a, original);
 }
 
+// A metal or crystal shortage is bought when earning it would take longer than the difficulty's
+// wait: 100 at 2 a second is 50 s, over Hard's 40; at 2.5 it is exactly 40 and is waited for; with
+// no income it is never earned; Nightmare's limit of 0 buys any shortage.
+TEST(BuildAIRulesTest, AShortageIsBoughtWhenEarningItTakesLongerThanTheWait)
+{
+    const struct
+    {
+        float shortage;
+        float income;
+        float waitLimit;
+        bool buys;
+    } cases[] = {
+        {100.0f, 5.0f, 40.0f, false}, {100.0f, 2.0f, 40.0f, true},  {100.0f, 2.5f, 40.0f, false},
+        {100.0f, 0.0f, 40.0f, true},  {100.0f, -1.0f, 20.0f, true}, {50.0f, 1000.0f, 0.0f, true},
+        {0.0f, 0.0f, 0.0f, false},    {-10.0f, 0.0f, 0.0f, false},
+    };
+    for (const auto& testCase : cases)
+    {
+        EXPECT_EQ(BuildAI::ShouldBuyShortage(testCase.shortage, testCase.income, testCase.waitLimit), testCase.buys)
+            << testCase.shortage << " " << testCase.income << " " << testCase.waitLimit;
+    }
+}
+
+// A credit shortage of 300 at a sell price of 1.5 sells 200 of the surplus resource; nothing when
+// the surplus holds less or the market pays nothing.
+TEST(BuildAIRulesTest, TheAmountSoldCoversTheShortageWithinTheSurplus)
+{
+    const struct
+    {
+        float shortage;
+        float sellPrice;
+        float surplus;
+        float amount;
+    } cases[] = {
+        {300.0f, 1.5f, 1000.0f, 200.0f}, {300.0f, 1.5f, 200.0f, 200.0f}, {300.0f, 1.5f, 199.0f, 0.0f},
+        {300.0f, 0.0f, 1000.0f, 0.0f},   {300.0f, -1.0f, 1000.0f, 0.0f},
+    };
+    for (const auto& testCase : cases)
+    {
+        EXPECT_EQ(BuildAI::GetAmountToSell(testCase.shortage, testCase.sellPrice, testCase.surplus), testCase.amount)
+            << testCase.shortage << " " << testCase.sellPrice << " " << testCase.surplus;
+    }
+}
+
 // The spending names of the debug overlay, in category order.
 TEST(BuildAIRulesTest, SpendingNames)
 {

@@ -2,15 +2,18 @@
 #include "Engine/Math/RandomStream.h"
 #include "Kt/AI/BuildPlanetModulesAI.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
+#include "Kt/Entity/Interfaces/IBuildOverTime.h"
 #include "Kt/Entity/Interfaces/IPlanetConnection.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Entity/Support/PlanetModuleRoleType.h"
+#include "Kt/Entity/Types/Mission_AttackPlanet.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Tests/Kt/Entity/Support/PlanetModulesFixture.h"
 
 #include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace Yarv
@@ -252,6 +255,54 @@ TEST_F(ModulePositionTest, AChosenFactoryPositionIsFreeAndNearTheFactoryThere)
         EXPECT_LT(GalaxyPosition::Difference(ISpatial::GetEntityPosition(pFactory), position).GetLength(), 1500.0f);
         ASSERT_NE(Modules().AddModule(position, nullptr, EntityDefName(FACTORY), true, false), nullptr);
     }
+}
+
+// An attack fleet gathering at player 0's planet, with the target 20,000 to the east.
+class StagingGuardTest : public PlanetModulesTest
+{
+protected:
+    void SetUp() override
+    {
+        PlanetModulesTest::SetUp();
+        SetPlanetOwner(0);
+        m_pTarget = m_Galaxy.CreateEntity(EntityDefName(L"TestPlanet"));
+        GalaxyBasis basis;
+        basis.position = GalaxyPosition() + Vector3(20000.0f, 0.0f, 0.0f);
+        PlanetContext::SetBasis(*m_pTarget, basis);
+        m_Galaxy.FlushCreatedEntities();
+    }
+
+    // A finished module (a forced build stands finished).
+    Entity* Add(const wchar_t* type, const Vector3& at)
+    {
+        Entity* const pModule = Modules().AddModule(GalaxyPosition() + at, nullptr, EntityDefName(type), true, false);
+        EXPECT_NE(pModule, nullptr);
+        m_Galaxy.FlushCreatedEntities();
+        if (pModule != nullptr)
+        {
+            EXPECT_TRUE(pModule->GetIBuildOverTimePtr()->IsConstructionFinished());
+        }
+        return pModule;
+    }
+
+    Entity* m_pTarget = nullptr;
+};
+
+// Without star bases of its own there, the fleet waits beside the weapon defence nearest the
+// target, not beside a nearer module of another kind; a planet without weapon defences gives none.
+TEST_F(StagingGuardTest, TheFleetGathersBesideTheWeaponDefenceNearestTheTarget)
+{
+    Add(FACTORY, Vector3(3000.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Mission_AttackPlanet::FindStagingGuard(m_pPlanet, nullptr, m_pTarget), nullptr);
+
+    Entity* const pFarGun = Add(GUN, Vector3(-2500.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Mission_AttackPlanet::FindStagingGuard(m_pPlanet, nullptr, m_pTarget), pFarGun);
+    Entity* const pNearestGun = Add(GUN, Vector3(0.0f, 0.0f, 2500.0f));
+
+    EXPECT_EQ(Mission_AttackPlanet::FindStagingGuard(m_pPlanet, nullptr, m_pTarget), pNearestGun);
+    // The player's star bases there come first; an empty list of them leaves the defences.
+    const EntityList none;
+    EXPECT_EQ(Mission_AttackPlanet::FindStagingGuard(m_pPlanet, &none, m_pTarget), pNearestGun);
 }
 
 } // namespace

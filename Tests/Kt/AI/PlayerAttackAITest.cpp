@@ -7,9 +7,11 @@
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Support/AttackMissionType.h"
+#include "Kt/Entity/Types/Mission_AttackPlanet.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Tests/Kt/Entity/Interfaces/GravityWellFixture.h"
 
+#include <cfloat>
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
@@ -218,6 +220,133 @@ TEST_F(PlayerAttackAITest, AttacksWithoutATargetAreFinishedButDefencesStay)
     PlayerAt(0).GetAttackAI().PlanAttacks(AttackMissionType::AttackPlanet);
     EXPECT_TRUE(pAttack->GetIMissionPtr()->IsDone());
     EXPECT_FALSE(pDefence->GetIMissionPtr()->IsDone());
+}
+
+// A roster is complete once its tally is more than 1.5 times as strong as the enemy at the target
+// and destroys the enemy's hit points within 300 seconds; exactly 1.5 is not enough.
+TEST(AttackAssemblyRulesTest, ARosterIsCompleteAboveOneAndAHalfWithinFiveMinutes)
+{
+    const struct
+    {
+        float superiority;
+        float timeToDestroy;
+        bool isComplete;
+    } cases[] = {
+        {1.5f, 100.0f, false}, {1.51f, 300.0f, true}, {1.51f, 300.5f, false},
+        {FLT_MAX, 0.0f, true}, {1.0f, 10.0f, false},  {40.0f, FLT_MAX, false},
+    };
+    for (const auto& testCase : cases)
+    {
+        EXPECT_EQ(Mission_AttackPlanet::IsStrongEnoughToComplete(testCase.superiority, testCase.timeToDestroy),
+                  testCase.isComplete)
+            << testCase.superiority << " " << testCase.timeToDestroy;
+    }
+}
+
+// With the assembly factor of 1.25: the whole complete roster gathered is ready whatever its
+// strength; otherwise the gathered ships and the allies must be more than 1.25 times as strong.
+TEST(AttackAssemblyRulesTest, AssemblyIsDoneByTheWholeRosterOrByStrengthAboveTheFactor)
+{
+    const struct
+    {
+        bool isRosterComplete;
+        bool isAllHere;
+        float superiority;
+        AssemblyDoneReason::Enum reason;
+    } cases[] = {
+        {true, true, 0.1f, AssemblyDoneReason::RosterReady},  {true, false, 1.25f, AssemblyDoneReason::Invalid},
+        {true, false, 1.26f, AssemblyDoneReason::WillDefeat}, {false, true, 2.0f, AssemblyDoneReason::WillDefeat},
+        {false, true, 1.0f, AssemblyDoneReason::Invalid},     {false, false, 0.0f, AssemblyDoneReason::Invalid},
+    };
+    for (const auto& testCase : cases)
+    {
+        EXPECT_EQ(Mission_AttackPlanet::GetAssemblyStrengthReason(testCase.isRosterComplete, testCase.isAllHere,
+                                                                  testCase.superiority, 1.25f),
+                  testCase.reason)
+            << testCase.isRosterComplete << testCase.isAllHere << " " << testCase.superiority;
+    }
+}
+
+// A fleet that would go waits for a mine sweeper only when it wants one, has none while the enemy
+// has mines, and the ship planner may still add one (its cap is above what is gathered).
+TEST(AttackAssemblyRulesTest, TheFleetWaitsForASweeperOnlyAgainstMinesWhileOneCanCome)
+{
+    const struct
+    {
+        bool wantsAntiMine;
+        float sweepers;
+        bool enemyHasMines;
+        float cap;
+        bool isWaiting;
+    } cases[] = {
+        {true, 0.0f, true, 50.0f, true},   {true, 1.0f, true, 50.0f, false}, {true, 0.0f, false, 50.0f, false},
+        {false, 0.0f, true, 50.0f, false}, {true, 0.0f, true, 0.0f, false},
+    };
+    for (const auto& testCase : cases)
+    {
+        EXPECT_EQ(Mission_AttackPlanet::IsWaitingForSweepers(testCase.wantsAntiMine, testCase.sweepers,
+                                                             testCase.enemyHasMines, testCase.cap),
+                  testCase.isWaiting)
+            << testCase.wantsAntiMine << " " << testCase.sweepers << " " << testCase.enemyHasMines << " "
+            << testCase.cap;
+    }
+}
+
+// Once nothing is worth waiting for, a quarter of the factor 1.25 (0.3125) suffices, strictly.
+TEST(AttackAssemblyRulesTest, AfterWaitingAQuarterOfTheFactorSuffices)
+{
+    EXPECT_FALSE(Mission_AttackPlanet::IsStrongEnoughAfterWaiting(0.3125f, 1.25f));
+    EXPECT_TRUE(Mission_AttackPlanet::IsStrongEnoughAfterWaiting(0.32f, 1.25f));
+    EXPECT_FALSE(Mission_AttackPlanet::IsStrongEnoughAfterWaiting(0.0f, 1.25f));
+    EXPECT_TRUE(Mission_AttackPlanet::IsStrongEnoughAfterWaiting(1.0f, 1.25f));
+}
+
+// The siege test: bombers bringing 10 damage a second take a planet of 1000 health down in 100 s,
+// so defenders that need at least 100 s for the survivors lose the planet. With nothing bombing only
+// defenders that cannot hurt the survivors at all let the siege pass.
+TEST(AttackAssemblyRulesTest, TheSiegePassesWhenTheBombersOutlastTheDefence)
+{
+    const struct
+    {
+        float bombingRate;
+        float health;
+        float defenceTime;
+        bool canTakeOut;
+    } cases[] = {
+        {10.0f, 1000.0f, 100.0f, true}, {10.0f, 1000.0f, 99.9f, false}, {0.0f, 1000.0f, FLT_MAX, true},
+        {0.0f, 1000.0f, 1.0e6f, false}, {50.0f, 0.0f, 0.0f, true},      {4.0f, 1000.0f, 0.0f, false},
+    };
+    for (const auto& testCase : cases)
+    {
+        EXPECT_EQ(
+            Mission_AttackPlanet::CanBombersOutlastDefence(testCase.bombingRate, testCase.health, testCase.defenceTime),
+            testCase.canTakeOut)
+            << testCase.bombingRate << " " << testCase.health << " " << testCase.defenceTime;
+    }
+}
+
+// At the target the fleet is ready when it is strong enough, a siege can take the planet out or it
+// brings a star base; failing all three, only to fight for the owner's home or last planet under
+// siege.
+TEST(AttackAssemblyRulesTest, ReadyByStrengthSiegeStarBaseOrAnOwnPlanetUnderSiege)
+{
+    const struct
+    {
+        bool isStrong;
+        bool canSiege;
+        bool hasStarBase;
+        bool isOwnUnderSiege;
+        bool isReady;
+    } cases[] = {
+        {false, false, false, false, false}, {true, false, false, false, true}, {false, true, false, false, true},
+        {false, false, true, false, true},   {false, false, false, true, true},
+    };
+    for (const auto& testCase : cases)
+    {
+        EXPECT_EQ(Mission_AttackPlanet::IsReadyBy(testCase.isStrong, testCase.canSiege, testCase.hasStarBase,
+                                                  testCase.isOwnUnderSiege),
+                  testCase.isReady);
+    }
 }
 
 } // namespace

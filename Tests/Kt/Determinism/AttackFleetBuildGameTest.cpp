@@ -1,22 +1,35 @@
 #include "Kt/AI/BuildAI.h"
+#include "Kt/AI/BuildBountyAI.h"
+#include "Kt/AI/BuildPlanetModulesAI.h"
+#include "Kt/AI/BuildPlanetUpgradesAI.h"
+#include "Kt/AI/BuildResearchAI.h"
 #include "Kt/AI/BuildShipsAI.h"
+#include "Kt/AI/BuildStarBaseUpgradesAI.h"
 #include "Kt/AI/MissionManagement.h"
 #include "Kt/Core/Game.h"
+#include "Kt/Core/UserActionSystem.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IMission.h"
 #include "Kt/Entity/Interfaces/IMissionAttackPlanet.h"
+#include "Kt/Entity/Interfaces/IModuleConstructor.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Support/AttackMissionType.h"
 #include "Kt/Entity/Support/CombatRules.h"
 #include "Kt/Entity/Support/FrigateRoleType.h"
+#include "Kt/Entity/Support/PlanetModuleRoleType.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Entity/Types/Mission_AttackPlanet.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -128,6 +141,205 @@ TEST(AttackFleetBuildGameTest, AnAttackThatLacksShipsHasTheShipPlannerPlanItsFle
         EXPECT_LE(planned.warships, buildWeight);
         EXPECT_EQ(planned.warshipsForTheAttack, planned.warships);
     }
+}
+
+constexpr int CHOICE_PLANNER = 1;
+
+// How many entries of a ship planner's list are of the kind: a frigate role, or capital ships for -1.
+int CountOfKind(const BuildRefList& list, int role)
+{
+    int count = 0;
+    for (const Entity* const pRef : list)
+    {
+        count += role < 0 ? (BuildShipsAI::IsCapitalShipRef(*pRef) ? 1 : 0)
+                          : (CombatRules::IsFrigateOfRole(pRef, static_cast<FrigateRoleType::Enum>(role)) ? 1 : 0);
+    }
+    return count;
+}
+
+struct ShipChoice
+{
+    int capitalShips = 0;
+    int scouts = 0;
+    int colonyShips = 0;
+    int extraScouts = 0;
+    int extraColonyShips = 0;
+};
+
+ShipChoice PlanShips(IPlayer& player)
+{
+    BuildShipsAI& ships = player.GetBuildAI().GetShipsAI();
+    ships.BuildPriorityList();
+    ships.BuildExtraList();
+    ShipChoice choice;
+    choice.capitalShips = CountOfKind(ships.GetPriorityBuildList(), -1);
+    choice.scouts = CountOfKind(ships.GetPriorityBuildList(), FrigateRoleType::Scout);
+    choice.colonyShips = CountOfKind(ships.GetPriorityBuildList(), FrigateRoleType::Colony);
+    choice.extraScouts = CountOfKind(ships.GetExtraBuildList(), FrigateRoleType::Scout);
+    choice.extraColonyShips = CountOfKind(ships.GetExtraBuildList(), FrigateRoleType::Colony);
+    return choice;
+}
+
+// The roles of the module planner's priority list, in order.
+std::vector<int> PlanModules(IPlayer& player, PlanetModuleBuildType::Enum buildType)
+{
+    BuildPlanetModulesAI& modules = player.GetBuildAI().GetModulesAI(buildType);
+    modules.BuildList(true);
+    std::vector<int> roles;
+    for (const Entity* const pRef : modules.GetPriorityBuildList())
+    {
+        roles.push_back(IPlanetModule::GetEntityRoleType(pRef));
+    }
+    return roles;
+}
+
+int CountGalaxyTravelPlanned(IPlayer& player)
+{
+    BuildResearchAI& research = player.GetBuildAI().GetResearchAI();
+    research.BuildList(true);
+    int count = 0;
+    for (const Entity* const pSubject : research.GetGroup(BuildResearchAI::GALAXY_TRAVEL))
+    {
+        count += static_cast<int>(
+            std::count(research.GetPriorityBuildList().begin(), research.GetPriorityBuildList().end(), pSubject));
+    }
+    return count;
+}
+
+// The colonisable planets of the player's home star that nobody owns.
+std::vector<Entity*> FreeHomeSystemPlanets(Galaxy& galaxy, const IPlayer& player)
+{
+    std::vector<Entity*> free;
+    const Entity* const pStar = player.GetHomePlanet()->GetIChildPtr()->GetStar();
+    const EntityList& planets = galaxy.GetEntityListOfType(EntityType::Planet);
+    for (auto it = planets.Begin(); it != planets.End(); ++it)
+    {
+        if ((*it)->GetIChildPtr()->GetStar() == pStar && (*it)->GetIPlanetPtr()->GetDefinition().isColonizable &&
+            IPlayerOwned::GetEntityPlayerOwnerIndex(*it) == -1)
+        {
+            free.push_back(*it);
+        }
+    }
+    return free;
+}
+
+// The planners' next choices for the computer seat of the generated small map at the start of the
+// game, and again as its empire changes, each worked out from the planners' rules.
+//
+// At the start the Sorr player holds its home and no module. Its civilian module planner plans
+// nothing while no module constructor waits at the home (no planet can take a module); with one
+// there it plans a frigate factory first (it has none), then a capital ship factory (none either)
+// and, after the extractors its home's free asteroids call for, one trade port last (no port yet,
+// and one planet is more than none).
+//
+// The home is one of the five colonisable planets of its star, of
+// which three are free; two capital ships below level 2, a scout and no colony ship; and two
+// exploring missions. So
+// the ship planner wants no capital ship (it has some, below level 2), one more scout (two
+// exploring missions, one scout) and one colony ship (one, plus one from four planets), and its
+// extra list one colony ship (the square root of one planet) and no scout (no attack wants one).
+// Holding three more planets of its star, it wants two colony ships in both lists (four planets;
+// the square root of four); the research planner, its home system now four fifths its own (at
+// least three quarters), lists the research that opens travel between stars, which a fifth did
+// not. The planet upgrade planner has nothing pressing until the home planet is lost; then it
+// plans a new home first. The star base upgrade planner, without star bases, passes its turn and
+// buys nothing. The bounty planner pays in steps of one press of the shipped pirate screen's
+// bounty button, 100 credits.
+TEST(BuildPlannerChoiceGameTest, EachPlannerChoosesByTheRulesForTheEmpireItHas)
+{
+    Harness::Options options{4711, 0, Harness::GalaxyKind::Generated};
+    options.isCommanding = false;
+    options.seatCount = 2;
+    int exploreMissions = -1;
+    ShipChoice atStart;
+    ShipChoice withFourPlanets;
+    int galaxyTravelAtStart = -1;
+    int galaxyTravelHeld = -1;
+    int freeHomePlanets = -1;
+    int upgradesAtStart = -1;
+    PlanetUpgradePathType::Enum headWithoutHome = PlanetUpgradePathType::Count;
+    bool starBasePassed = false;
+    float starBaseSpending = -1.0f;
+    std::vector<int> civilianWithoutConstructor;
+    std::vector<int> civilian;
+    options.setUp = [&](Game& game)
+    {
+        IPlayer& player = *game.GetGalaxy().GetPlayerSystem().GetNormalPlayer(CHOICE_PLANNER)->GetIPlayerPtr();
+        ASSERT_EQ(player.GetOwnedPlanets().Size(), 1);
+        ASSERT_EQ(player.GetOwnedCapitalShips().Size(), 2);
+        ASSERT_EQ(player.GetOwnedPlanetModules().Size(), 0);
+        civilianWithoutConstructor = PlanModules(player, PlanetModuleBuildType::Civilian);
+        // The player's constructor frigate joins its home's module constructors, as a launched one does.
+        Entity* pConstructor = nullptr;
+        for (auto it = player.GetOwnedFrigates().Begin(); it != player.GetOwnedFrigates().End(); ++it)
+        {
+            pConstructor = IModuleConstructor::IsEntityModuleConstructor(*it) ? *it : pConstructor;
+        }
+        ASSERT_NE(pConstructor, nullptr);
+        player.GetHomePlanet()->GetIPlanetPtr()->modules.AddModuleConstructor(pConstructor);
+        civilian = PlanModules(player, PlanetModuleBuildType::Civilian);
+        EntityList missions;
+        player.GetMissionManagement().GetMissionsOfType(MissionType::Explore, missions);
+        exploreMissions = missions.Size();
+        atStart = PlanShips(player);
+        galaxyTravelAtStart = CountGalaxyTravelPlanned(player);
+        BuildPlanetUpgradesAI& upgrades = player.GetBuildAI().GetPlanetUpgradesAI();
+        upgrades.BuildList(true);
+        upgradesAtStart = upgrades.GetPriorityBuildList().Size();
+
+        const std::vector<Entity*> free = FreeHomeSystemPlanets(game.GetGalaxy(), player);
+        freeHomePlanets = static_cast<int>(free.size());
+        for (size_t i = 0; i < 3 && i < free.size(); ++i)
+        {
+            free[i]->GetIPlanetPtr()->ChangeOwner(CHOICE_PLANNER, IPlanet::OWNER_CHANGE_OTHER);
+        }
+        withFourPlanets = PlanShips(player);
+        galaxyTravelHeld = CountGalaxyTravelPlanned(player);
+
+        BuildStarBaseUpgradesAI& starBases = player.GetBuildAI().GetStarBaseUpgradesAI();
+        starBasePassed = starBases.ProcessTurn();
+        starBaseSpending = player.GetBuildAI().GetSpending(BuildSpendingType::StarBaseUpgrade);
+
+        player.SetHomePlanet(nullptr);
+        upgrades.BuildList(true);
+        if (upgrades.GetPriorityBuildList().Size() > 0)
+        {
+            headWithoutHome = *upgrades.GetPriorityBuildList().Begin();
+        }
+        game.GetGalaxy().FlushCreatedEntities();
+    };
+    Harness harness(options);
+    harness.RunNewGame(1);
+
+    using Role = PlanetModuleRoleType::Enum;
+    EXPECT_TRUE(civilianWithoutConstructor.empty());
+    ASSERT_GE(civilian.size(), 3u);
+    EXPECT_EQ(civilian.front(), Role::FRIGATEFACTORY);
+    EXPECT_EQ(civilian[1], Role::CAPITALSHIPFACTORY);
+    EXPECT_EQ(civilian.back(), Role::TRADEPORT);
+
+    EXPECT_EQ(exploreMissions, 2);
+    EXPECT_EQ(atStart.capitalShips, 0);
+    EXPECT_EQ(atStart.scouts, 1);
+    EXPECT_EQ(atStart.colonyShips, 1);
+    EXPECT_EQ(atStart.extraScouts, 0);
+    EXPECT_EQ(atStart.extraColonyShips, 1);
+    ASSERT_EQ(freeHomePlanets, 3);
+    EXPECT_EQ(withFourPlanets.capitalShips, 0);
+    EXPECT_EQ(withFourPlanets.colonyShips, 2);
+    EXPECT_EQ(withFourPlanets.extraColonyShips, 2);
+
+    EXPECT_EQ(galaxyTravelAtStart, 0);
+    EXPECT_EQ(galaxyTravelHeld, 1);
+
+    EXPECT_EQ(upgradesAtStart, 0);
+    EXPECT_EQ(headWithoutHome, PlanetUpgradePathType::Home);
+
+    EXPECT_TRUE(starBasePassed);
+    EXPECT_EQ(starBaseSpending, 0.0f);
+
+    EXPECT_EQ(g_UserActionSystem.GetPressAmount(PressAmountKind::Bounty).smallAmount, 100.0f);
+    EXPECT_EQ(BuildBountyAI::GetBountyStep(), 100.0f);
 }
 
 } // namespace
