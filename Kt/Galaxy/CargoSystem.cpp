@@ -3,6 +3,9 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/ICargoShip.h"
 
+#include <cstddef>
+#include <vector>
+
 namespace Yarv
 {
 
@@ -16,20 +19,29 @@ void CargoSystem::AddEntity(Entity& entity)
 
 void CargoSystem::RemoveEntity(Entity& entity, bool isReleased)
 {
-    if (isReleased && m_Entities.Contains(&entity))
+    if (isReleased && IsAdmitted(&entity))
     {
         // Its home forgets it.
         entity.GetICargoShipPtr()->OnEntityReleased(&entity);
         Leave(entity);
     }
-    // A home lost kills its ships, which may be told of their own deaths meanwhile: the walk goes
-    // over a copy.
-    const EntityList ships = m_Entities;
-    for (EntityList::ConstIterator i = ships.Begin(); i != ships.End(); ++i)
+    if (m_Entities.Size() == 0)
     {
-        if (*i != &entity)
+        return;
+    }
+    // A home lost kills its ships, which may be told of their own deaths meanwhile: the walk goes
+    // over a copy, an array rather than a list of pooled nodes, since every release makes one.
+    std::vector<Entity*> ships;
+    ships.reserve(static_cast<size_t>(m_Entities.Size()));
+    for (EntityList::ConstIterator i = m_Entities.Begin(); i != m_Entities.End(); ++i)
+    {
+        ships.push_back(*i);
+    }
+    for (Entity* const pShip : ships)
+    {
+        if (pShip != &entity)
         {
-            (*i)->GetICargoShipPtr()->OnEntityReleased(&entity);
+            pShip->GetICargoShipPtr()->OnEntityReleased(&entity);
         }
     }
 }

@@ -1560,9 +1560,11 @@ int32_t Galaxy::GetCheckSum(bool isFull) const
                               sum += CheckSum(static_cast<int32_t>(pCheckSum->GetCheckSum()));
                           }
                       }
-                      else if (const ISpatial* const pSpatial = entity.GetISpatialPtr())
+                      else if (const ISpatial* const pSpatial = entity.GetNotedISpatialPtr())
                       {
-                          sum += CheckSum::FromGalaxyBasis(pSpatial->GetSpatialBasis());
+                          // The basis the spatial part holds, read where the entity noted it.
+                          const GalaxyBasis* const pBasis = entity.GetNotedSpatialBasisPtr();
+                          sum += CheckSum::FromGalaxyBasis(pBasis != nullptr ? *pBasis : pSpatial->GetSpatialBasis());
                       }
                       // Placeholder: the quick checksum adds an int of the entity's mesh instance
                       // here; IMesh holds no instance until the renderer instances meshes.

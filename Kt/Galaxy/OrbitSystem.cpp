@@ -129,8 +129,16 @@ void OrbitSystem::AddEntity(Entity& entity)
 
 void OrbitSystem::RemoveEntity(Entity& entity)
 {
-    m_orbitersAffectedByGravity.TryRemove(&entity);
-    m_OrbitBodies.TryRemove(&entity);
+    // Only an orbiter or an orbit body joined either list: the many releases of anything else (a
+    // shell, a buff, a ship) search neither.
+    if (entity.GetIOrbiterPtr() != nullptr)
+    {
+        m_orbitersAffectedByGravity.TryRemove(&entity);
+    }
+    if (entity.GetIOrbitBodyPtr() != nullptr)
+    {
+        m_OrbitBodies.TryRemove(&entity);
+    }
     if (entity.GetIHyperspacePtr() == nullptr || !m_shipsInHyperspace.Contains(&entity))
     {
         return;

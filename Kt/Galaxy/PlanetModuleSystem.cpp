@@ -66,7 +66,9 @@ void PlanetModuleSystem::AddEntity(Entity& entity)
 
 void PlanetModuleSystem::RemoveEntity(Entity& entity, bool isReleased)
 {
-    if (isReleased)
+    // Only modules are listed, and only a module (an extractor) is linked to a refinery: the many
+    // releases of anything else walk no list.
+    if (isReleased && entity.GetIPlanetModulePtr() != nullptr)
     {
         Leave(entity);
         // A refinery keeps no link to an extractor that has gone.

@@ -371,6 +371,12 @@ void SensorSystem::UpdateDetection()
 void SensorSystem::RebuildPotentiallyVisibleEntities()
 {
     m_PotentiallyVisibleEntities.Clear();
+    // Only drawing reads the list: a game whose frames reach no screen keeps none, and a release
+    // then has no list of every entity to search.
+    if (!m_Galaxy.GetSpatialSystem().IsDrawn())
+    {
+        return;
+    }
     if (IsEverythingVisible())
     {
         const EntityList& spatial = m_Galaxy.GetSpatialSystem().GetEntities();

@@ -23,7 +23,8 @@ class Galaxy;
 // has its detecting players' views refreshed from its true state.
 //
 // Only the pass tick and the updater's cursors are saved; the detected lists of the players are
-// rebuilt by the next pass, and the list of entities the renderer may draw is never saved.
+// rebuilt by the next pass, and the list of entities the renderer may draw is never saved (nor
+// kept at all when nothing is drawn).
 class SensorSystem : public Archivable, public EntityStaggerUpdateCallback
 {
 public:

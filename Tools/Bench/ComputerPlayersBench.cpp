@@ -87,7 +87,12 @@ void BM_TenComputerPlayersFirstHalfHour(benchmark::State& state)
         atStart = CountHoldings(game);
         setUpNanoseconds += Platform::GetThreadProcessorNanoseconds() - runStart;
     };
-    options.inspectAtEnd = [&atEnd](Game& game) { atEnd = CountHoldings(game); };
+    int32_t checkSumAtEnd = 0;
+    options.inspectAtEnd = [&atEnd, &checkSumAtEnd](Game& game)
+    {
+        atEnd = CountHoldings(game);
+        checkSumAtEnd = game.GetGalaxy().GetCheckSum(true);
+    };
     options.humanName = nullptr;
     options.isCommanding = false;
     options.isSummedEveryTick = false;
@@ -122,6 +127,9 @@ void BM_TenComputerPlayersFirstHalfHour(benchmark::State& state)
     state.counters["seatsExpanded"] = expandedSeats;
     state.counters["starBases"] = atEnd.starBases;
     state.counters["mines"] = atEnd.mines;
+    // The whole galaxy's checksum at the end: a change meant to make the game faster and nothing
+    // else leaves it as it was.
+    state.counters["checkSumAtEnd"] = static_cast<double>(checkSumAtEnd);
 }
 BENCHMARK(BM_TenComputerPlayersFirstHalfHour)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -140,6 +148,8 @@ void BM_TenComputerPlayersSecondHalfHour(benchmark::State& state)
     options.humanName = nullptr;
     options.isCommanding = false;
     options.isSummedEveryTick = false;
+    int32_t checkSumAtEnd = 0;
+    options.inspectAtEnd = [&checkSumAtEnd](Game& game) { checkSumAtEnd = game.GetGalaxy().GetCheckSum(true); };
     Determinism::Harness harness(options);
     Bench::TickMeter meter;
     int64_t aiTicks = 0;
@@ -159,6 +169,7 @@ void BM_TenComputerPlayersSecondHalfHour(benchmark::State& state)
     const double aiSeconds = static_cast<double>(Profiler::TicksToMilliseconds(aiTicks)) / 1000.0;
     // The profiler's clock runs on the machine's time, so the share is taken of that.
     state.counters["aiSharePercent"] = wallSeconds > 0.0 ? 100.0 * aiSeconds / wallSeconds : 0.0;
+    state.counters["checkSumAtEnd"] = static_cast<double>(checkSumAtEnd);
 }
 BENCHMARK(BM_TenComputerPlayersSecondHalfHour)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 

@@ -1149,14 +1149,16 @@ TEST(GameModulesTest, AStolenPlanetProductionPaysTheThiefAShareOfThePlanetsIncom
     EXPECT_EQ(gainFromUnowned, 0.0f);
 }
 
-// A refinery whose links hold an extractor on a home planet asteroid: the game ends without
-// reporting a fault, though the planet unlinks its extractor from the asteroid before the
-// refinery goes.
+// A refinery whose links hold an extractor on a home planet asteroid: when the extractor is
+// released the refinery forgets it, and the game ends without reporting a fault, though the
+// planet unlinks its extractor from the asteroid before the refinery goes.
 TEST(GameModulesTest, AGameWhoseRefineryIsLinkedToAnExtractorEndsWithoutAFault)
 {
     int extractorsLinked = -1;
-    const ModulesScript script =
-        [&extractorsLinked](Game&, Galaxy& galaxy, int tick, int playerIndex, IPlayer& player, Entity* pPlanet)
+    Entity* pExtractor = nullptr;
+    bool isReleasedExtractorLinked = true;
+    const ModulesScript script = [&extractorsLinked, &pExtractor, &isReleasedExtractorLinked](
+                                     Game&, Galaxy& galaxy, int tick, int playerIndex, IPlayer& player, Entity* pPlanet)
     {
         if (tick == 5)
         {
@@ -1173,8 +1175,21 @@ TEST(GameModulesTest, AGameWhoseRefineryIsLinkedToAnExtractorEndsWithoutAFault)
         if (tick == 20)
         {
             ASSERT_EQ(player.GetOwnedRefineries().Size(), 1);
-            extractorsLinked =
-                (*player.GetOwnedRefineries().Begin())->GetIRefineryPtr()->GetResourceExtractors().Size();
+            const EntityList& extractors =
+                (*player.GetOwnedRefineries().Begin())->GetIRefineryPtr()->GetResourceExtractors();
+            extractorsLinked = extractors.Size();
+            // The extractor goes: the refinery forgets it in the tick that releases it.
+            if (extractorsLinked == 1)
+            {
+                pExtractor = *extractors.Begin();
+                galaxy.ReleaseEntity(pExtractor);
+            }
+        }
+        if (tick == 21)
+        {
+            ASSERT_EQ(player.GetOwnedRefineries().Size(), 1);
+            isReleasedExtractorLinked =
+                (*player.GetOwnedRefineries().Begin())->GetIRefineryPtr()->GetResourceExtractors().Contains(pExtractor);
         }
     };
     {
@@ -1182,6 +1197,7 @@ TEST(GameModulesTest, AGameWhoseRefineryIsLinkedToAnExtractorEndsWithoutAFault)
         harness.RunNewGame(30);
     }
     EXPECT_EQ(extractorsLinked, 1);
+    EXPECT_FALSE(isReleasedExtractorLinked);
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "Kt/Entity/Support/PlanetModules.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/SensorSystem.h"
+#include "Kt/Galaxy/SpatialSystem.h"
 #include "Kt/Player/PlayerEconomyTypes.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Render/CameraSystem.h"
@@ -158,6 +159,9 @@ protected:
     void SetUp() override
     {
         MovementTest::SetUp();
+        // The interface runs only in a game whose frames reach a screen: its galaxy keeps what
+        // drawing reads, such as the sensors' list of what may be drawn.
+        GetGalaxy().GetSpatialSystem().SetIsDrawn(true);
         m_pHome = CreateWell(L"Planet_Barren", Vector3(BASE_X, 0.0f, 0.0f));
         m_pNeighbour = CreateWell(L"Planet_Barren", Vector3(BASE_X + 60000.0f, 0.0f, 0.0f));
         // The home's star, far behind the camera.

@@ -1,8 +1,10 @@
+#include "Engine/Archive/CheckSum.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityPool.h"
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Interfaces/IRender.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
@@ -101,6 +103,47 @@ TEST_F(GalaxySpatialStepTest, QuickCheckSumFollowsWhereEntitiesAre)
     moved.SetLookAt(GalaxyPosition(1, 0, -2, Vector3(125.0f, 0.0f, 50.0f)), Vector3(0.0f, 0.0f, 1.0f));
     pStar->GetISpatialModificationPtr()->SetSpatialBasis(moved);
     EXPECT_NE(m_Galaxy.GetCheckSum(false), before);
+}
+
+// The quick checksum reads each basis where the entity noted it: it sums exactly what every spatial
+// part answers, as entities join, move and leave.
+TEST_F(GalaxySpatialStepTest, QuickCheckSumSumsTheBasisEverySpatialPartAnswers)
+{
+    const auto answered = [this]
+    {
+        CheckSum sum;
+        for (Entity* pEntity : GetSpatialEntities())
+        {
+            sum += CheckSum::FromGalaxyBasis(pEntity->GetISpatialPtr()->GetSpatialBasis());
+        }
+        return sum.GetValue();
+    };
+    std::vector<Entity*> stars;
+    for (int i = 0; i < 3; ++i)
+    {
+        stars.push_back(m_Galaxy.CreateEntity(L"TestStar"));
+        ASSERT_NE(stars.back(), nullptr);
+    }
+    m_Galaxy.FlushCreatedEntities();
+    ASSERT_EQ(GetSpatialEntities().size(), 3u);
+    EXPECT_EQ(m_Galaxy.GetCheckSum(false), answered());
+    const struct
+    {
+        int star;
+        Vector3 offset;
+        int sector;
+    } moves[] = {{0, Vector3(125.0f, 0.0f, 50.0f), 1}, {2, Vector3(-3.5f, 7.0f, 0.25f), -2}};
+    for (const auto& move : moves)
+    {
+        GalaxyBasis basis;
+        basis.SetLookAt(GalaxyPosition(move.sector, 0, 0, move.offset), Vector3(0.0f, 1.0f, 0.0f));
+        stars[static_cast<size_t>(move.star)]->GetISpatialModificationPtr()->SetSpatialBasis(basis);
+        EXPECT_EQ(m_Galaxy.GetCheckSum(false), answered()) << move.star;
+    }
+    m_Galaxy.ReleaseEntity(stars[1]);
+    m_Galaxy.FlushReleasedEntities();
+    ASSERT_EQ(GetSpatialEntities().size(), 2u);
+    EXPECT_EQ(m_Galaxy.GetCheckSum(false), answered());
 }
 
 // The sensors walk the spatial entities in the order they joined: releases in any order, in waves,

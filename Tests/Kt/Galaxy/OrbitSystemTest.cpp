@@ -165,5 +165,41 @@ TEST_F(OrbitSystemTest, AShipReleasedInHyperspaceLeavesEveryList)
     EXPECT_EQ(pTo->GetIOrbitBodyPtr()->GetIncomingHyperspacers().Size(), 0);
 }
 
+// A release takes exactly the released entity off the lists it joined, and the others keep their
+// order: a ship (on neither list), a star base (an orbiter) and a star (an orbit body), in turn.
+TEST_F(OrbitSystemTest, AReleaseLeavesOnlyTheListsTheEntityJoined)
+{
+    Entity* const pStarA = CreateStar();
+    Entity* const pStarB = CreateStar(Vector3(100000.0f, 0.0f, 0.0f));
+    Entity* const pStarC = CreateStar(Vector3(200000.0f, 0.0f, 0.0f));
+    Entity* const pBaseA = CreateOwned(L"TestStarBase", 0);
+    pBaseA->GetIChildPtr()->SetParent(pStarA);
+    Entity* const pBaseC = CreateOwned(L"TestStarBase", 1);
+    pBaseC->GetIChildPtr()->SetParent(pStarC);
+    Entity* const pShip = CreateOwned(L"TestCapitalShip", 0);
+    pShip->GetIChildPtr()->SetParent(pStarB);
+    m_Galaxy.FlushCreatedEntities();
+    const OrbitSystem& orbits = m_Galaxy.GetOrbitSystem();
+    const struct
+    {
+        Entity* pReleased;
+        std::vector<Entity*> orbiters;
+        std::vector<Entity*> bodies;
+    } steps[] = {
+        {pShip, {pBaseA, pBaseC}, {pStarA, pStarB, pStarC}},
+        {pBaseA, {pBaseC}, {pStarA, pStarB, pStarC}},
+        {pStarB, {pBaseC}, {pStarA, pStarC}},
+    };
+    ASSERT_EQ(Items(orbits.GetOrbitersAffectedByGravity()), (std::vector<Entity*>{pBaseA, pBaseC}));
+    ASSERT_EQ(Items(orbits.GetOrbitBodies()), (std::vector<Entity*>{pStarA, pStarB, pStarC}));
+    for (const auto& step : steps)
+    {
+        m_Galaxy.ReleaseEntity(step.pReleased);
+        m_Galaxy.FlushReleasedEntities();
+        EXPECT_EQ(Items(orbits.GetOrbitersAffectedByGravity()), step.orbiters);
+        EXPECT_EQ(Items(orbits.GetOrbitBodies()), step.bodies);
+    }
+}
+
 } // namespace
 } // namespace Yarv

@@ -2,6 +2,7 @@
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/OrbitSystem.h"
+#include "Kt/Galaxy/SpatialSystem.h"
 #include "Tests/Kt/Entity/Interfaces/GravityWellFixture.h"
 
 #include <gtest/gtest.h>
@@ -202,6 +203,37 @@ TEST_F(SensorSystemTest, MarkDetectedStampsTheLatestPass)
     EXPECT_EQ(view.GetLastDetectedPlayerOwnerIndex(), 4);
     PassAt(100);
     EXPECT_FALSE(view.IsDetected());
+}
+
+// The entities the renderer may draw are gathered only while the game's frames reach a screen: a
+// headless game keeps the list empty through every pass, and a drawn one gathers again on its next
+// pass exactly what it gathered before (here what the local player sees: its stars and planet).
+TEST_F(SensorSystemTest, OnlyADrawnGameGathersWhatTheRendererMayDraw)
+{
+    SensorSystem& sensors = m_Galaxy.GetSensorSystem();
+    SpatialSystem& spatial = m_Galaxy.GetSpatialSystem();
+    PassAt(50);
+    const std::vector<Entity*> drawn = Items(sensors.GetPotentiallyVisibleEntities());
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_TRUE(sensors.IsPotentiallyVisible(*m_pStarA));
+    const struct
+    {
+        bool isDrawn;
+        bool isListed;
+    } passes[] = {{false, false}, {false, false}, {true, true}, {false, false}, {true, true}};
+    int tick = 100;
+    for (const auto& pass : passes)
+    {
+        spatial.SetIsDrawn(pass.isDrawn);
+        PassAt(tick);
+        EXPECT_EQ(Items(sensors.GetPotentiallyVisibleEntities()), pass.isListed ? drawn : std::vector<Entity*>())
+            << tick;
+        for (Entity* pEntity : drawn)
+        {
+            EXPECT_EQ(sensors.IsPotentiallyVisible(*pEntity), pass.isListed) << tick;
+        }
+        tick += SensorSystem::DETECTION_PERIOD;
+    }
 }
 
 } // namespace
