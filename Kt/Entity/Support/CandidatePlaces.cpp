@@ -27,6 +27,25 @@ float GetOffsetCoordinate(int32_t sector, int32_t referenceSector, float coordin
     return static_cast<float>(sectors * GalaxyPosition::SECTOR_SIZE + static_cast<double>(coordinate));
 }
 
+// Whether a ship at the offset, of the radius, may stand within the search's reach. NaN counts as
+// near. The scan and the grid ask it alike.
+inline bool IsNear(const CandidatePlaces::NearMeasure& measure, float x, float y, float z, float radius)
+{
+    const float dx = x - measure.from.x;
+    const float dy = y - measure.from.y;
+    const float dz = z - measure.from.z;
+    const float within = (measure.reach + radius) * measure.scale + measure.margin;
+    return !(dx * dx + dy * dy + dz * dz > within * within);
+}
+
+// The grid's cell along one side for a place counted in cells from the grid's corner, those before
+// the first and after the last counted in them. It never falls as the place moves on, so a ship
+// whose place lies between a search's two bounds lies in a cell between theirs, rounding and all.
+inline int GetCell(float cells, int cellCount)
+{
+    return cells > 0.0f ? (cells < static_cast<float>(cellCount - 1) ? static_cast<int>(cells) : cellCount - 1) : 0;
+}
+
 } // namespace
 
 CandidatePlaces::Stamp CandidatePlaces::GetStamp(const IndexedEntityList& list)
@@ -185,10 +204,194 @@ void CandidatePlaces::TakePlaces()
         largest = std::max({largest, std::fabs(offset.x), std::fabs(offset.y), std::fabs(offset.z)});
     }
     m_LargestCoordinate = largest;
+    m_IsGridBuilt = false;
 }
 
 void CandidatePlaces::FindNear(const GalaxyPosition& from, float reach, bool isAskingForShips,
                                std::vector<int>& outIndices) const
+{
+    if (!isAskingForShips || m_Entities.size() < GRID_LEAST_MEMBERS)
+    {
+        FindNearByScan(from, reach, isAskingForShips, outIndices);
+        return;
+    }
+    BuildGrid();
+    const NearMeasure measure = GetNearMeasure(from, reach);
+    // A ship in a cell the box about the place leaves out is farther along x or z alone than the
+    // widest reach of any ship, with room to spare for every rounding of the cells' bounds: the
+    // measure would leave it out too.
+    const float halfWidth = ((reach + m_LargestGridRadius) * measure.scale + measure.margin) * 1.001f + 1.0f;
+    const auto getCellRange = [this, halfWidth](float centre, float corner, int cells, int& first, int& last)
+    {
+        first = GetCell((centre - halfWidth - corner) / m_CellSize, cells);
+        last = GetCell((centre + halfWidth - corner) / m_CellSize, cells);
+    };
+    int firstX = 0;
+    int lastX = -1;
+    int firstZ = 0;
+    int lastZ = -1;
+    const bool isPlaceFinite =
+        std::isfinite(measure.from.x) && std::isfinite(measure.from.z) && std::isfinite(halfWidth);
+    if (isPlaceFinite)
+    {
+        getCellRange(measure.from.x, m_GridCornerX, m_CellsX, firstX, lastX);
+        getCellRange(measure.from.z, m_GridCornerZ, m_CellsZ, firstZ, lastZ);
+    }
+    // A reach over most of the grid (or a place the grid cannot place) is measured member by member.
+    const int cellCount = (lastX - firstX + 1) * (lastZ - firstZ + 1);
+    if (!isPlaceFinite || cellCount * 2 > m_CellsX * m_CellsZ)
+    {
+        FindNearByScan(from, reach, isAskingForShips, outIndices);
+        return;
+    }
+    outIndices.clear();
+    const float* const pX = m_X.data();
+    const float* const pY = m_Y.data();
+    const float* const pZ = m_Z.data();
+    const float* const pRadius = m_Radius.data();
+    const auto measureMember = [&](int index)
+    {
+        const size_t i = static_cast<size_t>(index);
+        if (IsNear(measure, pX[i], pY[i], pZ[i], pRadius[i]))
+        {
+            outIndices.push_back(index);
+        }
+    };
+    for (const int index : m_Unplaced)
+    {
+        measureMember(index);
+    }
+    for (int z = firstZ; z <= lastZ; ++z)
+    {
+        const size_t row = static_cast<size_t>(z) * static_cast<size_t>(m_CellsX);
+        const int* const pFirst = m_CellMembers.data() + m_CellStarts[row + static_cast<size_t>(firstX)];
+        const int* const pEnd = m_CellMembers.data() + m_CellStarts[row + static_cast<size_t>(lastX) + 1];
+        for (const int* p = pFirst; p != pEnd; ++p)
+        {
+            measureMember(*p);
+        }
+    }
+    // The members' order, as the scan hands them on.
+    std::sort(outIndices.begin(), outIndices.end());
+}
+
+void CandidatePlaces::BuildGrid() const
+{
+    if (m_IsGridBuilt)
+    {
+        return;
+    }
+    m_IsGridBuilt = true;
+    const size_t count = m_Entities.size();
+    m_Unplaced.clear();
+    m_CellOfMember.assign(count, -1);
+    float lowX = std::numeric_limits<float>::infinity();
+    float lowZ = lowX;
+    float highX = -lowX;
+    float highZ = -lowX;
+    float largestRadius = 0.0f;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const bool isPlaced = m_IsShip[i] != 0 && std::isfinite(m_X[i]) && std::isfinite(m_Y[i]) &&
+                              std::isfinite(m_Z[i]) && std::isfinite(m_Radius[i]);
+        if (!isPlaced)
+        {
+            m_Unplaced.push_back(static_cast<int>(i));
+            continue;
+        }
+        m_CellOfMember[i] = 0;
+        lowX = std::min(lowX, m_X[i]);
+        highX = std::max(highX, m_X[i]);
+        lowZ = std::min(lowZ, m_Z[i]);
+        highZ = std::max(highZ, m_Z[i]);
+        largestRadius = std::max(largestRadius, m_Radius[i]);
+    }
+    m_LargestGridRadius = largestRadius;
+    if (m_Unplaced.size() == count)
+    {
+        m_GridCornerX = 0.0f;
+        m_GridCornerZ = 0.0f;
+        m_CellSize = GRID_LEAST_CELL_SIZE;
+        m_CellsX = 1;
+        m_CellsZ = 1;
+        m_CellStarts.assign(2, 0);
+        m_CellMembers.clear();
+        return;
+    }
+    // About four ships a cell over the square the ships span, and cells no smaller than the least
+    // size: a grid of more cells would cost more to fill than its searches save. Widths are taken
+    // in double: a spread across the galaxy overflows no float.
+    const double spread = std::max(static_cast<double>(highX) - static_cast<double>(lowX),
+                                   static_cast<double>(highZ) - static_cast<double>(lowZ));
+    const double placed = static_cast<double>(count - m_Unplaced.size());
+    const double cellsASide =
+        std::min(static_cast<double>(GRID_CELLS_A_SIDE - 1), std::max(1.0, std::floor(std::sqrt(placed / 4.0))));
+    m_CellSize = static_cast<float>(std::max(static_cast<double>(GRID_LEAST_CELL_SIZE), spread / cellsASide * 1.0001));
+    m_GridCornerX = lowX;
+    m_GridCornerZ = lowZ;
+    const auto getCells = [this](float low, float high)
+    {
+        const double cells = std::floor((static_cast<double>(high) - static_cast<double>(low)) / m_CellSize) + 1.0;
+        return static_cast<int>(std::min(cells, static_cast<double>(GRID_CELLS_A_SIDE)));
+    };
+    m_CellsX = getCells(lowX, highX);
+    m_CellsZ = getCells(lowZ, highZ);
+    // Counted, then filed: each cell's ships stay in the members' order.
+    const size_t cellCount = static_cast<size_t>(m_CellsX) * static_cast<size_t>(m_CellsZ);
+    m_CellStarts.assign(cellCount + 1, 0);
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (m_CellOfMember[i] < 0)
+        {
+            continue;
+        }
+        const int cell = GetCell((m_Z[i] - m_GridCornerZ) / m_CellSize, m_CellsZ) * m_CellsX +
+                         GetCell((m_X[i] - m_GridCornerX) / m_CellSize, m_CellsX);
+        m_CellOfMember[i] = cell;
+        ++m_CellStarts[static_cast<size_t>(cell) + 1];
+    }
+    for (size_t cell = 0; cell < cellCount; ++cell)
+    {
+        m_CellStarts[cell + 1] += m_CellStarts[cell];
+    }
+    m_CellMembers.resize(static_cast<size_t>(m_CellStarts[cellCount]));
+    // Filled from each cell's start, moving it on; the starts are then put back.
+    for (size_t i = 0; i < count; ++i)
+    {
+        const int cell = m_CellOfMember[i];
+        if (cell >= 0)
+        {
+            m_CellMembers[static_cast<size_t>(m_CellStarts[static_cast<size_t>(cell)]++)] = static_cast<int>(i);
+        }
+    }
+    for (size_t cell = cellCount; cell > 0; --cell)
+    {
+        m_CellStarts[cell] = m_CellStarts[cell - 1];
+    }
+    m_CellStarts[0] = 0;
+}
+
+CandidatePlaces::NearMeasure CandidatePlaces::GetNearMeasure(const GalaxyPosition& from, float reach) const
+{
+    // The search measures a distance in float, across sectors from coordinates counted from the
+    // galaxy's origin; the offsets here are rounded too. Each rounding moves a length by less
+    // than a few units in the last place of the largest coordinate or length involved: the
+    // margin allows about 170 of them, and a unit besides.
+    NearMeasure measure;
+    measure.from = GetOffset(from);
+    const Vector3 fromAbsolute = from.GetAbsolute();
+    const float largest =
+        std::max({m_LargestCoordinate, std::fabs(measure.from.x), std::fabs(measure.from.y), std::fabs(measure.from.z),
+                  std::fabs(fromAbsolute.x), std::fabs(fromAbsolute.y), std::fabs(fromAbsolute.z)});
+    constexpr float ROUNDING = 1e-5f;
+    measure.reach = reach;
+    measure.margin = 1.0f + ROUNDING * largest;
+    measure.scale = 1.0f + ROUNDING;
+    return measure;
+}
+
+void CandidatePlaces::FindNearByScan(const GalaxyPosition& from, float reach, bool isAskingForShips,
+                                     std::vector<int>& outIndices) const
 {
     outIndices.clear();
     const size_t count = m_Entities.size();
@@ -196,18 +399,7 @@ void CandidatePlaces::FindNear(const GalaxyPosition& from, float reach, bool isA
     uint8_t* const pIsNear = m_IsNear.data();
     if (isAskingForShips)
     {
-        // The search measures a distance in float, across sectors from coordinates counted from the
-        // galaxy's origin; the offsets here are rounded too. Each rounding moves a length by less
-        // than a few units in the last place of the largest coordinate or length involved: the
-        // margin allows about 170 of them, and a unit besides.
-        const Vector3 fromOffset = GetOffset(from);
-        const Vector3 fromAbsolute = from.GetAbsolute();
-        const float largest =
-            std::max({m_LargestCoordinate, std::fabs(fromOffset.x), std::fabs(fromOffset.y), std::fabs(fromOffset.z),
-                      std::fabs(fromAbsolute.x), std::fabs(fromAbsolute.y), std::fabs(fromAbsolute.z)});
-        constexpr float ROUNDING = 1e-5f;
-        const float margin = 1.0f + ROUNDING * largest;
-        const float scale = 1.0f + ROUNDING;
+        const NearMeasure measure = GetNearMeasure(from, reach);
         const float* const pX = m_X.data();
         const float* const pY = m_Y.data();
         const float* const pZ = m_Z.data();
@@ -215,11 +407,7 @@ void CandidatePlaces::FindNear(const GalaxyPosition& from, float reach, bool isA
         // One pass the compiler can run four members at a time; NaN counts as near.
         for (size_t i = 0; i < count; ++i)
         {
-            const float dx = pX[i] - fromOffset.x;
-            const float dy = pY[i] - fromOffset.y;
-            const float dz = pZ[i] - fromOffset.z;
-            const float within = (reach + pRadius[i]) * scale + margin;
-            pIsNear[i] = !(dx * dx + dy * dy + dz * dz > within * within) ? 1 : 0;
+            pIsNear[i] = IsNear(measure, pX[i], pY[i], pZ[i], pRadius[i]) ? 1 : 0;
         }
     }
     else

@@ -54,8 +54,29 @@ public:
 
     // The indices, in order, of every member that is not a ship and, when ships are asked for, of
     // every ship whose edge may lie within the reach of the place: a ship left out lies farther
-    // for certain, whatever float rounding the measure of its distance takes.
+    // for certain, whatever float rounding the measure of its distance takes. A large list finds
+    // its ships through a grid across the x-z plane, so that a search visits only the cells the
+    // reach touches; each ship found there is measured as FindNearByScan measures it.
     void FindNear(const GalaxyPosition& from, float reach, bool isAskingForShips, std::vector<int>& outIndices) const;
+    // The same answer, every member measured.
+    void FindNearByScan(const GalaxyPosition& from, float reach, bool isAskingForShips,
+                        std::vector<int>& outIndices) const;
+
+    // What a search measures each ship against: the place as an offset from the reference
+    // sector's corner, and the reach with the allowance for rounding.
+    struct NearMeasure
+    {
+        Vector3 from;
+        float reach = 0.0f;
+        float scale = 1.0f;
+        float margin = 0.0f;
+    };
+
+    // Below this many members a search measures them all: the scan of a few hundred costs a search
+    // less than the grid's filling, done again whenever the places are taken, saves.
+    static constexpr size_t GRID_LEAST_MEMBERS = 1024;
+    static constexpr float GRID_LEAST_CELL_SIZE = 1024.0f;
+    static constexpr int GRID_CELLS_A_SIDE = 64;
 
 private:
     struct Stamp
@@ -105,6 +126,9 @@ private:
     void TakePlaces();
     // A position's offset from the reference sector's corner, in world units.
     Vector3 GetOffset(const GalaxyPosition& position) const;
+    NearMeasure GetNearMeasure(const GalaxyPosition& from, float reach) const;
+    // Files the ships in the grid's cells, once for each taking of the places.
+    void BuildGrid() const;
 
     // By member, in the list's order. The offsets and radii of members that are not ships are
     // never read; their radius is infinite, so that no reach leaves them out.
@@ -127,6 +151,24 @@ private:
     bool m_IsTaken = false;
     // For FindNear: whether each member is near.
     mutable std::vector<uint8_t> m_IsNear;
+
+    // The grid, built at the first search after the places were taken: square cells across the
+    // x-z plane from the lowest corner of the ships' offsets, at most GRID_CELLS_A_SIDE a side.
+    // The ships of a cell, in the members' order, are m_CellMembers[m_CellStarts[cell] ...
+    // m_CellStarts[cell + 1]). The members the grid cannot place (those that are not ships, ships
+    // with a coordinate or size that is not finite) are in m_Unplaced, and every search measures them.
+    mutable bool m_IsGridBuilt = false;
+    mutable float m_GridCornerX = 0.0f;
+    mutable float m_GridCornerZ = 0.0f;
+    mutable float m_CellSize = 1.0f;
+    mutable int m_CellsX = 0;
+    mutable int m_CellsZ = 0;
+    // The largest radius of a ship in the grid.
+    mutable float m_LargestGridRadius = 0.0f;
+    mutable std::vector<int> m_CellStarts;
+    mutable std::vector<int> m_CellMembers;
+    mutable std::vector<int> m_Unplaced;
+    mutable std::vector<int> m_CellOfMember;
 };
 
 } // namespace Yarv

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <random>
 #include <vector>
@@ -203,6 +204,113 @@ TEST_F(CandidatePlacesTest, ASearchFindsEveryShipWithinItsReachInTheMembersOrder
     std::vector<int> others;
     places.FindNear(GalaxyPosition(), 1000.0f, false, others);
     EXPECT_EQ(others, (std::vector<int>{7, 58, 109, 160, 211, 262}));
+}
+
+// The grid a large list searches through finds exactly what measuring every member finds, in the
+// same order: ships on the cells' borders, a search whose reach ends on one, ships that move
+// between cells from one look to the next, ships that leave the list and are let go of, a ship at a
+// place that is not a number, members that are not ships, and the same well far from the origin,
+// across a sector's corner.
+TEST_F(CandidatePlacesTest, TheGridFindsWhatMeasuringEveryMemberFinds)
+{
+    // Relative to the well's centre; each case at once by the origin and 37 sectors out.
+    struct Case
+    {
+        const char* name;
+        int sectorX;
+        int sectorZ;
+        Vector3 centre;
+    };
+    const float sector = static_cast<float>(GalaxyPosition::SECTOR_SIZE);
+    const float leastCell = CandidatePlaces::GRID_LEAST_CELL_SIZE;
+    const Case cases[] = {
+        {"by the origin", 0, 0, Vector3(20000.0f, 0.0f, 20000.0f)},
+        {"far out, across a sector's corner", 37, -12, Vector3(sector - 3000.0f, 0.0f, sector - 5000.0f)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::mt19937 random(23);
+        const auto pick = [&](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
+        const auto place = [&](const Vector3& offset)
+        { return GalaxyPosition(c.sectorX, 0, c.sectorZ, c.centre) + offset; };
+        IndexedEntityList list;
+        std::vector<Entity*> ships;
+        for (int i = 0; i < 1100; ++i)
+        {
+            if (i % 60 == 3)
+            {
+                list.PushBack(nullptr);
+            }
+            Vector3 offset(static_cast<float>(pick(16000)) - 8000.0f, static_cast<float>(pick(600)) - 300.0f,
+                           static_cast<float>(pick(16000)) - 8000.0f);
+            if (i < 40)
+            {
+                // The ships span less than sixteen of the least cells, so the cells are of the least
+                // size from the lowest corner (the first ship's): these stand on the cells' borders.
+                const auto pickBorder = [&] { return static_cast<float>(pick(16)) * leastCell - 8000.0f; };
+                offset = i == 0 ? Vector3(-8000.0f, 0.0f, -8000.0f) : Vector3(pickBorder(), 0.0f, pickBorder());
+            }
+            Entity* const pShip = Spawn(L"Target", 1, Vector3(0.0f, 0.0f, 0.0f));
+            GalaxyBasis basis = ISpatial::GetEntityBasis(pShip);
+            basis.position = place(offset);
+            if (i == 100)
+            {
+                basis.position.SectorPosition.z = std::nanf("");
+            }
+            pShip->GetISpatialModificationPtr()->SetSpatialBasis(basis);
+            list.PushBack(pShip);
+            ships.push_back(pShip);
+        }
+        CandidatePlaces places;
+        for (int look = 0; look < 6; ++look)
+        {
+            SCOPED_TRACE(look);
+            places.Refresh(list);
+            ASSERT_GE(static_cast<size_t>(places.GetCount()), CandidatePlaces::GRID_LEAST_MEMBERS);
+            for (int search = 0; search < 60; ++search)
+            {
+                SCOPED_TRACE(search);
+                Vector3 offset(static_cast<float>(pick(18000)) - 9000.0f, 0.0f,
+                               static_cast<float>(pick(18000)) - 9000.0f);
+                float reach = 300.0f + static_cast<float>(pick(2000));
+                if (search % 6 == 0)
+                {
+                    // A search from a ship on a border, its reach ending on another border.
+                    const Entity* const pFrom = ships[static_cast<size_t>(pick(40))];
+                    offset = GalaxyPosition::Difference(ISpatial::GetEntityPosition(pFrom), place(Vector3()));
+                    reach = leastCell * static_cast<float>(1 + pick(2)) - ISpatial::GetEntityRadius(pFrom);
+                }
+                std::vector<int> byGrid;
+                std::vector<int> byScan;
+                const GalaxyPosition from = place(offset);
+                places.FindNear(from, reach, true, byGrid);
+                places.FindNearByScan(from, reach, true, byScan);
+                ASSERT_EQ(byGrid, byScan);
+            }
+            // Between two looks ships move, some across many cells, and some leave and are let go of.
+            for (int move = 0; move < 30; ++move)
+            {
+                Entity* const pShip = ships[static_cast<size_t>(pick(static_cast<int>(ships.size())))];
+                GalaxyBasis basis = ISpatial::GetEntityBasis(pShip);
+                if (std::isnan(basis.position.SectorPosition.z))
+                {
+                    continue;
+                }
+                basis.position = basis.position + Vector3(static_cast<float>(pick(8000)) - 4000.0f, 0.0f,
+                                                          static_cast<float>(pick(8000)) - 4000.0f);
+                pShip->GetISpatialModificationPtr()->SetSpatialBasis(basis);
+            }
+            for (int leave = 0; leave < 5; ++leave)
+            {
+                const size_t index = static_cast<size_t>(pick(static_cast<int>(ships.size())));
+                list.TryRemove(ships[index]);
+                m_Galaxy.ReleaseEntity(ships[index]);
+                ships.erase(ships.begin() + static_cast<std::ptrdiff_t>(index));
+            }
+            m_Galaxy.FlushReleasedEntities();
+        }
+    }
 }
 
 } // namespace
