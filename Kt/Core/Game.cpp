@@ -90,6 +90,7 @@
 #include "Kt/Window/Support/HUD.h"
 #include "Kt/Window/Support/HUDColor.h"
 #include "Kt/Window/Support/HUDIcon.h"
+#include "Kt/Window/Support/PlayerLookBrushes.h"
 
 namespace Yarv
 {
@@ -450,6 +451,7 @@ void Game::Shutdown()
     m_pPlayerPicturesDef->Unload();
     m_pPlayerThemesDef->Unload();
     m_pBrushAnimationSystem->Release();
+    PlayerLookBrushes::Release();
     m_pNameSystem->Clear();
     if (g_GameLoadingSystem.IsStarted())
     {
