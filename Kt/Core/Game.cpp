@@ -286,7 +286,7 @@ bool Game::Setup()
     EffectPresentation::StartUp();
     g_MusicSystem.ReloadMusicData();
     g_MusicSystem.SetIsMusicAllowed(true);
-    g_GameLoadingSystem.Register();
+    g_GameLoadingSystem.Register(*m_pWindowDefs);
     if (g_Core.GetD3D9() != nullptr)
     {
         // Makes the cursor's pictures at once when the device exists, and again after each reset.
@@ -457,7 +457,7 @@ void Game::Shutdown()
     {
         g_GameLoadingSystem.End();
     }
-    g_GameLoadingSystem.Unregister();
+    g_GameLoadingSystem.Unregister(*m_pWindowDefs);
     ShutDownWindows();
     g_GameExplosionPresenter.Clear();
     if (ExplosionPresentation::GetPresenter() == &g_GameExplosionPresenter)

@@ -340,7 +340,7 @@ def achievements():
     a.string("isCompletedString", "IDS_ACHIEVEMENTS_COMPLETED")
     a.string("isNotCompletedString", "IDS_ACHIEVEMENTS_NOTCOMPLETED")
     a.string("iconBackdrop", "FrontEnd_Panel")
-    a.string("notCompletedIcon", "")
+    a.string("notCompletedIcon", "Achievement_NotCompleted")
     a.rect("iconArea", 352, 132, 88, 88)
     a.rect("iconBackdropArea", 344, 124, 104, 104)
     return a
