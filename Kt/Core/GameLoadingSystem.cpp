@@ -94,23 +94,6 @@ void GameLoadingSystemDef::Save(Archive&) const
     ASSERT(false);
 }
 
-bool GameLoadingSystemDef::ReadFile()
-{
-    *this = GameLoadingSystemDef();
-    FilePath path;
-    if (!g_Core.GetDataFileSystem().FindFile(path, DATA_FOLDER, FILE_NAME, true))
-    {
-        return false;
-    }
-    GameLoadingSystemDef read;
-    if (!g_Core.GetFileArchiveSystem().ReadArchivable(path.GetText(), read))
-    {
-        return false;
-    }
-    *this = read;
-    return true;
-}
-
 Rectangle GameLoadingSystemDef::ScaleToScreen(const Rectangle& area, int screenWidth, int screenHeight)
 {
     const auto scaleX = [screenWidth](int x) { return x * screenWidth / REFERENCE_WIDTH; };

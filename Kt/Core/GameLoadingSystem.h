@@ -32,8 +32,6 @@ public:
 
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
-    // Reads the file; a missing or broken one is reported and leaves an empty layout.
-    bool ReadFile();
 
     // A reference-screen area on a screen of that size.
     static Rectangle ScaleToScreen(const Rectangle& area, int screenWidth, int screenHeight);
