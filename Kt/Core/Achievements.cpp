@@ -763,7 +763,7 @@ const wchar_t* Achievements::GetIcon(AchievementType::Enum type) const
         ASSERT(false);
         return L"";
     }
-    // Placeholder: the achievements window looks the icon's brush up by this name (the front end).
+    // The achievements window looks the icon's brush up by this name.
     return m_pDef->uiInfo[type].icon;
 }
 

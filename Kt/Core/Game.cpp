@@ -91,6 +91,7 @@
 #include "Kt/Window/Support/HUD.h"
 #include "Kt/Window/Support/HUDColor.h"
 #include "Kt/Window/Support/HUDIcon.h"
+#include "Kt/Window/Support/PlayerLookBrushes.h"
 
 namespace Yarv
 {
@@ -286,7 +287,7 @@ bool Game::Setup()
     EffectPresentation::StartUp();
     g_MusicSystem.ReloadMusicData();
     g_MusicSystem.SetIsMusicAllowed(true);
-    g_GameLoadingSystem.Register();
+    g_GameLoadingSystem.Register(*m_pWindowDefs);
     if (g_Core.GetD3D9() != nullptr)
     {
         // Makes the cursor's pictures at once when the device exists, and again after each reset.
@@ -452,12 +453,13 @@ void Game::Shutdown()
     m_pPlayerPicturesDef->Unload();
     m_pPlayerThemesDef->Unload();
     m_pBrushAnimationSystem->Release();
+    PlayerLookBrushes::Release();
     m_pNameSystem->Clear();
     if (g_GameLoadingSystem.IsStarted())
     {
         g_GameLoadingSystem.End();
     }
-    g_GameLoadingSystem.Unregister();
+    g_GameLoadingSystem.Unregister(*m_pWindowDefs);
     ShutDownWindows();
     if (ExplosionPresentation::GetPresenter() == &g_GameExplosionPresenter)
     {

@@ -16,6 +16,7 @@
 #include "Engine/Time/TimeSystem.h"
 #include "Engine/Window/BrushSystem.h"
 #include "Engine/Window/CursorCoord.h"
+#include "Engine/Window/WindowDefs.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntityDefName.h"
@@ -93,23 +94,6 @@ void GameLoadingSystemDef::Save(Archive&) const
     ASSERT(false);
 }
 
-bool GameLoadingSystemDef::ReadFile()
-{
-    *this = GameLoadingSystemDef();
-    FilePath path;
-    if (!g_Core.GetDataFileSystem().FindFile(path, DATA_FOLDER, FILE_NAME, true))
-    {
-        return false;
-    }
-    GameLoadingSystemDef read;
-    if (!g_Core.GetFileArchiveSystem().ReadArchivable(path.GetText(), read))
-    {
-        return false;
-    }
-    *this = read;
-    return true;
-}
-
 Rectangle GameLoadingSystemDef::ScaleToScreen(const Rectangle& area, int screenWidth, int screenHeight)
 {
     const auto scaleX = [screenWidth](int x) { return x * screenWidth / REFERENCE_WIDTH; };
@@ -117,15 +101,20 @@ Rectangle GameLoadingSystemDef::ScaleToScreen(const Rectangle& area, int screenW
     return Rectangle(scaleX(area.m_Left), scaleY(area.m_Top), scaleX(area.m_Right), scaleY(area.m_Bottom));
 }
 
-void GameLoadingSystem::Register()
+void GameLoadingSystem::Register(WindowDefs& windowDefs)
 {
-    // Placeholder: the layout registers with the window definitions as "LoadScreen" here, with the
-    // window toolkit; until then it is read on its own.
-    m_Def.ReadFile();
+    Unregister(windowDefs);
+    m_IsRegistered = true;
+    windowDefs.Register(m_Def, nullptr, GameLoadingSystemDef::DEF_NAME);
 }
 
-void GameLoadingSystem::Unregister()
+void GameLoadingSystem::Unregister(WindowDefs& windowDefs)
 {
+    if (m_IsRegistered)
+    {
+        windowDefs.Unregister(m_Def);
+        m_IsRegistered = false;
+    }
     m_Def = GameLoadingSystemDef();
 }
 

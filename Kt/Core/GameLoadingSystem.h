@@ -13,6 +13,7 @@ namespace Yarv
 
 class EntitySystem;
 class RandomStream;
+class WindowDefs;
 
 // The loading screen's layout, the file "LoadScreen.window" of the "Window" folder. Areas are given
 // in the 1024 x 768 reference screen and scaled to the real one. The file is only ever read.
@@ -21,6 +22,8 @@ class GameLoadingSystemDef final : public Archivable
 public:
     static constexpr const wchar_t* DATA_FOLDER = L"Window";
     static constexpr const wchar_t* FILE_NAME = L"LoadScreen.window";
+    // The name it registers under with the window definitions.
+    static constexpr const wchar_t* DEF_NAME = L"LoadScreen";
     static constexpr int REFERENCE_WIDTH = 1024;
     static constexpr int REFERENCE_HEIGHT = 768;
     // Pictures and tips a layout may list.
@@ -29,8 +32,6 @@ public:
 
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
-    // Reads the file; a missing or broken one is reported and leaves an empty layout.
-    bool ReadFile();
 
     // A reference-screen area on a screen of that size.
     static Rectangle ScaleToScreen(const Rectangle& area, int screenWidth, int screenHeight);
@@ -77,9 +78,10 @@ public:
     GameLoadingSystem(const GameLoadingSystem&) = delete;
     GameLoadingSystem& operator=(const GameLoadingSystem&) = delete;
 
-    // With the game's set-up and shut-down: the layout is read, and dropped.
-    void Register();
-    void Unregister();
+    // With the game's set-up and shut-down: the layout registers as "LoadScreen" (read now, and
+    // again whenever its file is reloaded), and is dropped.
+    void Register(WindowDefs& windowDefs);
+    void Unregister(WindowDefs& windowDefs);
 
     // playerDefName names the local player's race; empty (or unknown) picks a random race of the
     // entity system. Draws one frame at once.
@@ -102,6 +104,7 @@ public:
     GameLoadingSystemDef& GetDef() { return m_Def; }
 
 private:
+    bool m_IsRegistered = false;
     void DrawFrame();
 
     GameLoadingSystemDef m_Def;

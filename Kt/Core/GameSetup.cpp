@@ -24,11 +24,6 @@ namespace Yarv
 namespace
 {
 
-const wchar_t* GetLocalPlayerName()
-{
-    return Settings::IsSetup() ? Settings::GetString(SettingIndex::PlayerName) : L"NewPlayer";
-}
-
 int GetIndexSetting(int index)
 {
     return Settings::IsSetup() ? Settings::GetInt(index) : 0;
@@ -548,6 +543,11 @@ void GameSetup::OnOnlineReply(OnlineReply reply, int value)
     }
 }
 
+const wchar_t* GameSetup::GetLocalPlayerName()
+{
+    return Settings::IsSetup() ? Settings::GetString(SettingIndex::PlayerName) : L"NewPlayer";
+}
+
 void GameSetup::SetPlayerName(const wchar_t* name)
 {
     Settings::SetString(SettingIndex::PlayerName, name);
@@ -581,7 +581,9 @@ void GameSetup::ChooseUnsetPlayerIndices(RandomStream& randomStream)
                              {SettingIndex::PlayerColorIndex, 9}};
     for (const Index& index : indices)
     {
-        if (Settings::GetInt(index.setting) == -1)
+        // Unset (-1), or out of range in a file written by hand: chosen like an unset one.
+        const int value = Settings::GetInt(index.setting);
+        if (value < 0 || value > index.maxValue)
         {
             Settings::SetInt(index.setting, randomStream.GetInt(0, index.maxValue));
         }

@@ -126,11 +126,13 @@ public:
     void OnOnlineReply(OnlineReply reply, int value);
 
     // The player's identity settings; each setter saves the settings file.
+    // The "PlayerName" setting; "NewPlayer" before the settings are set up.
+    static const wchar_t* GetLocalPlayerName();
     static void SetPlayerName(const wchar_t* name);
     static void SetPlayerIndices(int themeIndex, int pictureIndex, int colorIndex);
     static void SetLastGameConnectedTo(const wchar_t* address, int port);
-    // At start-up an index still at -1 gets a random value of the presentation stream: theme and
-    // picture 0 to 100, colour 0 to 9.
+    // At start-up an index still at -1, or outside its range, gets a random value of the
+    // presentation stream: theme and picture 0 to 100, colour 0 to 9.
     static void ChooseUnsetPlayerIndices(RandomStream& randomStream);
 
     NetworkGameContext GetContext() const { return m_Context; }

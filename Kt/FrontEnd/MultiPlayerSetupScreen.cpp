@@ -400,12 +400,14 @@ MultiPlayerSetupScreen::MultiPlayerSetupScreen(FrontEnd& frontEnd)
     m_TabWindow.AddTab(&m_NewGame);
     m_TabWindow.AddTab(&m_LoadGame);
     m_TabWindow.AddTab(&m_JoinGame);
-    // Placeholder: the player profile tab (`PlayerSetupContentWindow`) and its theme picker join here.
+    m_TabWindow.AddTab(&m_PlayerSetup);
+    m_PlayerSetup.AddDialogsTo(*this);
     // Placeholder: the galaxy randomizer tab (`GalaxyRandomizerTabContentWindow`) joins here.
 }
 
 MultiPlayerSetupScreen::~MultiPlayerSetupScreen()
 {
+    m_PlayerSetup.RemoveDialogsFrom(*this);
     m_TabWindow.RemoveAllTabs();
     RemoveAllChildren();
 }
@@ -419,10 +421,12 @@ void MultiPlayerSetupScreen::RegisterDefs(WindowDefs& windowDefs)
 {
     windowDefs.Register(*this, this, LAYOUT_NAME);
     m_LoadGame.RegisterDefs(windowDefs);
+    m_PlayerSetup.RegisterDefs(windowDefs);
 }
 
 void MultiPlayerSetupScreen::UnregisterDefs(WindowDefs& windowDefs)
 {
+    m_PlayerSetup.UnregisterDefs(windowDefs);
     m_LoadGame.UnregisterDefs(windowDefs);
     windowDefs.Unregister(*this);
 }
@@ -434,6 +438,7 @@ void MultiPlayerSetupScreen::Load(Archive& archive)
     archive.ReadBlock(L"newGameContentWindow", m_NewGame);
     archive.ReadBlock(L"loadGameContentWindow", m_LoadGame);
     archive.ReadBlock(L"joinGameContentWindow", m_JoinGame);
+    archive.ReadBlock(L"playerSetupContentWindow", m_PlayerSetup);
 }
 
 bool MultiPlayerSetupScreen::IsIdle() const

@@ -7,6 +7,7 @@
 #include "Kt/FrontEnd/FrontEndScreen.h"
 #include "Kt/FrontEnd/GalaxySetupWindow.h"
 #include "Kt/FrontEnd/GameNameAndPasswordEntryWindow.h"
+#include "Kt/FrontEnd/PlayerSetupContentWindow.h"
 #include "Kt/FrontEnd/SinglePlayerSetupScreen.h"
 #include "Kt/Window/ScreenButton.h"
 #include "Kt/Window/ScreenLabel.h"
@@ -141,6 +142,7 @@ public:
         TAB_NEW_GAME = 0,
         TAB_LOAD_GAME = 1,
         TAB_JOIN_GAME = 2,
+        TAB_PLAYER_SETUP = 3,
     };
 
     explicit MultiPlayerSetupScreen(FrontEnd& frontEnd);
@@ -164,6 +166,7 @@ public:
     MultiPlayerNewGameContentWindow& GetNewGameTab() { return m_NewGame; }
     MultiPlayerLoadGameContentWindow& GetLoadGameTab() { return m_LoadGame; }
     MultiPlayerJoinGameContentWindow& GetJoinGameTab() { return m_JoinGame; }
+    PlayerSetupContentWindow& GetPlayerSetupTab() { return m_PlayerSetup; }
 
 private:
     TabWindow m_TabWindow;
@@ -171,6 +174,7 @@ private:
     MultiPlayerNewGameContentWindow m_NewGame;
     MultiPlayerLoadGameContentWindow m_LoadGame;
     MultiPlayerJoinGameContentWindow m_JoinGame;
+    PlayerSetupContentWindow m_PlayerSetup;
 };
 
 } // namespace Yarv

@@ -268,12 +268,15 @@ SinglePlayerSetupScreen::SinglePlayerSetupScreen(FrontEnd& frontEnd)
     m_TabWindow.AddTab(&m_NewGame);
     m_TabWindow.AddTab(&m_LoadSavedGame);
     m_TabWindow.AddTab(&m_LoadRecordedGame);
+    m_TabWindow.AddTab(&m_PlayerSetup);
     m_TabWindow.AddTab(&m_Achievements);
     m_NewGame.GetGalaxySetupWindow().AddDialogsTo(*this);
+    m_PlayerSetup.AddDialogsTo(*this);
 }
 
 SinglePlayerSetupScreen::~SinglePlayerSetupScreen()
 {
+    m_PlayerSetup.RemoveDialogsFrom(*this);
     m_NewGame.GetGalaxySetupWindow().RemoveDialogsFrom(*this);
     m_TabWindow.RemoveAllTabs();
     RemoveAllChildren();
@@ -285,12 +288,14 @@ void SinglePlayerSetupScreen::RegisterDefs(WindowDefs& windowDefs)
     m_NewGame.GetGalaxySetupWindow().RegisterDefs(windowDefs);
     m_LoadSavedGame.RegisterDefs(windowDefs);
     m_LoadRecordedGame.RegisterDefs(windowDefs);
+    m_PlayerSetup.RegisterDefs(windowDefs);
     m_Achievements.GetAchievementsWindow().RegisterDefs(windowDefs);
 }
 
 void SinglePlayerSetupScreen::UnregisterDefs(WindowDefs& windowDefs)
 {
     m_Achievements.GetAchievementsWindow().UnregisterDefs(windowDefs);
+    m_PlayerSetup.UnregisterDefs(windowDefs);
     m_LoadRecordedGame.UnregisterDefs(windowDefs);
     m_LoadSavedGame.UnregisterDefs(windowDefs);
     m_NewGame.GetGalaxySetupWindow().UnregisterDefs(windowDefs);
@@ -303,6 +308,7 @@ void SinglePlayerSetupScreen::Load(Archive& archive)
     archive.ReadBlock(L"newGame", m_NewGame);
     archive.ReadBlock(L"loadSavedGame", m_LoadSavedGame);
     archive.ReadBlock(L"loadRecordedGame", m_LoadRecordedGame);
+    archive.ReadBlock(L"playerSetup", m_PlayerSetup);
     archive.ReadBlock(L"achievements", m_Achievements);
 }
 

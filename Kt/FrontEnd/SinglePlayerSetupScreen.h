@@ -3,6 +3,7 @@
 #include "Kt/FrontEnd/AchievementsWindow.h"
 #include "Kt/FrontEnd/FrontEndScreen.h"
 #include "Kt/FrontEnd/GalaxySetupWindow.h"
+#include "Kt/FrontEnd/PlayerSetupContentWindow.h"
 #include "Kt/FrontEnd/SelectGameSaveTypeWindow.h"
 #include "Kt/Window/ScreenButton.h"
 #include "Kt/Window/ScreenLabel.h"
@@ -114,7 +115,7 @@ public:
 };
 
 // Single player: a new game against computer players, a saved game or a record, and the player's
-// achievements. A new game and a saved game go on to the lobby; a record plays at once.
+// profile and achievements. A new game and a saved game go on to the lobby; a record plays at once.
 class SinglePlayerSetupScreen : public FrontEndScreen, public TabWindowCallback
 {
 public:
@@ -136,6 +137,7 @@ public:
     SinglePlayerNewGameContentWindow& GetNewGameTab() { return m_NewGame; }
     SinglePlayerLoadSavedGameContentWindow& GetLoadSavedGameTab() { return m_LoadSavedGame; }
     SinglePlayerLoadSavedGameContentWindow& GetLoadRecordedGameTab() { return m_LoadRecordedGame; }
+    PlayerSetupContentWindow& GetPlayerSetupTab() { return m_PlayerSetup; }
     AchievementsTabContentWindow& GetAchievementsTab() { return m_Achievements; }
 
 private:
@@ -143,6 +145,7 @@ private:
     SinglePlayerNewGameContentWindow m_NewGame;
     SinglePlayerLoadSavedGameContentWindow m_LoadSavedGame;
     SinglePlayerLoadSavedGameContentWindow m_LoadRecordedGame;
+    PlayerSetupContentWindow m_PlayerSetup;
     AchievementsTabContentWindow m_Achievements;
 };
 

@@ -842,8 +842,9 @@ int PlayerSetup::OnPlayerJoined(const wchar_t* name, bool isFriendAllowed, int32
     slot.SetHuman(networkPlayerID);
     if (!IsLoadSavedGameType())
     {
-        slot.pictureIndex = pictureIndex;
-        slot.themeIndex = themeIndex;
+        // The joiner's own profile: bounded, since it comes over the network.
+        slot.pictureIndex = PlayerSetupSlot::BoundLookIndex(pictureIndex);
+        slot.themeIndex = PlayerSetupSlot::BoundLookIndex(themeIndex);
         SwapColor(slotIndex, colorIndex);
     }
     ASSERT_TEXT(IsHost(), L"IsHost()");
@@ -875,6 +876,8 @@ void PlayerSetup::OnChangePlayerSetupSlotCommand(int slotIndex, const PlayerSetu
     const int32_t keptColor = slots[slotIndex].colorIndex;
     slots[slotIndex] = slot;
     slots[slotIndex].colorIndex = keptColor;
+    slots[slotIndex].themeIndex = PlayerSetupSlot::BoundLookIndex(slot.themeIndex);
+    slots[slotIndex].pictureIndex = PlayerSetupSlot::BoundLookIndex(slot.pictureIndex);
     SwapColor(slotIndex, slot.colorIndex);
     if (type == PlayerSetupType::SinglePlayerLoadSavedGame && slot.status == PlayerSetupSlotStatus::Human)
     {

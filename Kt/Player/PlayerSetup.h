@@ -107,6 +107,14 @@ class PlayerSetupSlot final : public Archivable
 {
 public:
     static constexpr int MAX_NAME_LENGTH = 50;
+    // Theme and picture indices run from 0 to this; the groups take them modulo their size.
+    static constexpr int32_t MAX_LOOK_INDEX = 100;
+
+    // A theme or picture index from a peer or a file, brought into 0 ... MAX_LOOK_INDEX.
+    static int32_t BoundLookIndex(int32_t index)
+    {
+        return index < 0 ? 0 : (index > MAX_LOOK_INDEX ? MAX_LOOK_INDEX : index);
+    }
 
     PlayerSetupSlot() = default;
     // Every field to its initial value, the team to the slot's own index.

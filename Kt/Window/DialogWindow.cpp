@@ -9,6 +9,7 @@
 #include "Engine/Window/KeyboardEventInfo.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Kt/Window/ScreenWindow.h"
+#include "Kt/Window/WindowDefRead.h"
 
 namespace Yarv
 {
@@ -133,6 +134,17 @@ void DialogWindow::Render(const CursorCoord&)
     }
     PaintFocusFrameIfEnabled(ToScreen(m_ContentRefArea), Color(46.0f / 255.0f, 140.0f / 255.0f, 87.0f / 255.0f, 1.0f),
                              2);
+}
+
+const wchar_t* FixedTitleDialogWindow::GetTitle() const
+{
+    return WindowDefRead::GetLocalizedText(m_TitleStringId);
+}
+
+void FixedTitleDialogWindow::Load(Archive& archive)
+{
+    DialogWindow::Load(archive);
+    WindowDefRead::ReadStringId(archive, L"titleStringId", m_TitleStringId.GetText(), 256);
 }
 
 bool DialogWindow::OnKeyboardEventAfterFocusedChild(const KeyboardEventInfo& event)

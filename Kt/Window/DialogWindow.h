@@ -76,6 +76,19 @@ private:
     int m_ButtonsMode;
 };
 
+// A dialog whose title is a string id of its layout ("titleStringId", after the dialog's keys).
+class FixedTitleDialogWindow : public DialogWindow
+{
+public:
+    FixedTitleDialogWindow(const wchar_t* name, int buttonsMode) : DialogWindow(name, buttonsMode) {}
+
+    const wchar_t* GetTitle() const override;
+    void Load(Archive& archive) override;
+
+private:
+    FixedString<256> m_TitleStringId;
+};
+
 // The box that tells the player something: a title, a text and OK. One for the game; it shows
 // above every other window once registered.
 class MessageWindow : public DialogWindow

@@ -10,7 +10,8 @@
 // dialog) and Start give the loading screen, then a running galaxy that plays with those options; the game is
 // saved (the save command, as the game's own save does it), plays on, and every tick's checksum from the save on is
 // written to the checksums file; quitting the game returns to the main menu, and the window closes.
-// "load" (a new run of the program): single player, the achievements' tab (a click shows the first one), the saved
+// "load" (a new run of the program): single player, the profile tab (an emblem and a colour picked in the theme
+// picker), the achievements' tab (a click shows the first one), the saved
 // games' tab, Load and Start give the
 // saved game, whose first ticks' checksums must equal those the "play" run wrote; back in the menu,
 // the records' tab plays the newest record to its end, and back in the menu the window closes.
@@ -19,6 +20,7 @@
 // renderer; exit 0 when every step happened.
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Core/Core.h"
+#include "Engine/Core/Settings.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Platform/Input.h"
@@ -68,6 +70,12 @@ constexpr int PATIENCE_FRAMES = 3000;
 constexpr int TICKS_BEFORE_SAVE = 60;
 constexpr int TICKS_COMPARED = 40;
 constexpr const wchar_t* SAVE_NAME = L"FrontEndScenario";
+// The single-player setup's tabs: new game, saved games, records, profile, achievements.
+constexpr int PROFILE_TAB = 3;
+constexpr int ACHIEVEMENTS_TAB = 4;
+// What the load run picks in the theme picker.
+constexpr int PICKED_THEME = 4;
+constexpr int PICKED_COLOR = 2;
 
 // Every tick's checksum, by tick.
 class RecordingSystems : public GameSystems
@@ -316,8 +324,8 @@ private:
                 {
                     if (m_IsLoad)
                     {
-                        Click(setup.GetTabWindow().GetTabButton(3));
-                        m_Step = 50;
+                        Click(setup.GetTabWindow().GetTabButton(PROFILE_TAB));
+                        m_Step = 60;
                         return;
                     }
                     if (!setup.GetNewGameTab().GetGalaxySetupWindow().HasSelectedScenario())
@@ -461,9 +469,53 @@ private:
                     Finish(true, "from the menu to the galaxy and back, and the game saved");
                 }
                 return;
-            // The load run.
+            // The load run: the profile's emblem and colour are chosen in the theme picker.
+            case 60:
+                if (WaitFor(setup.GetTabWindow().GetCurrentTabIndex() == PROFILE_TAB, "the profile tab"))
+                {
+                    Click(setup.GetPlayerSetupTab().GetChangeThemeButton());
+                    Next();
+                }
+                return;
+            case 61:
+                if (WaitFor(setup.GetPlayerSetupTab().GetThemePicker().IsOpen(), "the theme picker"))
+                {
+                    Click(setup.GetPlayerSetupTab().GetThemePicker().GetThemeButton(PICKED_THEME));
+                    Next();
+                }
+                return;
+            case 62:
+                if (WaitFor(setup.GetPlayerSetupTab().GetThemePicker().GetSelectedThemeIndex() == PICKED_THEME,
+                            "the picked emblem"))
+                {
+                    Click(setup.GetPlayerSetupTab().GetThemePicker().GetColorButton(PICKED_COLOR));
+                    Next();
+                }
+                return;
+            case 63:
+                if (WaitFor(setup.GetPlayerSetupTab().GetThemePicker().GetSelectedColorIndex() == PICKED_COLOR,
+                            "the picked colour") &&
+                    ComparePicture("FrontEndThemePicker.png"))
+                {
+                    printf("the theme picker shows the picked emblem and colour\n");
+                    Click(setup.GetPlayerSetupTab().GetThemePicker().GetAcceptButton());
+                    Next();
+                }
+                return;
+            case 64:
+                if (WaitFor(!setup.GetPlayerSetupTab().GetThemePicker().IsOpen() &&
+                                Settings::GetInt(SettingIndex::PlayerThemeIndex) == PICKED_THEME &&
+                                Settings::GetInt(SettingIndex::PlayerColorIndex) == PICKED_COLOR,
+                            "the profile's new emblem") &&
+                    ComparePicture("FrontEndProfile.png"))
+                {
+                    printf("the profile keeps the picked emblem and colour\n");
+                    Click(setup.GetTabWindow().GetTabButton(ACHIEVEMENTS_TAB));
+                    m_Step = 50;
+                }
+                return;
             case 50:
-                if (WaitFor(setup.GetTabWindow().GetCurrentTabIndex() == 3, "the achievements' tab"))
+                if (WaitFor(setup.GetTabWindow().GetCurrentTabIndex() == ACHIEVEMENTS_TAB, "the achievements' tab"))
                 {
                     const Rectangle item = setup.GetAchievementsTab().GetAchievementsWindow().GetList().GetItemRect(0);
                     ClickAt((item.m_Left + item.m_Right) / 2, (item.m_Top + item.m_Bottom) / 2);

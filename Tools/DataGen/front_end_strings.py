@@ -77,6 +77,13 @@ FRONT_END_TEXTS = [
     ("IDS_FRONTEND_CHAT", "Chat"),
     ("IDS_FRONTEND_HOSTFAILED", "The game could not be hosted: the host port may be in use."),
     ("IDS_FRONTEND_BADHOSTADDRESS", "The host's address or port is not valid."),
+    ("IDS_FRONTEND_PLAYERPROFILE", "Profile"),
+    ("IDS_FRONTEND_CHANGENAME", "Change Name"),
+    ("IDS_FRONTEND_CHANGETHEME", "Emblem and Colour"),
+    ("IDS_FRONTEND_CHANGEPICTURE", "Next Portrait"),
+    ("IDS_FRONTEND_THEMEPICKERTITLE", "Choose Your Emblem and Colour"),
+    ("IDS_FRONTEND_CHANGENAMETITLE", "Choose Your Name"),
+    ("IDS_FRONTEND_PLAYERNAME", "Name"),
 ]
 
 DIFFICULTIES = [("EASY", "Easy"), ("MEDIUM", "Medium"), ("HARD", "Hard"), ("UNFAIR", "Unfair"),

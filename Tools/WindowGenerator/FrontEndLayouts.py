@@ -89,9 +89,17 @@ def build_brushes(b, atlas, draw_panel, panel_states):
           stretch=(6, 6, 6, 6), content=(0, 0, 0, 0), stateful=False)
     b.add("FrontEnd_TabButtonActive", (160, 28), lambda box, s: draw_panel(atlas, box, s, corner=3,
                                                                            look=TAB_ACTIVE[s]))
+    # The theme picker's buttons: a plain well, and a lit one for the chosen theme or colour.
+    b.add("FrontEnd_ThemeButtonOff", THEME_BUTTON_SIZE, lambda box, s: draw_panel(atlas, box, "Normal", corner=3,
+                                                                                  look=PANEL),
+          stateful=False)
+    b.add("FrontEnd_ThemeButtonOn", THEME_BUTTON_SIZE,
+          lambda box, s: draw_panel(atlas, box, "Normal", rim_width=2, corner=3, look=TAB_ACTIVE["CursorOver"]),
+          stateful=False)
 
 
 BUTTON_FONT = "ButtonLabel"
+THEME_BUTTON_SIZE = (44, 44)
 
 
 def button(a, label, x, y, text, width=160, height=28, underlay="Common_ButtonUnderlay"):
@@ -215,11 +223,94 @@ def single_player_setup():
                 a.rect("area", 364, 20, 200, 28)
             button(a, "loadButton", 20, 560, action)
             galaxy_info(a, 364, 60, 380, 200)
+    profile_tab(a)
     with a.block("achievements"):
         a.string("tabButtonIcon", "")
         a.string("tabButtonText", "IDS_FRONTEND_ACHIEVEMENTS")
         with a.block("achievementsWindow"):
             a.rect("area", 20, 20, 724, 580)
+    return a
+
+
+def profile_tab(a, key="playerSetup"):
+    """The profile tab's block in a setup screen's layout: the tab's own keys (the page has its file)."""
+    with a.block(key):
+        a.string("tabButtonIcon", "")
+        a.string("tabButtonText", "IDS_FRONTEND_PLAYERPROFILE")
+
+
+def player_setup_content():
+    """The profile page: the emblem and name large at the top, the three races' portraits under them,
+    and the buttons that change name, emblem and portrait."""
+    a = ArchiveText()
+    with a.block("picturePreviewWindow"):
+        a.rect("area", 20, 200, 724, 300)
+        a.string("backdrop", "FrontEnd_Panel")
+        a.string("overlay", "")
+        for d in range(3):
+            a.rect("racePictureArea-%d" % d, 22 + d * 240, 22, 200, 256)
+    button(a, "changeNameButton", 20, 560, "IDS_FRONTEND_CHANGENAME", width=200)
+    button(a, "changeThemeButton", 240, 560, "IDS_FRONTEND_CHANGETHEME", width=200)
+    button(a, "changePictureButton", 460, 560, "IDS_FRONTEND_CHANGEPICTURE", width=200)
+    with a.block("bigNameAndIconWindow"):
+        a.rect("area", 20, 20, 724, 160)
+        a.rect("iconBackdropArea", 0, 0, 160, 160)
+        a.rect("iconArea", 16, 16, 128, 128)
+        a.rect("nameArea", 184, 56, 520, 48)
+        a.string("nameFont", "TabbedScreenTitle")
+        backdrops = [("FrontEnd_Panel", 0, 4), ("FrontEnd_Backdrop", 5, 9)]
+        a.int("iconBackdropDefCount", len(backdrops))
+        for brush, start, stop in backdrops:
+            with a.block("iconBackdropDef"):
+                a.string("backdropBrush", brush)
+                a.int("themeIndexStart", start)
+                a.int("themeIndexStop", stop)
+    return a
+
+
+def player_theme_button():
+    """The look of every theme and colour button of the picker and the lobby rows."""
+    a = ArchiveText()
+    a.string("underlayOn", "FrontEnd_ThemeButtonOn")
+    a.string("underlayOff", "FrontEnd_ThemeButtonOff")
+    a.string("overlayOn", "")
+    a.string("overlayOff", "")
+    a._line("themeOffset [ 0 , 0 ]")
+    a._line("themeOffsetWhenButtonDown [ 1 , 1 ]")
+    return a
+
+
+def dialog_keys(a, width, height, title):
+    a.float("backdropDimPercentage", 0.5)
+    a.string("backdropBrush", "FrontEnd_Panel")
+    a.string("titleOverlayBrush", "")
+    a._line("size [ %d , %d ]" % (width, height))
+    a.rect("contentRefArea", 24, 60, width - 48, height - 120)
+    a.rect("titleRefArea", 24, 12, width - 48, 40)
+    a.rect("titleOverlayRefArea", 0, 0, 0, 0)
+    button(a, "cancelButton", width // 2 + 20, height - 44, "IDS_CANCEL")
+    button(a, "acceptButton", width // 2 - 180, height - 44, "IDS_OK")
+    a.string("titleStringId", title)
+
+
+def player_theme_picker():
+    """The emblems in rows of five, the ten colours in one row under them."""
+    a = ArchiveText()
+    dialog_keys(a, 520, 400, "IDS_FRONTEND_THEMEPICKERTITLE")
+    size, stride = THEME_BUTTON_SIZE, (52, 52)
+    for grid, offset, row_count in (("themeButton", (106, 0), 5), ("colorButton", (106, 130), 5)):
+        a._line("%sSize [ %d , %d ]" % (grid, size[0], size[1]))
+        a._line("%sStride [ %d , %d ]" % (grid, stride[0], stride[1]))
+        a._line("%sTopLeftOffset [ %d , %d ]" % (grid, offset[0], offset[1]))
+        a.int(grid + "MaxRowCount", row_count)
+    return a
+
+
+def change_player_name_dialog():
+    a = ArchiveText()
+    dialog_keys(a, 460, 200, "IDS_FRONTEND_CHANGENAMETITLE")
+    text_entry_def(a, "textEntryDef")
+    text_entry(a, "nameTextEntry", 0, 10, 412, 100, "IDS_FRONTEND_PLAYERNAME")
     return a
 
 
@@ -249,7 +340,7 @@ def achievements():
     a.string("isCompletedString", "IDS_ACHIEVEMENTS_COMPLETED")
     a.string("isNotCompletedString", "IDS_ACHIEVEMENTS_NOTCOMPLETED")
     a.string("iconBackdrop", "FrontEnd_Panel")
-    a.string("notCompletedIcon", "")
+    a.string("notCompletedIcon", "Achievement_NotCompleted")
     a.rect("iconArea", 352, 132, 88, 88)
     a.rect("iconBackdropArea", 344, 124, 104, 104)
     return a
@@ -367,6 +458,7 @@ def multi_player_setup():
             button(a, "acceptButton", 30, 150, "IDS_OK")
             a.string("titleStringId", "IDS_FRONTEND_ENTERPASSWORD")
             text_entry(a, "passwordTextEntry", 24, 80, 372, 120, "IDS_FRONTEND_GAMEPASSWORD")
+    profile_tab(a, "playerSetupContentWindow")
     return a
 
 
@@ -458,4 +550,8 @@ def build_layouts():
         "GameOptionsDialog": game_options_dialog(),
         "SelectGameSaveType": select_game_save_type(),
         "Achievements": achievements(),
+        "PlayerSetupContentWindow": player_setup_content(),
+        "PlayerThemeButton": player_theme_button(),
+        "PlayerThemePickerDialog": player_theme_picker(),
+        "ChangePlayerNameDialog": change_player_name_dialog(),
     }

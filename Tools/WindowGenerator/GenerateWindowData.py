@@ -32,6 +32,7 @@ sys.path.insert(0, os.path.join(ROOT, "Tools", "DataGen"))
 from ArchiveText import ArchiveText  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import AchievementIcons  # noqa: E402
 import EscapeMenuLayouts  # noqa: E402
 import FrontEndLayouts  # noqa: E402
 import LoadScreenLayouts  # noqa: E402
@@ -299,7 +300,8 @@ def build_common_layout():
 LAYOUT_BRUSH_KEYS = {"backdropBrush", "itemSelectedBackdropBrush", "backdrop", "thumb", "thumbDragging",
                      "thumbOverlay", "thumbOverlayDragging", "beginArrow", "endArrow", "underlay", "overlay", "icon",
                      "logoIcon", "logoIconAlternate", "titleOverlay", "buttonIndicatorBackdrop", "buttonsBackdrop",
-                     "buttonsBackdropDetail", "contentBackdrop", "tabButtonIcon", "iconBackdrop", "notCompletedIcon"}
+                     "buttonsBackdropDetail", "contentBackdrop", "tabButtonIcon", "iconBackdrop", "notCompletedIcon",
+                     "underlayOn", "underlayOff", "overlayOn", "overlayOff"}
 
 # The HUD colour table, in the order the game reads it. Colours are (alpha, red, green, blue).
 CHAT_TEXT_CONTEXTS = [
@@ -1009,13 +1011,14 @@ def to_bytes(archive):
 
 def build_manifest():
     a = ArchiveText()
-    a.int("brushFileCount", 6)
+    a.int("brushFileCount", 7)
     a.string("brushFile", "Common.brushes")
     a.string("brushFile", "HUD.brushes")
     a.string("brushFile", "FrontEnd.brushes")
     a.string("brushFile", EscapeMenuLayouts.GAME_OVER_BRUSH_FILE)
     a.string("brushFile", LoadScreenLayouts.BRUSH_FILE)
     a.string("brushFile", MainViewLayouts.BRUSH_FILE)
+    a.string("brushFile", AchievementIcons.BRUSH_FILE)
     return a
 
 
@@ -1056,7 +1059,13 @@ def main():
         if parts[0] in LOAD_SCREEN_BRUSH_KEYS and named and named not in load_screen_brushes.names:
             sys.exit("the loading screen names a brush that its brush file lacks: %s" % named)
 
-    all_brushes = set(brushes.names) | set(front_end_brushes.names)
+    achievement_atlas = Atlas(AchievementIcons.ATLAS_SIZE)
+    achievement_brushes = Brushes(achievement_atlas, AchievementIcons.TEXTURE_NAME)
+    AchievementIcons.build_brushes(achievement_brushes, achievement_atlas)
+    achievement_brush_archive = ArchiveText()
+    achievement_brushes.write(achievement_brush_archive)
+
+    all_brushes = set(brushes.names) | set(front_end_brushes.names) | set(achievement_brushes.names)
     for name, archive in [("Common", layout)] + list(front_end_layouts.items()):
         named = set()
         for line in archive.lines:
@@ -1108,6 +1117,8 @@ def main():
         os.path.join(ROOT, "DataSource", "Textures", MainViewLayouts.TEXTURE_NAME): main_view_atlas.png(),
         os.path.join(ROOT, "DataSource", "Window", MainViewLayouts.BRUSH_FILE): to_bytes(main_view_brush_archive),
         os.path.join(ROOT, "DataSource", "Window", MainViewLayouts.PIP_CLOUD_FILE): to_bytes(pip_cloud_layout),
+        os.path.join(ROOT, "DataSource", "Textures", AchievementIcons.TEXTURE_NAME): achievement_atlas.png(),
+        os.path.join(ROOT, "DataSource", "Window", AchievementIcons.BRUSH_FILE): to_bytes(achievement_brush_archive),
     }
     for name, archive in hud_layouts.items():
         outputs[os.path.join(ROOT, "DataSource", "Window", name + ".window")] = to_bytes(archive)

@@ -16,6 +16,7 @@
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Window/ScreenWindow.h"
 #include "Kt/Window/Support/HUDColor.h"
+#include "Kt/Window/Support/PlayerLookBrushes.h"
 #include "Kt/Window/WindowDefRead.h"
 
 namespace Yarv
@@ -153,8 +154,8 @@ void GameOverWindow::Render(const CursorCoord& position)
     PaintBrushStretched(*this, m_TextOverlayBrush.GetBrush(), ToScreen(m_TextBackdropArea));
 
     PaintBrushStretched(*this, brushes.FindBrush(data.themeBackdropBrush.c_str()), ToScreen(m_ThemeBackdropArea));
-    // Placeholder: the player's theme emblem (brush 2) is drawn over themeIconArea in the player's
-    // colour here, with the drawing of player theme brushes.
+    PlayerLookBrushes::Paint(PlayerLookBrushes::GetPlayerThemeBrush(*pPlayer, PlayerThemeType::Picture),
+                             ToScreen(m_ThemeIconArea), g_HUDColor.GetPlayerColor(playerIndex, alpha));
     PaintBrushStretched(*this, m_PictureOverlayBrush.GetBrush(), ToScreen(m_PictureArea));
 }
 

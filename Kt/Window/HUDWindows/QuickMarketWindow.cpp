@@ -16,6 +16,7 @@
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Window/HUDWindows/TopWindow.h"
 #include "Kt/Window/Support/HUDColor.h"
+#include "Kt/Window/Support/PlayerLookBrushes.h"
 #include "Kt/Window/WindowDefRead.h"
 
 #include <algorithm>
@@ -137,12 +138,17 @@ void QuickPirateWindow::IncreaseBountyOnHighestEnemyButton::Refresh(int playerIn
 {
     m_PlayerIndex = playerIndex;
     m_Text[0] = 0;
+    m_pPlayerIcon = nullptr;
     if (playerIndex != -1)
     {
         std::swprintf(m_Text, 32, L"%d", static_cast<int>(std::lround(bounty)));
+        const Entity* const pPlayer = g_Game.GetGalaxy().GetPlayerSystem().GetNormalPlayer(playerIndex);
+        if (pPlayer != nullptr && pPlayer->GetIPlayerPtr() != nullptr)
+        {
+            m_pPlayerIcon =
+                PlayerLookBrushes::GetPlayerThemeBrush(*pPlayer->GetIPlayerPtr(), PlayerThemeType::PlanetIcon);
+        }
     }
-    // Placeholder: the enemy's emblem (its theme brush 3) is the icon here, once the players' theme
-    // pictures are drawable brushes.
 }
 
 QuickPirateWindow::QuickPirateWindow() : ScreenWindow(L"QuickPirateWindow"), m_BountyButton(this)
@@ -207,8 +213,11 @@ void QuickPirateWindow::Render(const CursorCoord&)
     if (const Entity* const pTarget = raids.GetCurrentTargetPlayer())
     {
         const IPlayer* const pPlayer = pTarget->GetIPlayerPtr();
-        // Placeholder: the target's picture (type 3) and emblem (theme brush 3) are painted in their
-        // areas here, once the players' pictures are drawable brushes.
+        PlayerLookBrushes::Paint(PlayerLookBrushes::GetPlayerPictureBrush(*pPlayer, PlayerPictureType::ButtonIcon),
+                                 OffsetArea(m_WantedPictureArea, area.m_Left, area.m_Top), GetAlphaColor());
+        PlayerLookBrushes::Paint(PlayerLookBrushes::GetPlayerThemeBrush(*pPlayer, PlayerThemeType::PlanetIcon),
+                                 OffsetArea(m_WantedAmountIconArea, area.m_Left, area.m_Top),
+                                 g_HUDColor.GetPlayerColor(pPlayer->GetIndex(), GetAlphaColor().a));
         wchar_t text[32];
         std::swprintf(text, 32, L"%d",
                       static_cast<int>(

@@ -69,14 +69,17 @@ public:
         explicit IncreaseBountyOnHighestEnemyButton(ScreenButtonCallback* pCallback);
         void Load(Archive& archive) override;
         const wchar_t* GetText() const override { return m_Text; }
-        const Brush* GetIcon() const override { return nullptr; }
+        // The enemy's emblem, in its colour as the text is.
+        const Brush* GetIcon() const override { return m_pPlayerIcon; }
         Color GetTextColor() const override;
+        Color GetIconColor() const override { return GetTextColor(); }
         // Each frame before drawing: the enemy it acts on and its text.
         void Refresh(int playerIndex, float bounty);
         int GetPlayerIndex() const { return m_PlayerIndex; }
 
     private:
         BrushRef m_Icon;
+        const Brush* m_pPlayerIcon = nullptr;
         int m_PlayerIndex = -1;
         wchar_t m_Text[32] = {};
     };

@@ -12,6 +12,7 @@
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Window/Support/HUDColor.h"
 #include "Kt/Window/Support/HUDSkinBrush.h"
+#include "Kt/Window/Support/PlayerLookBrushes.h"
 #include "Kt/Window/WindowDefRead.h"
 
 #include <cmath>
@@ -206,8 +207,8 @@ void TopBarCapWindow::Render(const CursorCoord&)
         return;
     }
     const Color color = g_HUDColor.GetPlayerColor(pPlayer->GetIndex(), GetAlphaColor().a);
-    // Placeholder: the player's emblem (its theme brush 3) is painted in playerIconArea here, once the
-    // player's theme pictures are drawable brushes.
+    PlayerLookBrushes::Paint(PlayerLookBrushes::GetPlayerThemeBrush(*pPlayer, PlayerThemeType::PlanetIcon),
+                             OffsetArea(m_PlayerIconArea, GetRect().m_Left, GetRect().m_Top), color);
     PaintText(pPlayer->GetName().c_str(), OffsetArea(m_PlayerNameArea, GetRect().m_Left, GetRect().m_Top),
               TextFormat::H_LEFT, true, m_PlayerNameFont, color);
 }

@@ -19,6 +19,7 @@
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Window/Support/HUDColor.h"
+#include "Kt/Window/Support/PlayerLookBrushes.h"
 #include "Kt/Window/WindowDefRead.h"
 
 namespace Yarv
@@ -192,10 +193,9 @@ void EscapeMenuNetworkStatusContentWindow::PlayerWindow::Render(const CursorCoor
     const IPlayer& player = *pEntity->GetIPlayerPtr();
     const float alpha = GetAlphaColor().a;
     const Rectangle& rect = GetRect();
-    // Placeholder: the player's theme picture (brush 0) is drawn here tinted in the player's colour,
-    // with the drawing of player theme brushes; until then the colour alone fills the area.
-    g_WindowPainter.PaintRectangle(Offset(m_Def.themeArea, rect.m_Left, rect.m_Top),
-                                   g_HUDColor.GetPlayerColor(m_PlayerIndex, alpha), 0);
+    PlayerLookBrushes::Paint(PlayerLookBrushes::GetPlayerThemeBrush(player, PlayerThemeType::Icon),
+                             Offset(m_Def.themeArea, rect.m_Left, rect.m_Top),
+                             g_HUDColor.GetPlayerColor(m_PlayerIndex, alpha));
     PaintText(player.GetName().c_str(), Offset(m_Def.nameArea, rect.m_Left, rect.m_Top), TextFormat::H_LEFT, true,
               FontID::PlayerName, g_HUDColor.GetPlayerDisplayColor(m_PlayerIndex, alpha));
 

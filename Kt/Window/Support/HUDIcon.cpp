@@ -1,4 +1,5 @@
 #include "Kt/Window/Support/HUDIcon.h"
+#include "Kt/Window/Support/PlayerLookBrushes.h"
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Debug/Report.h"
@@ -331,11 +332,26 @@ bool HUDIcon::ShowsPlayerThemeIcon(const Entity& entity)
     return entity.GetIPlanetPtr() == nullptr || IPlayerOwned::GetEntityPlayerOwnerIndex(&entity) != -1;
 }
 
-void HUDIcon::AddPlayerThemeIcon(const Rectangle&, LayeredItemInfo& paintList, float, const Entity&)
+void HUDIcon::AddPlayerThemeIcon(const Rectangle& area, LayeredItemInfo& paintList, float alpha, const Entity& entity)
 {
-    // Placeholder: the owner's theme emblem (size 1) stands here at the centre plus
-    // playerThemeIconOffsetFromIconCenter, once the players' theme brushes are window brushes.
-    AddEmptyItem(paintList);
+    const Entity* const pOwner = g_Game.IsSimulationStarted() ? IPlayerOwned::GetEntityPlayerOwner(&entity) : nullptr;
+    const IPlayer* const pPlayer = pOwner != nullptr ? pOwner->GetIPlayerPtr() : nullptr;
+    const Brush* const pBrush =
+        pPlayer != nullptr ? PlayerLookBrushes::GetPlayerThemeBrush(*pPlayer, PlayerThemeType::IconOverlay) : nullptr;
+    if (pBrush == nullptr)
+    {
+        AddEmptyItem(paintList);
+        return;
+    }
+    // A faction beyond the ten players wears its own colours.
+    const Color color =
+        pPlayer->GetIndex() > 9 ? Color(1.0f, 1.0f, 1.0f, alpha) : g_HUDColor.GetEntityDisplayColor(entity, alpha);
+    const HUDIconDef& def = HUDIconDef::Get();
+    const int left = (area.m_Left + area.m_Right) / 2 + def.playerThemeIconOffsetFromIconCenter.x;
+    const int top = (area.m_Top + area.m_Bottom) / 2 + def.playerThemeIconOffsetFromIconCenter.y;
+    AddBrushItem(paintList, pBrush,
+                 Rectangle(left, top, left + def.playerThemeIconSize.width, top + def.playerThemeIconSize.height),
+                 color);
 }
 
 void HUDIcon::AddBarsAndThemeIcon(LayeredItemInfo& paintList, const Rectangle& area, float alpha, const Entity* pEntity,

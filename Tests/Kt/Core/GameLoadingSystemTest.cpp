@@ -4,6 +4,7 @@
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Window/Brush.h"
 #include "Engine/Window/BrushSystem.h"
+#include "Engine/Window/WindowDefs.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntityDefName.h"
@@ -83,7 +84,7 @@ protected:
     {
         UseScratchData();
         WriteDataFile("Window/LoadScreen.window", LoadScreenLayoutText(tipCount, pictureCount, exclusive));
-        m_Loading.Register();
+        m_Loading.Register(m_WindowDefs);
     }
 
     void Begin()
@@ -120,6 +121,13 @@ protected:
         return draws;
     }
 
+    void TearDown() override
+    {
+        m_Loading.Unregister(m_WindowDefs);
+        RenderTest::TearDown();
+    }
+
+    WindowDefs m_WindowDefs;
     GameLoadingSystem m_Loading;
     EntitySystem m_NoEntities;
     RandomStream m_Stream;
@@ -127,8 +135,9 @@ protected:
 
 TEST_F(GameLoadingSystemTest, TheShippedLayoutReadsWithItsTipsAndFont)
 {
+    WindowDefs windowDefs;
     GameLoadingSystem loading;
-    loading.Register();
+    loading.Register(windowDefs);
     const GameLoadingSystemDef& def = loading.GetDef();
     EXPECT_EQ(def.tips.size(), 6u);
     EXPECT_EQ(def.tipTextFont, FontID::WindowSubTitle);
@@ -137,7 +146,7 @@ TEST_F(GameLoadingSystemTest, TheShippedLayoutReadsWithItsTipsAndFont)
     EXPECT_TRUE(def.exclusivePictureBrush.IsEmpty());
     EXPECT_EQ(def.pictureBrushes.size(), 3u);
     EXPECT_STREQ(def.barProgress.GetText(), L"LoadScreen_BarProgress");
-    loading.Unregister();
+    loading.Unregister(windowDefs);
 }
 
 // The bar moves only while the screen is up; meshes alone never fill it.
@@ -247,10 +256,10 @@ protected:
 
 TEST_F(GameLoadingFrameTest, TheFramePaintsThePictureTheTipAndTheBarAsFarAsTheProgress)
 {
-    m_Loading.Unregister();
+    m_Loading.Unregister(m_WindowDefs);
     UseScratchData();
     WriteDataFile("Window/LoadScreen.window", LoadScreenLayoutText(3, 1, "", true));
-    m_Loading.Register();
+    m_Loading.Register(m_WindowDefs);
     EXPECT_TRUE(Paint().brushes.empty()) << "nothing shows before the game starts loading";
     Begin();
     const PaintedFrame empty = Paint();
@@ -270,10 +279,10 @@ TEST_F(GameLoadingFrameTest, TheFramePaintsThePictureTheTipAndTheBarAsFarAsThePr
 
 TEST_F(GameLoadingFrameTest, APictureShownAloneLeavesOutTheTip)
 {
-    m_Loading.Unregister();
+    m_Loading.Unregister(m_WindowDefs);
     UseScratchData();
     WriteDataFile("Window/LoadScreen.window", LoadScreenLayoutText(3, 2, "Alone", true));
-    m_Loading.Register();
+    m_Loading.Register(m_WindowDefs);
     Begin();
     const PaintedFrame frame = Paint();
     EXPECT_EQ(frame.brushes, (std::vector<std::wstring>{L"Panel", L"Alone", L"Panel"}));
@@ -283,10 +292,10 @@ TEST_F(GameLoadingFrameTest, APictureShownAloneLeavesOutTheTip)
 
 TEST_F(GameLoadingFrameTest, ALayoutWithoutTipsOrPicturesShowsOnlyItsPanels)
 {
-    m_Loading.Unregister();
+    m_Loading.Unregister(m_WindowDefs);
     UseScratchData();
     WriteDataFile("Window/LoadScreen.window", LoadScreenLayoutText(0, 0, "", true));
-    m_Loading.Register();
+    m_Loading.Register(m_WindowDefs);
     Begin();
     const PaintedFrame frame = Paint();
     EXPECT_EQ(frame.brushes, (std::vector<std::wstring>{L"Panel", L"Panel", L"Panel"}));

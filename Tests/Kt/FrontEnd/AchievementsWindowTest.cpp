@@ -3,8 +3,10 @@
 #include "Engine/Core/Core.h"
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/Render/Color.h"
+#include "Engine/Window/BrushSystem.h"
 #include "Kt/Core/AchievementType.h"
 #include "Kt/Core/Achievements.h"
+#include "Kt/Core/AchievementsDef.h"
 #include "Kt/Window/Support/HUDColor.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +100,24 @@ TEST_F(AchievementsWindowTest, OnlyASelectedRowShowsItsNameAndStateAndARefreshKe
     window.Refresh();
     EXPECT_EQ(window.GetSelectedAchievement(), 5);
     EXPECT_TRUE(IsSameColor(window.GetList().GetItem(5).m_Color, colors.GetPositiveColor(1.0f)));
+}
+
+// Every icon the shipped definition names, and the layout's icon for one not yet earned, is a
+// shipped brush: the window draws them by name and leaves out a name no brush file has.
+TEST_F(AchievementsWindowTest, EveryIconTheDefinitionAndTheLayoutNameIsAShippedBrush)
+{
+    AchievementsDef def;
+    ASSERT_TRUE(def.LoadFile());
+    BrushSystem& brushes = g_Core.GetBrushSystem();
+    brushes.StartUp();
+    for (int type = 0; type < AchievementType::Count; ++type)
+    {
+        const wchar_t* icon = def.uiInfo[type].icon.GetText();
+        EXPECT_NE(icon[0], L'\0') << type;
+        EXPECT_NE(brushes.FindBrush(icon), nullptr) << type;
+    }
+    EXPECT_NE(brushes.FindBrush(L"Achievement_NotCompleted"), nullptr);
+    brushes.ShutDown();
 }
 
 } // namespace
