@@ -5,7 +5,7 @@ dialog is shown). They wear the front end's look (FrontEndLayouts.py) and the co
 brushes. Used by GenerateWindowData.py."""
 
 from ArchiveText import ArchiveText
-from FrontEndLayouts import BUTTON_FONT, button, button_look, galaxy_info, tab_window
+from FrontEndLayouts import BUTTON_FONT, button, button_look, dialog_frame, galaxy_info, tab_window
 
 
 GAME_OVER_ATLAS_SIZE = 512
@@ -175,18 +175,6 @@ def escape_menu():
     from OptionsLayouts import shared_def
     shared_def(a, "optionsScreenSharedDef")
     return a
-
-
-def dialog_frame(a, width, height, buttons):
-    a.float("backdropDimPercentage", 0.5)
-    a.string("backdropBrush", "FrontEnd_Panel")
-    a.string("titleOverlayBrush", "")
-    a._line("size [ %d , %d ]" % (width, height))
-    a.rect("contentRefArea", 24, 60, width - 48, height - 120)
-    a.rect("titleRefArea", 24, 12, width - 48, 40)
-    a.rect("titleOverlayRefArea", 0, 0, 0, 0)
-    for label, x, text in buttons:
-        button(a, label, x, height - 44, text)
 
 
 def ask_to_overwrite():

@@ -280,7 +280,9 @@ def player_theme_button():
     return a
 
 
-def dialog_keys(a, width, height, title):
+def dialog_frame(a, width, height, buttons):
+    """The look every front-end dialog shares: the dimmed backdrop, the panel, the title and content
+    areas, and its buttons (label, left edge, text) along the bottom."""
     a.float("backdropDimPercentage", 0.5)
     a.string("backdropBrush", "FrontEnd_Panel")
     a.string("titleOverlayBrush", "")
@@ -288,8 +290,13 @@ def dialog_keys(a, width, height, title):
     a.rect("contentRefArea", 24, 60, width - 48, height - 120)
     a.rect("titleRefArea", 24, 12, width - 48, 40)
     a.rect("titleOverlayRefArea", 0, 0, 0, 0)
-    button(a, "cancelButton", width // 2 + 20, height - 44, "IDS_CANCEL")
-    button(a, "acceptButton", width // 2 - 180, height - 44, "IDS_OK")
+    for label, x, text in buttons:
+        button(a, label, x, height - 44, text)
+
+
+def dialog_keys(a, width, height, title):
+    dialog_frame(a, width, height, [("cancelButton", width // 2 + 20, "IDS_CANCEL"),
+                                    ("acceptButton", width // 2 - 180, "IDS_OK")])
     a.string("titleStringId", title)
 
 
@@ -512,15 +519,7 @@ def game_options_dialog():
     """The game options: twelve buttons in two columns, each stepping through its option's values."""
     a = ArchiveText()
     width, height = GAME_OPTIONS_SIZE
-    a.float("backdropDimPercentage", 0.5)
-    a.string("backdropBrush", "FrontEnd_Panel")
-    a.string("titleOverlayBrush", "")
-    a._line("size [ %d , %d ]" % (width, height))
-    a.rect("contentRefArea", 24, 60, width - 48, height - 120)
-    a.rect("titleRefArea", 24, 12, width - 48, 40)
-    a.rect("titleOverlayRefArea", 0, 0, 0, 0)
-    button(a, "cancelButton", 320, height - 44, "IDS_CANCEL")
-    button(a, "acceptButton", 120, height - 44, "IDS_OK")
+    dialog_frame(a, width, height, [("cancelButton", 320, "IDS_CANCEL"), ("acceptButton", 120, "IDS_OK")])
     a.string("titleStringId", "IDS_GAMEOPTIONS_TITLE")
     for index, (key, _, values) in enumerate(GAME_OPTIONS):
         # The switches fill the left column's top, the paces follow; inside the content area.
