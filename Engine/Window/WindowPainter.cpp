@@ -298,6 +298,20 @@ void WindowPainter::PaintBrush(const BrushInfo& info)
     QueueItem(PaintItem::InfoType::BRUSH, AddBrushInfo(info));
 }
 
+void WindowPainter::PaintBrush(const Brush* pBrush, const Rectangle& area, const Color& color)
+{
+    if (pBrush == nullptr)
+    {
+        return;
+    }
+    BrushInfo info;
+    info.pBrush = pBrush;
+    info.area = area;
+    info.color = color;
+    info.drawType = BrushDrawType::NINE_PART;
+    PaintBrush(info);
+}
+
 void WindowPainter::PaintText(const FontTextInfo& info)
 {
     ASSERT(m_IsRendering);

@@ -239,6 +239,8 @@ public:
     bool IsCursorButtonHeld() const { return m_IsCursorButtonHeld; }
 
     void PaintBrush(const BrushInfo& info);
+    // The brush stretched over the area in nine parts, tinted; nothing where there is no brush.
+    void PaintBrush(const Brush* pBrush, const Rectangle& area, const Color& color);
     void PaintText(const FontTextInfo& info);
     void PaintRectangle(const Rectangle& area, const Color& color, int blend);
     void PaintOutline(const Rectangle& area, const Color& color, int thickness);

@@ -6,6 +6,7 @@
 #include "Engine/Debug/Report.h"
 #include "Engine/Render/Color.h"
 #include "Engine/Window/WindowDefs.h"
+#include "Engine/Window/WindowPainter.h"
 #include "Kt/Core/GameSetup.h"
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/Entity/Types/Player.h"
@@ -70,10 +71,10 @@ void PlayerSetupContentWindow::PlayerPicturePreviewWindow::Render(const CursorCo
         }
         const IPlayerDef& race = static_cast<const PlayerDef*>(pDef)->GetIPlayerDef();
         const Rectangle area = OffsetArea(m_RacePictureAreas[d], rect.m_Left, rect.m_Top);
-        PlayerLookBrushes::Paint(PlayerLookBrushes::GetGroupPictureBrush(race.playerPictureGroupName.c_str(),
-                                                                         PlayerPictureType::LargeScreenPicture,
-                                                                         pictureIndex),
-                                 area, GetAlphaColor());
+        g_WindowPainter.PaintBrush(PlayerLookBrushes::GetGroupPictureBrush(race.playerPictureGroupName.c_str(),
+                                                                           PlayerPictureType::LargeScreenPicture,
+                                                                           pictureIndex),
+                                   area, GetAlphaColor());
         PaintFocusFrameIfEnabled(area, Color(NAMED_COLOR_YELLOW_GREEN), 1);
     }
     PaintBrushStretched(*this, m_Overlay.GetBrush(), rect);
@@ -134,8 +135,8 @@ void PlayerSetupContentWindow::BigNameAndIconWindow::Render(const CursorCoord&)
     {
         PaintBrushStretched(*this, pBackdrop->backdropBrush.GetBrush(), backdropArea);
     }
-    PlayerLookBrushes::Paint(PlayerLookBrushes::GetDefaultGroupThemeBrush(PlayerThemeType::Picture, themeIndex),
-                             iconArea, playerColor);
+    g_WindowPainter.PaintBrush(PlayerLookBrushes::GetDefaultGroupThemeBrush(PlayerThemeType::Picture, themeIndex),
+                               iconArea, playerColor);
     PaintText(GameSetup::GetLocalPlayerName(), nameArea, TextFormat::H_LEFT, true, m_NameFont, playerColor);
     PaintFocusFrameIfEnabled(backdropArea, Color(NAMED_COLOR_BLUE_VIOLET), 1);
     PaintFocusFrameIfEnabled(iconArea, Color(NAMED_COLOR_PINK), 1);

@@ -16,17 +16,7 @@ namespace
 
 void PaintSkinBrush(int slot, const Rectangle& area, const Color& color)
 {
-    const Brush* const pBrush = HUDSkinBrush::GetBrush(slot);
-    if (pBrush == nullptr)
-    {
-        return;
-    }
-    BrushInfo info;
-    info.pBrush = pBrush;
-    info.area = area;
-    info.color = color;
-    info.drawType = BrushDrawType::NINE_PART;
-    g_WindowPainter.PaintBrush(info);
+    g_WindowPainter.PaintBrush(HUDSkinBrush::GetBrush(slot), area, color);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "Engine/String/StringSystem.h"
 #include "Engine/Window/BrushSystem.h"
 #include "Engine/Window/WindowDefs.h"
+#include "Engine/Window/WindowPainter.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameSetup.h"
 #include "Kt/Entity/Entity.h"
@@ -154,8 +155,8 @@ void GameOverWindow::Render(const CursorCoord& position)
     PaintBrushStretched(*this, m_TextOverlayBrush.GetBrush(), ToScreen(m_TextBackdropArea));
 
     PaintBrushStretched(*this, brushes.FindBrush(data.themeBackdropBrush.c_str()), ToScreen(m_ThemeBackdropArea));
-    PlayerLookBrushes::Paint(PlayerLookBrushes::GetPlayerThemeBrush(*pPlayer, PlayerThemeType::Picture),
-                             ToScreen(m_ThemeIconArea), g_HUDColor.GetPlayerColor(playerIndex, alpha));
+    g_WindowPainter.PaintBrush(PlayerLookBrushes::GetPlayerThemeBrush(*pPlayer, PlayerThemeType::Picture),
+                               ToScreen(m_ThemeIconArea), g_HUDColor.GetPlayerColor(playerIndex, alpha));
     PaintBrushStretched(*this, m_PictureOverlayBrush.GetBrush(), ToScreen(m_PictureArea));
 }
 

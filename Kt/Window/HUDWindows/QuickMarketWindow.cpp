@@ -213,11 +213,11 @@ void QuickPirateWindow::Render(const CursorCoord&)
     if (const Entity* const pTarget = raids.GetCurrentTargetPlayer())
     {
         const IPlayer* const pPlayer = pTarget->GetIPlayerPtr();
-        PlayerLookBrushes::Paint(PlayerLookBrushes::GetPlayerPictureBrush(*pPlayer, PlayerPictureType::ButtonIcon),
-                                 OffsetArea(m_WantedPictureArea, area.m_Left, area.m_Top), GetAlphaColor());
-        PlayerLookBrushes::Paint(PlayerLookBrushes::GetPlayerThemeBrush(*pPlayer, PlayerThemeType::PlanetIcon),
-                                 OffsetArea(m_WantedAmountIconArea, area.m_Left, area.m_Top),
-                                 g_HUDColor.GetPlayerColor(pPlayer->GetIndex(), GetAlphaColor().a));
+        g_WindowPainter.PaintBrush(PlayerLookBrushes::GetPlayerPictureBrush(*pPlayer, PlayerPictureType::ButtonIcon),
+                                   OffsetArea(m_WantedPictureArea, area.m_Left, area.m_Top), GetAlphaColor());
+        g_WindowPainter.PaintBrush(PlayerLookBrushes::GetPlayerThemeBrush(*pPlayer, PlayerThemeType::PlanetIcon),
+                                   OffsetArea(m_WantedAmountIconArea, area.m_Left, area.m_Top),
+                                   g_HUDColor.GetPlayerColor(pPlayer->GetIndex(), GetAlphaColor().a));
         wchar_t text[32];
         std::swprintf(text, 32, L"%d",
                       static_cast<int>(

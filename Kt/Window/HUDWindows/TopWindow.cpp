@@ -29,17 +29,7 @@ const wchar_t* const SUMMARY_NAMES[ResourceType::Count] = {L"creditsSummaryWindo
 
 void PaintTopBarSkin(int slot, const Rectangle& area, const Color& color)
 {
-    const Brush* const pBrush = HUDSkinBrush::GetBrush(slot);
-    if (pBrush == nullptr)
-    {
-        return;
-    }
-    BrushInfo info;
-    info.pBrush = pBrush;
-    info.area = area;
-    info.color = color;
-    info.drawType = BrushDrawType::NINE_PART;
-    g_WindowPainter.PaintBrush(info);
+    g_WindowPainter.PaintBrush(HUDSkinBrush::GetBrush(slot), area, color);
 }
 
 Color GetRed(float alpha)
@@ -207,8 +197,8 @@ void TopBarCapWindow::Render(const CursorCoord&)
         return;
     }
     const Color color = g_HUDColor.GetPlayerColor(pPlayer->GetIndex(), GetAlphaColor().a);
-    PlayerLookBrushes::Paint(PlayerLookBrushes::GetPlayerThemeBrush(*pPlayer, PlayerThemeType::PlanetIcon),
-                             OffsetArea(m_PlayerIconArea, GetRect().m_Left, GetRect().m_Top), color);
+    g_WindowPainter.PaintBrush(PlayerLookBrushes::GetPlayerThemeBrush(*pPlayer, PlayerThemeType::PlanetIcon),
+                               OffsetArea(m_PlayerIconArea, GetRect().m_Left, GetRect().m_Top), color);
     PaintText(pPlayer->GetName().c_str(), OffsetArea(m_PlayerNameArea, GetRect().m_Left, GetRect().m_Top),
               TextFormat::H_LEFT, true, m_PlayerNameFont, color);
 }

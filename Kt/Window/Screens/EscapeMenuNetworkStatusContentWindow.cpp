@@ -193,9 +193,9 @@ void EscapeMenuNetworkStatusContentWindow::PlayerWindow::Render(const CursorCoor
     const IPlayer& player = *pEntity->GetIPlayerPtr();
     const float alpha = GetAlphaColor().a;
     const Rectangle& rect = GetRect();
-    PlayerLookBrushes::Paint(PlayerLookBrushes::GetPlayerThemeBrush(player, PlayerThemeType::Icon),
-                             Offset(m_Def.themeArea, rect.m_Left, rect.m_Top),
-                             g_HUDColor.GetPlayerColor(m_PlayerIndex, alpha));
+    g_WindowPainter.PaintBrush(PlayerLookBrushes::GetPlayerThemeBrush(player, PlayerThemeType::Icon),
+                               Offset(m_Def.themeArea, rect.m_Left, rect.m_Top),
+                               g_HUDColor.GetPlayerColor(m_PlayerIndex, alpha));
     PaintText(player.GetName().c_str(), Offset(m_Def.nameArea, rect.m_Left, rect.m_Top), TextFormat::H_LEFT, true,
               FontID::PlayerName, g_HUDColor.GetPlayerDisplayColor(m_PlayerIndex, alpha));
 

@@ -97,20 +97,6 @@ const Brush* GetPlayerPictureBrush(const IPlayer& player, PlayerPictureType::Enu
     return Get(player.GetPictureBrush(type));
 }
 
-void Paint(const Brush* pBrush, const Rectangle& area, const Color& color)
-{
-    if (pBrush == nullptr)
-    {
-        return;
-    }
-    BrushInfo info;
-    info.pBrush = pBrush;
-    info.area = area;
-    info.color = color;
-    info.drawType = BrushDrawType::NINE_PART;
-    g_WindowPainter.PaintBrush(info);
-}
-
 } // namespace PlayerLookBrushes
 
 } // namespace Yarv

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Engine/Math/Rectangle.h"
-#include "Engine/Render/Color.h"
 #include "Kt/Player/PlayerPicturesDef.h"
 #include "Kt/Player/PlayerThemesDef.h"
 
@@ -35,10 +33,6 @@ const Brush* GetGroupPictureBrush(const wchar_t* groupName, PlayerPictureType::E
 // A player's own theme picture and portrait, as the player carries them.
 const Brush* GetPlayerThemeBrush(const IPlayer& player, PlayerThemeType::Enum type);
 const Brush* GetPlayerPictureBrush(const IPlayer& player, PlayerPictureType::Enum type);
-
-// Draws the brush stretched over the area in the colour (the window's alpha is the caller's to
-// apply); nothing for a null brush.
-void Paint(const Brush* pBrush, const Rectangle& area, const Color& color);
 
 } // namespace PlayerLookBrushes
 
