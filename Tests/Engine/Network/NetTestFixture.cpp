@@ -1,5 +1,11 @@
 #include "Tests/Engine/Network/NetTestFixture.h"
 
+#include "Engine/Core/Settings.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
 namespace Yarv::Testing
 {
 
@@ -31,6 +37,34 @@ int GetFreeLoopbackPort()
     Platform::Net::GetLocalAddress(handle, address);
     Platform::Net::Close(handle);
     return address.port;
+}
+
+void SetUpPeerProcessSockets()
+{
+    Platform::SelectBackend(true);
+    const Platform::WindowHandle window = Platform::CreateMainWindow(L"Peer", 64, 64, &SocketWindowProcedure);
+    g_Core.GetSocketSystem().Setup(window);
+    Settings::SetDefaults(Settings::GROUP_ALL);
+}
+
+void RunPeerProcesses(int count, const std::function<int(int)>& runPeer)
+{
+    std::vector<pid_t> children;
+    for (int peer = 0; peer < count; ++peer)
+    {
+        const pid_t pid = fork();
+        if (pid == 0)
+        {
+            _exit(runPeer(peer));
+        }
+        children.push_back(pid);
+    }
+    for (const pid_t pid : children)
+    {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a machine's process failed";
+    }
 }
 
 void NetTest::SetUp()

@@ -29,6 +29,13 @@ void PumpSocketsOnce();
 // A loopback port that nothing listens on right now (the system's choice, freed again).
 int GetFreeLoopbackPort();
 
+// A forked machine's start: the headless backend, a window whose procedure feeds the core's socket
+// system, and the default settings.
+void SetUpPeerProcessSockets();
+// Forks one process a machine, each running runPeer(machine) as its exit status, and waits for all
+// of them; a process that fails fails the test.
+void RunPeerProcesses(int count, const std::function<int(int)>& runPeer);
+
 // The core's socket system set up on a headless window whose procedure hands it every message, as
 // the game's window procedure does. Traffic stays on the loopback address; every wait is bounded.
 class NetTest : public ::testing::Test

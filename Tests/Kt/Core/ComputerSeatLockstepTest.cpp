@@ -1,5 +1,4 @@
 #include "Engine/Core/Core.h"
-#include "Engine/Core/Settings.h"
 #include "Engine/Network/GameClient.h"
 #include "Engine/Network/IpAddressAndPort.h"
 #include "Engine/Network/SocketSystem.h"
@@ -32,8 +31,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace Yarv
@@ -340,10 +337,7 @@ private:
 // settings and data up as for its own games, with the whole galaxy summed on every tick.
 int RunPeerProcess(const Session& session, int index)
 {
-    Platform::SelectBackend(true);
-    const Platform::WindowHandle window = Platform::CreateMainWindow(L"Peer", 64, 64, &Testing::SocketWindowProcedure);
-    g_Core.GetSocketSystem().Setup(window);
-    Settings::SetDefaults(Settings::GROUP_ALL);
+    Testing::SetUpPeerProcessSockets();
     // The process ends without tearing its game down: its sockets close with it, as a machine's
     // do when its game is killed.
     new Determinism::Harness(Determinism::Harness::Options{});
@@ -396,22 +390,7 @@ std::vector<PeerResult> RunSession(const Testing::TemporaryFolder& folder)
     wchar_t userFolder[1024];
     Platform::Utf8ToWide(userFolder, 1024, session.folder.c_str());
     Platform::SetLocalAppDataFolderOverride(userFolder);
-    std::vector<pid_t> children;
-    for (int peer = 0; peer < PEER_COUNT; ++peer)
-    {
-        const pid_t pid = fork();
-        if (pid == 0)
-        {
-            _exit(RunPeerProcess(session, peer));
-        }
-        children.push_back(pid);
-    }
-    for (const pid_t pid : children)
-    {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a machine's process failed";
-    }
+    Testing::RunPeerProcesses(PEER_COUNT, [&session](int peer) { return RunPeerProcess(session, peer); });
     Platform::SetLocalAppDataFolderOverride(previousUserFolder);
     std::vector<PeerResult> results;
     for (int peer = 0; peer < PEER_COUNT; ++peer)

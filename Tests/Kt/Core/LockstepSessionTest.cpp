@@ -34,8 +34,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace Yarv
@@ -377,10 +375,7 @@ private:
 // One machine's process: its own socket system, settings and game.
 int RunPeerProcess(const Session& session, int index)
 {
-    Platform::SelectBackend(true);
-    const Platform::WindowHandle window = Platform::CreateMainWindow(L"Peer", 64, 64, &Testing::SocketWindowProcedure);
-    g_Core.GetSocketSystem().Setup(window);
-    Settings::SetDefaults(Settings::GROUP_ALL);
+    Testing::SetUpPeerProcessSockets();
     Settings::Setup();
     Settings::SetBool(SettingIndex::IsCheckSumLoggingOn, true);
     g_TimeSystem.SetGameTime(0, 0.0);
@@ -447,22 +442,7 @@ std::vector<PeerResult> RunSession(Session& session, const Testing::TemporaryFol
     Platform::Utf8ToWide(userFolder, 1024, session.folder.c_str());
     Platform::SetLocalAppDataFolderOverride(userFolder);
 
-    std::vector<pid_t> children;
-    for (int peer = 0; peer < session.peerCount; ++peer)
-    {
-        const pid_t pid = fork();
-        if (pid == 0)
-        {
-            _exit(RunPeerProcess(session, peer));
-        }
-        children.push_back(pid);
-    }
-    for (const pid_t pid : children)
-    {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a machine's process failed";
-    }
+    Testing::RunPeerProcesses(session.peerCount, [&session](int peer) { return RunPeerProcess(session, peer); });
     Platform::SetLocalAppDataFolderOverride(previousUserFolder);
 
     std::vector<PeerResult> results;

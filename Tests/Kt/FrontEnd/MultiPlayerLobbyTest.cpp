@@ -46,8 +46,6 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace Yarv
@@ -602,10 +600,7 @@ int RunPeerProcess(const Session& session, int index)
     wchar_t userFolder[1024];
     Platform::Utf8ToWide(userFolder, 1024, PeerFolder(session, index).c_str());
     Platform::SetLocalAppDataFolderOverride(userFolder);
-    Platform::SelectBackend(true);
-    const Platform::WindowHandle window = Platform::CreateMainWindow(L"Peer", 64, 64, &Testing::SocketWindowProcedure);
-    g_Core.GetSocketSystem().Setup(window);
-    Settings::SetDefaults(Settings::GROUP_ALL);
+    Testing::SetUpPeerProcessSockets();
     // The process ends without tearing its game down: its sockets close with it.
     new Determinism::Harness(Determinism::Harness::Options{});
     g_TimeSystem.SetGameTime(0, 0.0);
@@ -644,23 +639,11 @@ std::vector<PeerResult> RunPhase(Session& session, Phase phase)
     session.phase = phase;
     session.hostPort = Testing::GetFreeLoopbackPort();
     session.searchPort = Testing::GetFreeLoopbackPort();
-    std::vector<pid_t> children;
     for (int peer = 0; peer < PEER_COUNT; ++peer)
     {
         std::filesystem::create_directories(PeerFolder(session, peer));
-        const pid_t pid = fork();
-        if (pid == 0)
-        {
-            _exit(RunPeerProcess(session, peer));
-        }
-        children.push_back(pid);
     }
-    for (const pid_t pid : children)
-    {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a machine's process failed";
-    }
+    Testing::RunPeerProcesses(PEER_COUNT, [&session](int peer) { return RunPeerProcess(session, peer); });
     std::vector<PeerResult> results;
     for (int peer = 0; peer < PEER_COUNT; ++peer)
     {
