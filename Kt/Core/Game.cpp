@@ -512,8 +512,8 @@ void Game::Shutdown()
 void Game::Update(float)
 {
     m_pNetworkSystem->Update();
-    // Placeholder: while the front end is active, it and its starscape update here instead of the
-    // simulation.
+    // Placeholder: while the front end is active, the front-end galaxy and its starscape update here
+    // instead of the simulation, once the front end has a galaxy (its windows update as they draw).
     const int steps = GetSimulationStepsPerUpdate();
     for (int i = 0; i < steps; ++i)
     {
@@ -527,8 +527,8 @@ void Game::Update(float)
     {
         m_LastTickRealTime = g_TimeSystem.GetRealTime();
     }
-    // Placeholder: the developer tools' per-update work stands here; the core then reloads changed data
-    // files.
+    // Placeholder: the developer tools' per-update work stands here, with the developer tools. Changed
+    // data files are checked and reloaded by the core right after this update.
 }
 
 void Game::Render(bool)
