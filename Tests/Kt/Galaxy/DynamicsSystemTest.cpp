@@ -157,17 +157,60 @@ TEST_F(DynamicsSystemTest, OnlyPairsWhoseSpheresMeetAreResolvedInTheBubblesOrder
     }
 }
 
-// Bubbles are found through a grid of columns; what they hold must be what testing every bubble
-// gives. Clusters of ships, some moving, 4,096 apart about wells near the galaxy's origin, on a
-// sector boundary and far out; each bubble's members are checked against a scan of every bubble, in a
-// new list and in one kept from the other wells, as the dynamics system keeps its own.
-TEST_F(DynamicsSystemTest, CollisionBubblesHoldEveryEntityTheirSpheresMeetWhereverTheWellLies)
+// What a scan of every bubble gives for the well, the bubbles' spheres taken from the built list: in
+// the well's order, a mover that meets no bubble yet starts one; everything else joins every bubble
+// it meets, ships first, then the well itself. Empty when the built list starts other bubbles.
+std::vector<std::vector<Entity*>> ScanCollisionBubbles(Entity* pWell, const IOrbitBody::CollisionBubbleList& bubbles)
 {
     const auto meet = [](const Entity& a, const GalaxyPosition& center, float radius)
     {
         const float reach = ISpatial::GetEntityRadius(&a) + radius;
         return GalaxyPosition::Difference(ISpatial::GetEntityPosition(&a), center).GetLengthSquared() <= reach * reach;
     };
+    std::vector<std::vector<Entity*>> expected;
+    std::vector<std::pair<GalaxyPosition, float>> spheres;
+    auto it = bubbles.Begin();
+    std::vector<Entity*> setAside;
+    const EntityList& wellShips = pWell->GetIParentPtr()->GetCapitalShipsAndFrigatesAndStarBases();
+    for (auto s = wellShips.Begin(); s != wellShips.End(); ++s)
+    {
+        Entity* const pShip = *s;
+        const bool meetsAny =
+            std::any_of(spheres.begin(), spheres.end(),
+                        [&](const auto& sphere) { return meet(*pShip, sphere.first, sphere.second); });
+        if (!pShip->GetICollidablePtr()->NeedsCollisionCheck() || meetsAny)
+        {
+            setAside.push_back(pShip);
+            continue;
+        }
+        if (it == bubbles.End() || it->members.empty() || it->members.front() != pShip)
+        {
+            return {};
+        }
+        spheres.push_back({it->center, it->radius});
+        expected.push_back({pShip});
+        ++it;
+    }
+    setAside.push_back(pWell);
+    for (Entity* const pEntity : setAside)
+    {
+        for (size_t b = 0; b < spheres.size(); ++b)
+        {
+            if (meet(*pEntity, spheres[b].first, spheres[b].second))
+            {
+                expected[b].push_back(pEntity);
+            }
+        }
+    }
+    return expected;
+}
+
+// Bubbles are found through a grid of columns; what they hold must be what testing every bubble
+// gives. Clusters of ships, some moving, 4,096 apart about wells near the galaxy's origin, on a
+// sector boundary and far out; each bubble's members are checked against a scan of every bubble, in a
+// new list and in one kept from the other wells, as the dynamics system keeps its own.
+TEST_F(DynamicsSystemTest, CollisionBubblesHoldEveryEntityTheirSpheresMeetWhereverTheWellLies)
+{
     const Vector3 wellPlaces[] = {Vector3(0.0f, 0.0f, 0.0f), Vector3(99990.0f, 0.0f, -50.0f),
                                   Vector3(3.0e7f, 1.0e5f, -2.0e7f)};
     uint32_t seed = 12345u;
@@ -219,41 +262,7 @@ TEST_F(DynamicsSystemTest, CollisionBubblesHoldEveryEntityTheirSpheresMeetWherev
         }
         IOrbitBody::CollisionBubbleList bubbles;
         IOrbitBody::BuildCollisionBubbles(bubbles, pWell);
-
-        // The scan: in the well's order, a mover that meets no bubble yet starts one; everything else
-        // joins every bubble it meets, ships first, then the well itself.
-        std::vector<std::vector<Entity*>> expected;
-        std::vector<std::pair<GalaxyPosition, float>> spheres;
-        auto it = bubbles.Begin();
-        std::vector<Entity*> setAside;
-        const EntityList& wellShips = pWell->GetIParentPtr()->GetCapitalShipsAndFrigatesAndStarBases();
-        for (auto s = wellShips.Begin(); s != wellShips.End(); ++s)
-        {
-            Entity* const pShip = *s;
-            const bool meetsAny =
-                std::any_of(spheres.begin(), spheres.end(),
-                            [&](const auto& sphere) { return meet(*pShip, sphere.first, sphere.second); });
-            if (!pShip->GetICollidablePtr()->NeedsCollisionCheck() || meetsAny)
-            {
-                setAside.push_back(pShip);
-                continue;
-            }
-            ASSERT_NE(it, bubbles.End());
-            spheres.push_back({it->center, it->radius});
-            expected.push_back({pShip});
-            ++it;
-        }
-        setAside.push_back(pWell);
-        for (Entity* const pEntity : setAside)
-        {
-            for (size_t b = 0; b < spheres.size(); ++b)
-            {
-                if (meet(*pEntity, spheres[b].first, spheres[b].second))
-                {
-                    expected[b].push_back(pEntity);
-                }
-            }
-        }
+        const std::vector<std::vector<Entity*>> expected = ScanCollisionBubbles(pWell, bubbles);
         std::vector<std::vector<Entity*>> built;
         std::map<const Entity*, int> bubblesOf;
         for (auto b = bubbles.Begin(); b != bubbles.End(); ++b)
@@ -279,54 +288,6 @@ TEST_F(DynamicsSystemTest, CollisionBubblesHoldEveryEntityTheirSpheresMeetWherev
         EXPECT_GE(std::count_if(bubblesOf.begin(), bubblesOf.end(), [](const auto& entry) { return entry.second > 1; }),
                   16);
     }
-}
-
-// What a scan of every bubble gives for the well, the bubbles' spheres taken from the built list: in
-// the well's order, a mover that meets no bubble yet starts one; everything else joins every bubble
-// it meets, ships first, then the well itself. Empty when the built list starts other bubbles.
-std::vector<std::vector<Entity*>> ScanCollisionBubbles(Entity* pWell, const IOrbitBody::CollisionBubbleList& bubbles)
-{
-    const auto meet = [](const Entity& a, const GalaxyPosition& center, float radius)
-    {
-        const float reach = ISpatial::GetEntityRadius(&a) + radius;
-        return GalaxyPosition::Difference(ISpatial::GetEntityPosition(&a), center).GetLengthSquared() <= reach * reach;
-    };
-    std::vector<std::vector<Entity*>> expected;
-    std::vector<std::pair<GalaxyPosition, float>> spheres;
-    auto it = bubbles.Begin();
-    std::vector<Entity*> setAside;
-    const EntityList& wellShips = pWell->GetIParentPtr()->GetCapitalShipsAndFrigatesAndStarBases();
-    for (auto s = wellShips.Begin(); s != wellShips.End(); ++s)
-    {
-        Entity* const pShip = *s;
-        const bool meetsAny =
-            std::any_of(spheres.begin(), spheres.end(),
-                        [&](const auto& sphere) { return meet(*pShip, sphere.first, sphere.second); });
-        if (!pShip->GetICollidablePtr()->NeedsCollisionCheck() || meetsAny)
-        {
-            setAside.push_back(pShip);
-            continue;
-        }
-        if (it == bubbles.End() || it->members.empty() || it->members.front() != pShip)
-        {
-            return {};
-        }
-        spheres.push_back({it->center, it->radius});
-        expected.push_back({pShip});
-        ++it;
-    }
-    setAside.push_back(pWell);
-    for (Entity* const pEntity : setAside)
-    {
-        for (size_t b = 0; b < spheres.size(); ++b)
-        {
-            if (meet(*pEntity, spheres[b].first, spheres[b].second))
-            {
-                expected[b].push_back(pEntity);
-            }
-        }
-    }
-    return expected;
 }
 
 // The bubble grid's columns stand across the well's plane and span its ships, so where their lines
