@@ -33,6 +33,7 @@
 #include "Tests/Support/FakeClock.h"
 #include "Tests/Tools/CoreWindowRun.h"
 #include "Tests/Tools/ReferencePicture.h"
+#include "Tests/Tools/TickCheckSumRecorder.h"
 
 #include <cstdio>
 #include <cstring>
@@ -59,31 +60,6 @@ constexpr int KEY_ESCAPE = 0x01;
 // Typed with a separator: the save takes the name made safe.
 constexpr const wchar_t* TYPED_NAME = L"Escape/Menu";
 constexpr const wchar_t* SAVE_NAME = L"Escape_Menu";
-
-// Every tick's checksum, by tick.
-class RecordingSystems : public GameSystems
-{
-public:
-    void RunTickStep(Game& game, SimulationTickStep step) override
-    {
-        if (step == SimulationTickStep::RECORD)
-        {
-            m_Tick = g_TimeSystem.GetTick();
-        }
-        GameSystems::RunTickStep(game, step);
-        if (step == SimulationTickStep::CHECKSUM)
-        {
-            const CheckSum sum = CheckSum(g_Core.GetDeterministicRandomStream().GetState()) +
-                                 CheckSum(game.GetGalaxy().GetCheckSum(false));
-            checkSums[m_Tick] = sum.GetValue();
-        }
-    }
-
-    std::map<int, int32_t> checkSums;
-
-private:
-    int m_Tick = 0;
-};
 
 class EscapeMenuScenario : public Core::Functor
 {
@@ -607,7 +583,7 @@ private:
     Testing::FakeClock& m_Clock;
     std::string m_Pictures;
     bool m_IsUpdate;
-    RecordingSystems m_Systems;
+    Testing::TickCheckSumRecorder m_Systems;
     std::map<int, int32_t> m_Expected;
     int m_Step = 0;
     int m_StepFrames = 0;

@@ -49,6 +49,7 @@
 #include "Tests/Support/FakeClock.h"
 #include "Tests/Tools/CoreWindowRun.h"
 #include "Tests/Tools/ReferencePicture.h"
+#include "Tests/Tools/TickCheckSumRecorder.h"
 
 #include <cstdio>
 #include <cstring>
@@ -76,33 +77,6 @@ constexpr int ACHIEVEMENTS_TAB = 4;
 // What the load run picks in the theme picker.
 constexpr int PICKED_THEME = 4;
 constexpr int PICKED_COLOR = 2;
-
-// Every tick's checksum, by tick.
-class RecordingSystems : public GameSystems
-{
-public:
-    void RunTickStep(Game& game, SimulationTickStep step) override
-    {
-        if (step == SimulationTickStep::RECORD)
-        {
-            m_Tick = g_TimeSystem.GetTick();
-        }
-        GameSystems::RunTickStep(game, step);
-        if (step == SimulationTickStep::CHECKSUM)
-        {
-            // The sum the checksum system takes on its due ticks (the random stream and where every
-            // entity is), here at every tick.
-            const CheckSum sum = CheckSum(g_Core.GetDeterministicRandomStream().GetState()) +
-                                 CheckSum(game.GetGalaxy().GetCheckSum(false));
-            checkSums[m_Tick] = sum.GetValue();
-        }
-    }
-
-    std::map<int, int32_t> checkSums;
-
-private:
-    int m_Tick = 0;
-};
 
 class FrontEndScenario : public Core::Functor
 {
@@ -699,7 +673,7 @@ private:
     std::string m_CheckSumPath;
     std::string m_Pictures;
     bool m_IsUpdate;
-    RecordingSystems m_Systems;
+    Testing::TickCheckSumRecorder m_Systems;
     std::map<int, int32_t> m_Expected;
     int m_Step = 0;
     bool m_IsLoadingCompared = false;

@@ -47,6 +47,7 @@
 #include "Tests/Support/FakeClock.h"
 #include "Tests/Tools/CoreWindowRun.h"
 #include "Tests/Tools/ReferencePicture.h"
+#include "Tests/Tools/TickCheckSumRecorder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -78,31 +79,6 @@ constexpr const wchar_t* GUEST_GO = L"go";
 constexpr int STALL_TICK = 300;
 // After the drop the host plays this many ticks more, alone with the computer in the guest's seat.
 constexpr int TICKS_AFTER_DROP = 300;
-
-// Every tick's checksum, by tick.
-class RecordingSystems : public GameSystems
-{
-public:
-    void RunTickStep(Game& game, SimulationTickStep step) override
-    {
-        if (step == SimulationTickStep::RECORD)
-        {
-            m_Tick = g_TimeSystem.GetTick();
-        }
-        GameSystems::RunTickStep(game, step);
-        if (step == SimulationTickStep::CHECKSUM)
-        {
-            const CheckSum sum = CheckSum(g_Core.GetDeterministicRandomStream().GetState()) +
-                                 CheckSum(game.GetGalaxy().GetCheckSum(false));
-            checkSums[m_Tick] = sum.GetValue();
-        }
-    }
-
-    std::map<int, int32_t> checkSums;
-
-private:
-    int m_Tick = 0;
-};
 
 struct Options
 {
@@ -724,7 +700,7 @@ private:
 
     Testing::FakeClock& m_Clock;
     Options m_Options;
-    RecordingSystems m_Systems;
+    Testing::TickCheckSumRecorder m_Systems;
     int m_Step = 0;
     int m_StepFrames = 0;
     int m_SearchFrames = 0;
