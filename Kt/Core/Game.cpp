@@ -280,7 +280,7 @@ bool Game::Setup()
     g_HUDColor.Reload();
     g_UserActionSystem.LoadPressAmounts();
     StartWindows();
-    // Placeholder: the user interface's timer starts here.
+    // Placeholder: the user interface's timer starts here, once a part of the interface reads one.
     MoveToRenderer::StartUp();
     GameSound::StartUp();
     LoadExhaustTrailDef();
@@ -350,7 +350,8 @@ bool Game::Setup()
     m_pGameSetup->GetLocalExeStats().ComputeLocal(g_Core.GetDataFileSystem(), *m_pEntitySystem,
                                                   g_GameplayConstantsSystem,
                                                   NameSystem::CalculatePoolsCheckSum(g_StringSystem, *m_pEntitySystem));
-    // Placeholder: the game registers for device changes here.
+    // The game takes no device-change calls of its own: the main camera's viewport follows the
+    // device's at every drawn frame (RenderGalaxy), and the root window the screen (UpdateRootWindowRect).
     if (Settings::GetBool(SettingIndex::AutoStartGame))
     {
         AutoStartGame();
@@ -499,7 +500,6 @@ void Game::Shutdown()
     m_pNetworkSystem->GetBroadcastServer().Stop();
     // The front end's search for LAN games stopped with its screens, above.
     g_Core.GetWatchedFiles().ShutDown();
-    // Placeholder: the game unregisters from device changes here.
     g_TextureSystem.DestroyTurbulenceTexture();
     if (m_IsMeshMockSetUp)
     {
