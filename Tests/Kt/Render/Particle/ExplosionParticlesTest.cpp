@@ -18,7 +18,7 @@
 #include "Kt/Render/Particle/ParticleSimulationDefinition.h"
 #include "Kt/Render/Particle/ParticleSimulationSystem.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
-#include "Tests/Engine/Render/RenderTestFixture.h"
+#include "Tests/Kt/Render/Particle/ParticleDefinitionsTest.h"
 #include "Tests/Support/ReportRecorder.h"
 
 #include <gtest/gtest.h>
@@ -44,20 +44,18 @@ public:
     explicit BurstOwner(const EntityDef& def) : Entity(def) {}
 };
 
-class ExplosionParticlesTest : public Testing::RenderTest
+class ExplosionParticlesTest : public Testing::ParticleDefinitionsTest
 {
 protected:
     void SetUp() override
     {
-        RenderTest::SetUp();
-        g_ParticleSimulationDefinitionSystem.SetUp();
+        ParticleDefinitionsTest::SetUp();
         g_ParticleSimulationSystem.SetUp(0, 0);
     }
     void TearDown() override
     {
         g_ParticleSimulationSystem.ShutDown();
-        g_ParticleSimulationDefinitionSystem.ShutDown();
-        RenderTest::TearDown();
+        ParticleDefinitionsTest::TearDown();
     }
 
     // As the game's ticks and frames do: five ticks of game time, then a frame.

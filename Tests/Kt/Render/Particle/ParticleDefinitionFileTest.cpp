@@ -8,8 +8,8 @@
 #include "Kt/Render/Particle/ParticleSimulationDefinition.h"
 #include "Kt/Render/Particle/ParticleSimulationSystem.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
-#include "Tests/Engine/Render/RenderTestFixture.h"
 #include "Tests/Engine/Render/Texture/ImageTestSupport.h"
+#include "Tests/Kt/Render/Particle/ParticleDefinitionsTest.h"
 #include "Tests/Support/ReportRecorder.h"
 
 #include <gtest/gtest.h>
@@ -24,20 +24,9 @@ namespace Yarv
 namespace
 {
 
-class ParticleDefinitionFileTest : public Testing::RenderTest
+class ParticleDefinitionFileTest : public Testing::ParticleDefinitionsTest
 {
 protected:
-    void SetUp() override
-    {
-        RenderTest::SetUp();
-        g_ParticleSimulationDefinitionSystem.SetUp();
-    }
-    void TearDown() override
-    {
-        g_ParticleSimulationDefinitionSystem.ShutDown();
-        RenderTest::TearDown();
-    }
-
     std::string Read(const std::string& path) const
     {
         std::ifstream file(path, std::ios::binary);

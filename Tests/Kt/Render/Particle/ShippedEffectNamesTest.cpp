@@ -5,7 +5,7 @@
 #include "Kt/Render/Particle/ParticleEmitter.h"
 #include "Kt/Render/Particle/ParticleSimulationDefinition.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
-#include "Tests/Engine/Render/RenderTestFixture.h"
+#include "Tests/Kt/Render/Particle/ParticleDefinitionsTest.h"
 #include "Tests/Support/ReportRecorder.h"
 
 #include <gtest/gtest.h>
@@ -21,20 +21,9 @@ namespace Yarv
 namespace
 {
 
-class ShippedEffectNamesTest : public Testing::RenderTest
+class ShippedEffectNamesTest : public Testing::ParticleDefinitionsTest
 {
 protected:
-    void SetUp() override
-    {
-        RenderTest::SetUp();
-        g_ParticleSimulationDefinitionSystem.SetUp();
-    }
-    void TearDown() override
-    {
-        g_ParticleSimulationDefinitionSystem.ShutDown();
-        RenderTest::TearDown();
-    }
-
     // Every value of a key matching the pattern in the shipped "GameInfo" files (entities, weapons,
     // buffs, explosions, jumps, the gameplay constants).
     static std::set<std::string> CollectNames(const std::regex& line)
