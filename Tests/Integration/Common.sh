@@ -19,18 +19,18 @@ fail() {
 }
 
 # For a test that needs a display: without one, runs the calling test again inside a private X server
-# with its arguments, or skips it (exit 77) when there is no xvfb-run, naming what it would have
+# with its arguments, or skips it (exit 77) when there is no Xvfb, naming what it would have
 # done on the display ("play", "draw"). Drawing goes through Mesa's software renderer. The screen is
 # 800 x 600 unless the caller sets YARV_SCREEN_SIZE ("1024x768") for larger windows.
 use_private_display() {
     local what=$1
     shift
     if [ -z "${DISPLAY:-}" ]; then
-        if ! command -v xvfb-run >/dev/null 2>&1; then
-            echo "SKIPPED: no display to $what on and no xvfb-run to make one (scripts/setup installs it)"
+        if ! command -v Xvfb >/dev/null 2>&1; then
+            echo "SKIPPED: no display to $what on and no Xvfb to make one (scripts/setup installs it)"
             exit 77
         fi
-        exec xvfb-run -a -s "-screen 0 ${YARV_SCREEN_SIZE:-800x600}x24" bash "$0" "$@"
+        exec bash "$(dirname "$0")/PrivateDisplay.sh" ${YARV_SCREEN_SIZE:-800x600} bash "$0" "$@"
     fi
     export LIBGL_ALWAYS_SOFTWARE=1
 }

@@ -8,11 +8,11 @@ source "$(dirname "$0")/Common.sh"
 pictures=$2
 
 if [ -z "${DISPLAY:-}" ]; then
-    if ! command -v xvfb-run >/dev/null 2>&1; then
-        echo "SKIPPED: no display to play on and no xvfb-run to make one (scripts/setup installs it)"
+    if ! command -v Xvfb >/dev/null 2>&1; then
+        echo "SKIPPED: no display to play on and no Xvfb to make one (scripts/setup installs it)"
         exit 77
     fi
-    exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+    exec bash "$(dirname "$0")/PrivateDisplay.sh" 1024x768 bash "$0" "$@"
 fi
 export LIBGL_ALWAYS_SOFTWARE=1
 

@@ -6,8 +6,8 @@
 source "$(dirname "$0")/Common.sh"
 pictures=$2
 
-if ! command -v xvfb-run >/dev/null 2>&1; then
-    echo "SKIPPED: no xvfb-run to make the two displays (scripts/setup installs it)"
+if ! command -v Xvfb >/dev/null 2>&1; then
+    echo "SKIPPED: no Xvfb to make the two displays (scripts/setup installs it)"
     exit 77
 fi
 export LIBGL_ALWAYS_SOFTWARE=1
@@ -20,7 +20,7 @@ play() {
     mkdir -p "$work/$own/data" "$work/$own/run"
     chmod 700 "$work/$own/run"
     XDG_DATA_HOME="$work/$own/data" XDG_RUNTIME_DIR="$work/$own/run" \
-        xvfb-run -a -s "-screen 0 1024x768x24" "$program" "$role" "$work/$own.sums" "$work/$other.sums" \
+        bash "$(dirname "$0")/PrivateDisplay.sh" 1024x768 "$program" "$role" "$work/$own.sums" "$work/$other.sums" \
         "$pictures" "$port" "$port" >"$work/$own.out" 2>&1
 }
 
@@ -29,7 +29,7 @@ host_pid=$!
 sleep 3
 play join-stalled join host &
 join_pid=$!
-# The guest's own process, below xvfb-run: the one to stop.
+# The guest's own process, below its X server's runner: the one to stop.
 for _ in $(seq 1200); do
     [ -f "$work/join.sums.stall" ] && break
     kill -0 "$join_pid" 2>/dev/null || break

@@ -10,8 +10,8 @@ source "$(dirname "$0")/Common.sh"
 pictures=$2
 update=${3:-}
 
-if ! command -v xvfb-run >/dev/null 2>&1; then
-    echo "SKIPPED: no xvfb-run to make the two displays (scripts/setup installs it)"
+if ! command -v Xvfb >/dev/null 2>&1; then
+    echo "SKIPPED: no Xvfb to make the two displays (scripts/setup installs it)"
     exit 77
 fi
 export LIBGL_ALWAYS_SOFTWARE=1
@@ -22,13 +22,13 @@ play() {
     mkdir -p "$work/$role/data" "$work/$role/run"
     chmod 700 "$work/$role/run"
     XDG_DATA_HOME="$work/$role/data" XDG_RUNTIME_DIR="$work/$role/run" \
-        xvfb-run -a -s "-screen 0 1024x768x24" "$program" "$role" "$work/$role.sums" "$work/$other.sums" \
+        bash "$(dirname "$0")/PrivateDisplay.sh" 1024x768 "$program" "$role" "$work/$role.sums" "$work/$other.sums" \
         "$pictures" "$port" "$port" $update >"$work/$role.out" 2>&1
 }
 
 play host join &
 host_pid=$!
-# xvfb-run -a picks the first free display: the second waits until the first has taken its own.
+# The host first, so that it already hosts when the guest starts its search.
 sleep 3
 play join host &
 join_pid=$!

@@ -8,7 +8,7 @@ window_tool=$2
 
 if [ -z "${DISPLAY:-}" ]; then
     # Run ourselves again inside a private X server large enough for the whole window.
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+    exec bash "$(dirname "$0")/PrivateDisplay.sh" 1280x1024 bash "$0" "$@"
 fi
 export LIBGL_ALWAYS_SOFTWARE=1
 settings="$XDG_DATA_HOME/Tavrel Games/Calvorin/Setting/ostrel.user.setting"

@@ -7,7 +7,7 @@ window_tool=$2
 
 if [ -z "${DISPLAY:-}" ]; then
     # Run ourselves again inside a private X server.
-    exec xvfb-run -a -s "-screen 0 800x600x24" bash "$0" "$@"
+    exec bash "$(dirname "$0")/PrivateDisplay.sh" 800x600 bash "$0" "$@"
 fi
 export LIBGL_ALWAYS_SOFTWARE=1
 
