@@ -162,6 +162,8 @@ BOTTOM_BAR_CARD_TITLES = [
     ("IDSBottomEntityInfoWindowInfoCardNamePlanetAllegiance", "Allegiance"),
     ("IDSBottomEntityInfoWindowInfoCardNamePlanetBonus", "Planet Bonus"),
     ("IDSBottomEntityInfoWindowInfoCardNamePlanetHealth", "Planet Health"),
+    # an ability that waits for antimatter: the seconds until the pool holds its cost, and its name
+    ("IDSBottomEntityInfoWindowInfoCardAbilityStatus", "*VALUE0* s until *VALUE1*"),
 ]
 
 OWNED_PREFIXES = ("IDS_HUDICON_", "IDS_INFOCARD_", "IDS_InfoCard", "IDS_USERINPUTID_MAPPINGLABEL_",

@@ -8,10 +8,13 @@
 #include "Kt/Core/Game.h"
 #include "Kt/Core/Selection.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IAbility.h"
+#include "Kt/Entity/Interfaces/IAbilityContainer.h"
 #include "Kt/Entity/Interfaces/IAntiMatterPool.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Window/Support/HUDColor.h"
+#include "Kt/Window/Support/InfoCard.h"
 #include "Kt/Window/Support/InfoCardStringInfo.h"
 
 #include <cmath>
@@ -236,8 +239,45 @@ void BottomEntityInfoWindow::BuildInfoCard(InfoCardRenderState& state)
             InfoCard::AddCategoryGap(state);
         }
     }
-    // Placeholder: the antimatter each ability waits for, the allegiance, bonus and health details
-    // and the rankings' cards follow here, with the entity card's values and the player rankings.
+    if (m_InfoTypeUnderCursor == BottomEntityInfoType::ShipAntimatter)
+    {
+        const Entity* const pEntity = g_Selection.GetSubSelectedEntity();
+        for (const AntiMatterWait& wait :
+             pEntity != nullptr ? GetAntiMatterWaits(*pEntity) : std::vector<AntiMatterWait>())
+        {
+            const InfoCardStringInfo values[] = {
+                MakeNumber(wait.seconds, InfoCard::GetNegativeColor(state)),
+                InfoCardStringInfo(InfoCard::GetEntityName(wait.pAbility), InfoCard::GetNormalColor(state))};
+            InfoCard::AddLine(state, L"IDSBottomEntityInfoWindowInfoCardAbilityStatus", values, 2);
+        }
+    }
+    // Placeholder: the allegiance, bonus and health details and the rankings' cards follow here, with
+    // the planet details lines and the player rankings.
+}
+
+std::vector<BottomEntityInfoWindow::AntiMatterWait> BottomEntityInfoWindow::GetAntiMatterWaits(const Entity& entity)
+{
+    std::vector<AntiMatterWait> waits;
+    const IAbilityContainer* const pContainer = entity.GetIAbilityContainerPtr();
+    const IAntiMatterPool* const pPool = entity.GetIAntiMatterPoolPtr();
+    if (pContainer == nullptr || pPool == nullptr)
+    {
+        return waits;
+    }
+    for (int slot = 0; slot < IAbilityContainer::GetNumAbilities(); ++slot)
+    {
+        Entity* const pAbilityEntity = pContainer->GetAbility(slot);
+        const IAbility* const pAbility = pAbilityEntity != nullptr ? pAbilityEntity->GetIAbilityPtr() : nullptr;
+        if (pAbility == nullptr || pAbility->GetCanUseAbilityStatus(false, false, UISimulationContext::UI) !=
+                                       CanUseAbilityStatus::NOTENOUGHANTIMATTER)
+        {
+            continue;
+        }
+        const float missing = pAbility->GetAntiMatterCost(UISimulationContext::UI) - pPool->GetCurrentAntiMatter();
+        const float rate = pPool->GetAntiMatterRestoreRate();
+        waits.push_back(AntiMatterWait{pAbilityEntity, rate > 0.0f ? missing / rate : 0.0f});
+    }
+    return waits;
 }
 
 } // namespace Yarv

@@ -5,6 +5,8 @@
 #include "Kt/Window/HUDWindows/DetailedInfoCardWindow.h"
 #include "Kt/Window/ScreenWindow.h"
 
+#include <vector>
+
 namespace Yarv
 {
 
@@ -49,10 +51,20 @@ public:
     // The line's text: its string with the values put in (current and maximum, rounded to whole numbers).
     static int MakeLineItems(int type, const Entity& entity, const Galaxy& galaxy, float alpha,
                              class InfoCardStringInfo (&items)[20]);
+    // An ability of the entity that waits for antimatter, and the seconds until the pool, restoring at
+    // its rate, holds its cost (0 for a pool that does not restore).
+    struct AntiMatterWait
+    {
+        Entity* pAbility = nullptr;
+        float seconds = 0.0f;
+    };
+    // The entity's abilities that wait for antimatter, in slot order.
+    static std::vector<AntiMatterWait> GetAntiMatterWaits(const Entity& entity);
     // The item area of a line type in screen coordinates.
     Rectangle GetItemRect(int type) const;
     int GetInfoTypeUnderCursor() const { return m_InfoTypeUnderCursor; }
-    // The card of the line under the cursor: its title with the line's icon.
+    // The card of the line under the cursor: its title with the line's icon, then the antimatter card's
+    // abilities that wait for antimatter with their waits.
     void BuildInfoCard(InfoCardRenderState& state) override;
 
 private:

@@ -1,4 +1,5 @@
 #include "Kt/Window/HUDWindows/BottomUserInputGridWindow.h"
+#include "Kt/Window/HUDWindows/BottomEntityInfoWindow.h"
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/FileArchive.h"
@@ -10,6 +11,7 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
+#include "Kt/Entity/Interfaces/IAntiMatterPool.h"
 #include "Kt/Entity/Interfaces/IModuleConstructor.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
@@ -207,6 +209,30 @@ TEST_F(GridTest, ACapitalShipShowsItsAbilitiesAboveItsOrdersAndItsPagesReplaceTh
                                                     "ACTION_CAPITALSHIP_CHANGEAUTOATTACKRANGE | - | - | "
                                                     "ActionCreateFleet/ActionToggleAutoJoinFleet | "
                                                     "ACTION_CAPITALSHIP_CLOSEMANAGETACTICS"}));
+}
+
+TEST_F(GridTest, TheAntimatterCardListsTheAbilitiesThatWaitForAntimatterWithTheirWaits)
+{
+    Entity* const pShip = CreateShip(L"CapitalShip_Halden_Battleship", 0, m_pHome, Vector3(0.0f, 2000.0f, 0.0f));
+    IAntiMatterPool& pool = *pShip->GetIAntiMatterPoolPtr();
+    Entity* const pOverdrive = pShip->GetIAbilityContainerPtr()->GetAbility(0);
+    ASSERT_NE(pOverdrive, nullptr);
+    // A full pool: nothing waits.
+    pool.AddAntiMatter(pool.GetMaxAntiMatter());
+    EXPECT_TRUE(BottomEntityInfoWindow::GetAntiMatterWaits(*pShip).empty());
+
+    // The overdrive costs 40 and the pool restores 3 a second: with 10 left it waits (40 - 10) / 3 s.
+    // The repair field has no level yet: it waits for a point, not for antimatter.
+    ASSERT_EQ(pool.GetAntiMatterRestoreRate(), 3.0f);
+    pool.RemoveAntiMatter(pool.GetCurrentAntiMatter() - 10.0f);
+    std::vector<BottomEntityInfoWindow::AntiMatterWait> waits = BottomEntityInfoWindow::GetAntiMatterWaits(*pShip);
+    ASSERT_EQ(waits.size(), 1u);
+    EXPECT_EQ(waits[0].pAbility, pOverdrive);
+    EXPECT_FLOAT_EQ(waits[0].seconds, 10.0f);
+
+    // Exactly the cost in the pool: the ability can be used, so it waits no more.
+    pool.AddAntiMatter(30.0f);
+    EXPECT_TRUE(BottomEntityInfoWindow::GetAntiMatterWaits(*pShip).empty());
 }
 
 TEST_F(GridTest, APlanetShowsItsPagesAndItsUpgradePageItsSixPaths)
