@@ -164,6 +164,16 @@ BOTTOM_BAR_CARD_TITLES = [
     ("IDSBottomEntityInfoWindowInfoCardNamePlanetHealth", "Planet Health"),
     # an ability that waits for antimatter: the seconds until the pool holds its cost, and its name
     ("IDSBottomEntityInfoWindowInfoCardAbilityStatus", "*VALUE0* s until *VALUE1*"),
+    # the allegiance card
+    ("IDSBottomEntityInfoWindowInfoCardHomePlanetDistance", "Jumps to your home planet: *VALUE0*"),
+    ("IDSBottomEntityInfoWindowInfoCardNoHomePlanet", "You have no home planet"),
+    ("IDSBottomEntityInfoWindowInfoCardMaxAllegiance", "Highest allegiance: *VALUE0*"),
+    ("IDSBottomEntityInfoWindowInfoCardCurrentAllegiance", "Allegiance: *VALUE0*"),
+    ("IDSBottomEntityInfoWindowInfoCardAllegianceRate", "Change a second: *VALUE0*"),
+    ("IDSBottomEntityInfoWindowInfoCardTaxIncomeLostToAllegiance", "Tax income lost: *VALUE0*"),
+    ("IDSBottomEntityInfoWindowInfoCardExtractorIncomeLostToAllegiance", "Extractor income lost: *VALUE0*"),
+    ("IDSBottomEntityInfoWindowInfoCardTaxIncomeGainedFromAllegiance", "Tax income gained: *VALUE0*"),
+    ("IDSBottomEntityInfoWindowInfoCardExtractorIncomeGainedFromAllegiance", "Extractor income gained: *VALUE0*"),
 ]
 
 OWNED_PREFIXES = ("IDS_HUDICON_", "IDS_INFOCARD_", "IDS_InfoCard", "IDS_USERINPUTID_MAPPINGLABEL_",

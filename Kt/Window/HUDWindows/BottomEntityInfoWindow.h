@@ -48,6 +48,12 @@ public:
 
     // Whether the entity shows the line, as the window decides each frame.
     static bool IsLineShown(int type, const Entity* pSubSelected, const Galaxy& galaxy);
+    // A colonisable planet the active player has detected shows its allegiance, bonus and health.
+    static bool ArePlanetLinesShown(const Entity& entity, const Galaxy& galaxy);
+    // The allegiance card's body: the planet's distance to the active player's home planet, its
+    // allegiance, highest allegiance and their rate, and what the allegiance adds to or takes from
+    // its incomes.
+    static void AddAllegianceLines(InfoCardRenderState& state, const Entity& planet, const Galaxy& galaxy);
     // The line's text: its string with the values put in (current and maximum, rounded to whole numbers).
     static int MakeLineItems(int type, const Entity& entity, const Galaxy& galaxy, float alpha,
                              class InfoCardStringInfo (&items)[20]);

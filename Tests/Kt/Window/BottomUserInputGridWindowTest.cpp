@@ -13,6 +13,7 @@
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
 #include "Kt/Entity/Interfaces/IAntiMatterPool.h"
 #include "Kt/Entity/Interfaces/IModuleConstructor.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IStarBase.h"
@@ -20,6 +21,7 @@
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/UserInput/UserInputID.h"
 #include "Kt/Window/HUDWindows/DetailedInfoCardWindow.h"
+#include "Kt/Window/Support/InfoCardStringInfo.h"
 #include "Tests/Engine/Archive/ArchiveTestSupport.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
 
@@ -233,6 +235,28 @@ TEST_F(GridTest, TheAntimatterCardListsTheAbilitiesThatWaitForAntimatterWithThei
     // Exactly the cost in the pool: the ability can be used, so it waits no more.
     pool.AddAntiMatter(30.0f);
     EXPECT_TRUE(BottomEntityInfoWindow::GetAntiMatterWaits(*pShip).empty());
+}
+
+TEST_F(GridTest, APlanetTheActivePlayerDetectedShowsItsAllegianceBonusAndHealthLines)
+{
+    const Galaxy& galaxy = m_Game.GetGalaxy();
+    Entity* const pShip = CreateShip(L"CapitalShip_Halden_Battleship", 0, m_pHome, Vector3(0.0f, 2000.0f, 0.0f));
+    ASSERT_TRUE(BottomEntityInfoWindow::ArePlanetLinesShown(*m_pHome, galaxy));
+    EXPECT_FALSE(BottomEntityInfoWindow::ArePlanetLinesShown(*pShip, galaxy)) << "a ship is no planet";
+    EXPECT_FALSE(BottomEntityInfoWindow::IsLineShown(BottomEntityInfoType::ShipHull, m_pHome, galaxy));
+
+    // Half the allegiance: "50%" on the allegiance line, and nothing else.
+    IPlanet& planet = *m_pHome->GetIPlanetPtr();
+    planet.AdjustAllegiance(0.5f - planet.GetAllegiance());
+    InfoCardStringInfo items[InfoCardStringInfo::MAX_LINE_ITEMS];
+    const int count =
+        BottomEntityInfoWindow::MakeLineItems(BottomEntityInfoType::PlanetAllegiance, *m_pHome, galaxy, 1.0f, items);
+    std::wstring text;
+    for (int i = 0; i < count; ++i)
+    {
+        text += items[i].GetText();
+    }
+    EXPECT_EQ(text, L"50%");
 }
 
 TEST_F(GridTest, APlanetShowsItsPagesAndItsUpgradePageItsSixPaths)
