@@ -15,6 +15,7 @@
 #include "Kt/Render/CameraSystem.h"
 #include "Kt/Window/HUDWindows/DetailedInfoCardWindow.h"
 #include "Kt/Window/Support/HUD.h"
+#include "Kt/Window/Support/HUDSkinBrush.h"
 #include "Kt/Window/WindowImplForKt.h"
 
 namespace Yarv
@@ -22,10 +23,6 @@ namespace Yarv
 
 namespace
 {
-
-// Placeholder: the band box is drawn with the first brush of the HUD skin once the HUD's skins are
-// read, or by the post-process's band-box effect; until then with this brush of the common brushes.
-const BrushRef s_BandBoxBrush(L"BandBox");
 
 CursorCoord GetWindowCursor()
 {
@@ -107,7 +104,8 @@ void Game::RenderInterface()
         int bottom = 0;
         g_UserInterface.GetBandBoxRect(left, top, right, bottom);
         BrushInfo info;
-        info.pBrush = s_BandBoxBrush.GetBrush();
+        // The local player's race draws the box with its HUD skin's band box brush.
+        info.pBrush = HUDSkinBrush::GetBrush(HUDSkinBrushType::Bandbox);
         info.area = Rectangle(left, top, right, bottom);
         info.drawType = BrushDrawType::NINE_PART;
         if (info.pBrush != nullptr)

@@ -46,7 +46,10 @@
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IBombPlanet.h"
 #include "Kt/Entity/Interfaces/IBuildOverTime.h"
+#include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IFleet.h"
+#include "Kt/Entity/Interfaces/IFleetMember.h"
 #include "Kt/Entity/Interfaces/IFormationMember.h"
 #include "Kt/Entity/Interfaces/IModuleConstructor.h"
 #include "Kt/Entity/Interfaces/IMove.h"
@@ -1305,6 +1308,160 @@ int UserActionSystem::GetGroupMoveState() const
         grouped += pMember != nullptr && pMember->IsMovingWithFormation() ? 1 : 0;
     }
     return grouped == 0 ? 0 : grouped == members.Size() ? 2 : 1;
+}
+
+namespace
+{
+
+// The state of a list of entities that share a value: -1 until the first, then 1 + the value while
+// every entity has it, 0 once two differ.
+class SharedValueState
+{
+public:
+    void Add(int value)
+    {
+        if (m_State == -1)
+        {
+            m_State = 1 + value;
+        }
+        else if (m_State != 1 + value)
+        {
+            m_State = 0;
+        }
+    }
+    int Get() const { return m_State; }
+
+private:
+    int m_State = -1;
+};
+
+// 0 when no entity counts, 2 when all do, else 1.
+int GetCountState(int counted, int total)
+{
+    return counted == 0 ? 0 : counted == total ? 2 : 1;
+}
+
+} // namespace
+
+int UserActionSystem::GetAutoAttackRangeState() const
+{
+    EntityList ships;
+    GetEntities(SelectionFilter::TacticsShips, ships);
+    SharedValueState state;
+    for (EntityList::ConstIterator i = ships.Begin(); i != ships.End(); ++i)
+    {
+        if (const IAttacker* const pAttacker = (*i)->GetIAttackerPtr())
+        {
+            const AutoAttackRange::Enum range = pAttacker->GetAutoAttackRange(UISimulationContext::UI);
+            if (range != AutoAttackRange::Invalid)
+            {
+                state.Add(range);
+            }
+        }
+    }
+    return state.Get();
+}
+
+int UserActionSystem::GetCohesionRangeState() const
+{
+    EntityList leaders;
+    GetEntities(SelectionFilter::FleetLeaders, leaders);
+    SharedValueState state;
+    for (EntityList::ConstIterator i = leaders.Begin(); i != leaders.End(); ++i)
+    {
+        const IFleetMember* const pMember = (*i)->GetIFleetMemberPtr();
+        const Entity* const pFleet = pMember != nullptr ? pMember->GetFleet() : nullptr;
+        if (pFleet != nullptr && pFleet->GetIFleetPtr() != nullptr)
+        {
+            const CohesionRange::Enum range = pFleet->GetIFleetPtr()->GetCohesionRange(UISimulationContext::UI);
+            if (range != CohesionRange::Invalid)
+            {
+                state.Add(range);
+            }
+        }
+    }
+    return state.Get();
+}
+
+int UserActionSystem::GetAutoAttackState() const
+{
+    EntityList attackers;
+    GetEntities(SelectionFilter::Attackers, attackers);
+    int on = 0;
+    for (EntityList::ConstIterator i = attackers.Begin(); i != attackers.End(); ++i)
+    {
+        const IAttacker* const pAttacker = (*i)->GetIAttackerPtr();
+        on += pAttacker != nullptr && pAttacker->IsAutoAttackEnabled(UISimulationContext::UI) ? 1 : 0;
+    }
+    return GetCountState(on, attackers.Size());
+}
+
+int UserActionSystem::GetMoveOrderState() const
+{
+    EntityList movers;
+    GetEntities(SelectionFilter::Movers, movers);
+    ASSERT(movers.Size() > 0);
+    int moving = 0;
+    for (EntityList::ConstIterator i = movers.Begin(); i != movers.End(); ++i)
+    {
+        const int order = IOrder::GetCurrentOrderType(*i);
+        moving += order == OrderType::MOVETOLERANCE || order == OrderType::MOVEARBITRARY ? 1 : 0;
+    }
+    return GetCountState(moving, movers.Size());
+}
+
+bool UserActionSystem::IsSubSelectedAutoAttackOn() const
+{
+    const Entity* const pShip = m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::Attackers);
+    ASSERT(pShip != nullptr);
+    const IAttacker* const pAttacker = pShip != nullptr ? pShip->GetIAttackerPtr() : nullptr;
+    return pAttacker != nullptr && pAttacker->IsAutoAttackEnabled(UISimulationContext::UI);
+}
+
+bool UserActionSystem::IsSubSelectedAutoJoinFleetOn() const
+{
+    const Entity* const pFleetMember = m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::FleetMembers);
+    ASSERT(pFleetMember != nullptr);
+    const IFleetMember* const pMember = pFleetMember != nullptr ? pFleetMember->GetIFleetMemberPtr() : nullptr;
+    return pMember != nullptr && pMember->IsAutoJoinFleetEnabled(UISimulationContext::UI);
+}
+
+bool UserActionSystem::IsSubSelectedAutoSpendOn() const
+{
+    const Entity* const pCapitalShip = m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::CapitalShips);
+    ASSERT(pCapitalShip != nullptr);
+    const ICapitalShip* const pPart = pCapitalShip != nullptr ? pCapitalShip->GetICapitalShipPtr() : nullptr;
+    return pPart != nullptr && pPart->IsAutoSpendAbilityPointsEnabled();
+}
+
+const wchar_t* UserActionSystem::AutoAttackRangeStateToStringID(int state)
+{
+    static const wchar_t* const TEXTS[] = {
+        L"IDS_CAPITALSHIPAUTOATTACKRANGESTATE_MIXED", L"IDS_CAPITALSHIPAUTOATTACKRANGESTATE_ALLNONE",
+        L"IDS_CAPITALSHIPAUTOATTACKRANGESTATE_ALLLOCALAREA", L"IDS_CAPITALSHIPAUTOATTACKRANGESTATE_ALLGRAVITYWELL"};
+    return state >= 0 && state < 4 ? TEXTS[state] : nullptr;
+}
+
+const wchar_t* UserActionSystem::CohesionRangeStateToStringID(int state)
+{
+    static const wchar_t* const TEXTS[] = {L"IDS_FLEETCOHESIONRANGESTATE_MIXED", L"IDS_FLEETCOHESIONRANGESTATE_ALLNONE",
+                                           L"IDS_FLEETCOHESIONRANGESTATE_ALLNEAR",
+                                           L"IDS_FLEETCOHESIONRANGESTATE_ALLFAR"};
+    return state >= 0 && state < 4 ? TEXTS[state] : nullptr;
+}
+
+const wchar_t* UserActionSystem::GroupMoveStateToStringID(int state)
+{
+    static const wchar_t* const TEXTS[] = {L"IDS_GROUPMOVESTATE_NONE_GROUPED", L"IDS_GROUPMOVESTATE_SOME_GROUPED",
+                                           L"IDS_GROUPMOVESTATE_ALL_GROUPED"};
+    return state >= 0 && state < 3 ? TEXTS[state] : nullptr;
+}
+
+const wchar_t* UserActionSystem::AutoAttackStateToStringID(int state)
+{
+    static const wchar_t* const TEXTS[] = {L"IDS_AUTOATTACKSTATE_NONE", L"IDS_AUTOATTACKSTATE_SOME",
+                                           L"IDS_AUTOATTACKSTATE_ALL"};
+    return state >= 0 && state < 3 ? TEXTS[state] : nullptr;
 }
 
 void UserActionSystem::ToggleGroupHyperspace()

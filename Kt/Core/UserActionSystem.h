@@ -205,6 +205,25 @@ public:
     void LaunchOrDockSquads(bool isLaunch);
     // How many formation members move with their group: 0 none, 1 some, 2 all.
     int GetGroupMoveState() const;
+    // The auto-attack range the selected tactics ships share: -1 no entity, 0 mixed, 1 all none,
+    // 2 all local area, 3 all gravity well.
+    int GetAutoAttackRangeState() const;
+    // The cohesion range the selected fleet leaders' fleets share: -1 no entity, 0 mixed, 1 all none,
+    // 2 all near, 3 all far.
+    int GetCohesionRangeState() const;
+    // How many selected attackers attack on their own: 0 none (or no attacker), 1 some, 2 all.
+    int GetAutoAttackState() const;
+    // How many selected movers are under a move order: 0 none, 1 some, 2 all.
+    int GetMoveOrderState() const;
+    // The sub-selected attacker's, fleet member's and capital ship's switches; false without one.
+    bool IsSubSelectedAutoAttackOn() const;
+    bool IsSubSelectedAutoJoinFleetOn() const;
+    bool IsSubSelectedAutoSpendOn() const;
+    // The string ids of the states above; null for a value without a text.
+    static const wchar_t* AutoAttackRangeStateToStringID(int state);
+    static const wchar_t* CohesionRangeStateToStringID(int state);
+    static const wchar_t* GroupMoveStateToStringID(int state);
+    static const wchar_t* AutoAttackStateToStringID(int state);
 
     // Abilities of the sub-selected ability user.
     void UseAbility(int slot);

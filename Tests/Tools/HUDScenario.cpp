@@ -14,23 +14,41 @@
 #include "Kt/Core/Cursor.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameEvent.h"
+#include "Kt/Core/Selection.h"
 #include "Kt/Core/UserActionSystem.h"
+#include "Kt/Core/UserInterface.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IAbility.h"
+#include "Kt/Entity/Interfaces/ICapitalShip.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IMesh.h"
+#include "Kt/Entity/Interfaces/IName.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IShipBuilder.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/Market.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Kt/Render/GalaxyCamera.h"
+#include "Kt/UserInput/UserInputID.h"
+#include "Kt/Window/HUDWindows/BottomUserInputGridWindow.h"
+#include "Kt/Window/HUDWindows/BottomWindow.h"
 #include "Kt/Window/HUDWindows/ChatWindow.h"
+#include "Kt/Window/HUDWindows/DetailedInfoCardWindow.h"
 #include "Kt/Window/HUDWindows/GameEventWindow.h"
 #include "Kt/Window/HUDWindows/QuickMarketWindow.h"
 #include "Kt/Window/Support/HUD.h"
+#include "Kt/Window/Support/UserInputActionButton.h"
 #include "Tests/Support/FakeClock.h"
 #include "Tests/Tools/ReferencePicture.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cwchar>
+#include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace Yarv::Testing
 {
@@ -44,6 +62,43 @@ constexpr int HUD_FIRST_TICK = 40;
 // Frames a step may wait for what it expects.
 constexpr int HUD_WAIT_FRAMES = 200;
 constexpr const wchar_t* CHAT_TEXT = L"gg!";
+// Frames the camera is given to settle on an entity it was sent to.
+constexpr int HUD_SETTLE_FRAMES = 60;
+// Ticks for a command sent now to have executed.
+constexpr int HUD_COMMAND_TICKS = 60;
+// Frames the wheel is given to bring the camera near a ship, and frames between two of its notches.
+constexpr int HUD_ZOOM_FRAMES = 500;
+constexpr int HUD_WHEEL_FRAMES = 5;
+// The Q and W keys' scan codes (USB usage ids): the hot keys of the action grid's slots (0, 0) and (1, 0).
+constexpr int USB_USAGE_Q = 20;
+constexpr int USB_USAGE_W = 26;
+// The name typed into the rename window.
+constexpr const wchar_t* SHIP_NAME = L"Scripted";
+
+GalaxyCamera* GetHUDCamera()
+{
+    UserInterface::Environment environment;
+    return environment.GetMainCamera();
+}
+
+// The local player's first living capital ship.
+Entity* FindCapitalShip(IPlayer& player)
+{
+    const EntityList& ships = player.GetOwnedCapitalShips();
+    for (EntityList::ConstIterator i = ships.Begin(); i != ships.End(); ++i)
+    {
+        if (!IDamage::IsEntityDead(*i))
+        {
+            return *i;
+        }
+    }
+    return nullptr;
+}
+
+BottomUserInputGridWindow& GetGrid()
+{
+    return g_HUD.GetBottomWindow()->GetUserInputGridWindow();
+}
 
 IPlayer* GetHUDLocalPlayer()
 {
@@ -76,6 +131,35 @@ struct HUDScenario::State
         TypeChat,
         SendChat,
         WatchChat,
+        AimAtHome,
+        ClickHome,
+        CheckHome,
+        CheckAutoPlace,
+        OpenModulePage,
+        BuildFactory,
+        WatchFactory,
+        OpenFrigatePage,
+        QueueFrigate,
+        WatchFrigate,
+        AimAtShip,
+        ClickShip,
+        CheckShip,
+        UseAbilityFromGrid,
+        WatchGridAbility,
+        OpenInternals,
+        UpgradeAbility,
+        WatchUpgrade,
+        CloseInternals,
+        PressAbilityKey,
+        ReleaseAbilityKey,
+        WatchKeyAbility,
+        OpenRename,
+        TypeName,
+        CheckName,
+        HoverShip,
+        CheckShipCard,
+        CheckRecord,
+        Clicking,
         Done,
     };
 
@@ -101,9 +185,31 @@ struct HUDScenario::State
     bool isPassed = false;
     std::map<int, Stock> stocks;
     std::wstring lastNotice;
+    // A click in progress: the cursor is placed, the button pressed a few frames later and released
+    // on the next frame; then the step after it follows.
+    int clickX = 0;
+    int clickY = 0;
+    int clickPhase = 0;
+    Step afterClick = Step::Done;
+    Entity* pHome = nullptr;
+    Entity* pShip = nullptr;
+    int startTick = 0;
+    int frigateRequests = 0;
+    // The last frame the wheel turned on while aiming.
+    int zoomedFrame = 0;
+    // The pictures beside the chat's: the bar with the queued frigate and the renamed ship's card.
+    std::string SiblingPicture(const char* name) const
+    {
+        const size_t slash = picturePath.find_last_of('/');
+        return (slash == std::string::npos ? std::string() : picturePath.substr(0, slash + 1)) + name;
+    }
 
     void Finish(bool isPassedNow, const char* text)
     {
+        if (!isPassedNow && g_HUD.GetBottomWindow() != nullptr)
+        {
+            PrintGrid();
+        }
         printf("%s: %s\n", isPassedNow ? "PASS" : "FAIL", text);
         fflush(stdout);
         isPassed = isPassedNow;
@@ -216,7 +322,11 @@ struct HUDScenario::State
             case Step::WatchChat:
                 CheckChat();
                 return;
+            case Step::Clicking:
+                Click();
+                return;
             default:
+                PlayHand();
                 return;
         }
     }
@@ -301,7 +411,596 @@ struct HUDScenario::State
                 return;
             }
         }
-        Finish(true, "a click bought metal from the quick market and a typed line came back into the chat");
+        Next(Step::AimAtHome);
+    }
+
+    void StartClick(int x, int y, Step then)
+    {
+        clickX = x;
+        clickY = y;
+        clickPhase = 0;
+        afterClick = then;
+        Platform::Input::Script::PlaceCursor(x, y);
+        Next(Step::Clicking);
+    }
+
+    void StartSlotClick(int action, Step then, const char* what)
+    {
+        // The grid is rebuilt when the input of the last click is handled: a few frames are given to it.
+        const Rectangle area = GetGrid().GetActionSlotArea(action);
+        if (area.m_Right <= area.m_Left)
+        {
+            IsTimedOut(what);
+            return;
+        }
+        StartClick((area.m_Left + area.m_Right) / 2, (area.m_Top + area.m_Bottom) / 2, then);
+    }
+
+    void Click()
+    {
+        // A few frames for the window under the cursor to answer it before the press.
+        if (clickPhase == 0 && frames >= 3)
+        {
+            Platform::Input::Script::PressMouseButton(0);
+            clickPhase = 1;
+        }
+        else if (clickPhase == 1)
+        {
+            Platform::Input::Script::ReleaseMouseButton(0);
+            Next(afterClick);
+        }
+    }
+
+    // The camera is sent to the entity, given time to settle, and the cursor placed on it; true once
+    // the view has the entity under the cursor.
+    bool AimAt(Entity* pEntity, const char* what)
+    {
+        if (frames == 1)
+        {
+            UserInterface::Environment().ZoomToEntity(pEntity);
+            zoomedFrame = 0;
+            return false;
+        }
+        if (frames < HUD_SETTLE_FRAMES)
+        {
+            return false;
+        }
+        int x = 0;
+        int y = 0;
+        GalaxyCamera* const pCamera = GetHUDCamera();
+        if (pCamera == nullptr || !pCamera->ProjectPositionToScreen(ISpatial::GetEntityPosition(pEntity), x, y))
+        {
+            Finish(false, what);
+            return false;
+        }
+        Platform::Input::Script::PlaceCursor(x, y);
+        clickX = x;
+        clickY = y;
+        // A ship seen from afar shows only as an icon: the wheel brings the camera nearer, a notch at
+        // a time, until it is drawn as a model.
+        const IMesh* const pMesh = pEntity->GetIMeshPtr();
+        if (pMesh != nullptr && !pMesh->GetMeshVisibility().IsNear(0))
+        {
+            if (frames > HUD_ZOOM_FRAMES)
+            {
+                Finish(false, what);
+            }
+            else if (frames % HUD_WHEEL_FRAMES == 0)
+            {
+                Platform::Input::Script::RollWheel(1.0f);
+            }
+            zoomedFrame = frames;
+            return false;
+        }
+        // The camera settles after the last notch before the cursor is asked.
+        if (frames < zoomedFrame + HUD_SETTLE_FRAMES / 2)
+        {
+            return false;
+        }
+        if (g_UserInterface.GetEntityUnderCursor() == pEntity)
+        {
+            return true;
+        }
+        if (frames > zoomedFrame + HUD_WAIT_FRAMES)
+        {
+            Finish(false, what);
+        }
+        return false;
+    }
+
+    bool IsSelectedAlone(const Entity* pEntity) const
+    {
+        return g_Selection.GetSelectedEntities().Size() == 1 && g_Selection.IsSelected(pEntity);
+    }
+
+    // The command of the id the local player sent after the tick, executed; null when none.
+    static const Command* FindExecutedSince(int32_t commandId, int sinceTick, int& executeTick)
+    {
+        const CommandSystem& commands = g_Game.GetCommandSystem();
+        for (int i = 0; i < commands.GetClumpCount(); ++i)
+        {
+            const CommandSystem::SimulationCommandClump& clump = commands.GetClump(i);
+            // A clump has run once the count of ticks done passed its tick.
+            if (clump.executeTick <= sinceTick || clump.executeTick >= g_TimeSystem.GetTick())
+            {
+                continue;
+            }
+            for (int c = 0; c < clump.commands.Size(); ++c)
+            {
+                if (clump.commands[c]->GetCommandId() == commandId)
+                {
+                    executeTick = clump.executeTick;
+                    return clump.commands[c];
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    // Waits for the command; true once it executed, sent by the local player.
+    bool WaitForCommand(int32_t commandId, const char* what)
+    {
+        int tick = 0;
+        const Command* const pCommand = FindExecutedSince(commandId, startTick, tick);
+        if (pCommand == nullptr)
+        {
+            if (g_TimeSystem.GetTick() > startTick + HUD_COMMAND_TICKS)
+            {
+                Finish(false, what);
+            }
+            return false;
+        }
+        const IPlayer* const pPlayer = GetHUDLocalPlayer();
+        if (pPlayer == nullptr || pCommand->GetSenderPlayerIndex() != pPlayer->GetIndex())
+        {
+            Finish(false, "a command came from another player than the local one");
+            return false;
+        }
+        printf("command %d from player %d executed at tick %d\n", commandId, pCommand->GetSenderPlayerIndex(), tick);
+        return true;
+    }
+
+    const IAbility* GetShipAbility(int slot) const
+    {
+        const Entity* const pAbility = g_UserActionSystem.GetAbilityInSlot(pShip, slot);
+        return pAbility != nullptr ? pAbility->GetIAbilityPtr() : nullptr;
+    }
+
+    bool CheckPicture(const char* name, const Rectangle& area, const char* what)
+    {
+        if (picturePath.empty())
+        {
+            return true;
+        }
+        const std::string path = SiblingPicture(name);
+        const char* const pFault = ReferencePicture::CheckArea(path, area, isPictureUpdate);
+        if (!isPictureUpdate)
+        {
+            printf("%s %s its picture\n", what, pFault == nullptr ? "matches" : "differs from");
+        }
+        if (pFault != nullptr)
+        {
+            Finish(false, pFault);
+            return false;
+        }
+        return true;
+    }
+
+    void PlayHand()
+    {
+        IPlayer* const pPlayer = GetHUDLocalPlayer();
+        if (pPlayer == nullptr)
+        {
+            Finish(false, "there is no local player");
+            return;
+        }
+        switch (step)
+        {
+            case Step::AimAtHome:
+                pHome = pPlayer->GetHomePlanet();
+                if (pHome == nullptr)
+                {
+                    Finish(false, "the local player has no home planet");
+                    return;
+                }
+                if (AimAt(pHome, "the home planet never came under the cursor"))
+                {
+                    StartClick(clickX, clickY, Step::CheckHome);
+                }
+                return;
+            case Step::CheckHome:
+                if (!IsSelectedAlone(pHome))
+                {
+                    IsTimedOut("a click on the home planet did not select it alone");
+                    return;
+                }
+                printf("a click selected the home planet \"%ls\"\n", InfoCardName(pHome));
+                // The home planet has no frigate factory yet: modules are to be placed on their own.
+                if (const UserInputActionButton* const pButton =
+                        g_HUD.GetBottomWindow()->FindActionButton(UserInputID::ActionToggleIsAutoPlaceModuleActive))
+                {
+                    const Rectangle& area = pButton->GetRect();
+                    StartClick((area.m_Left + area.m_Right) / 2, (area.m_Top + area.m_Bottom) / 2,
+                               Step::CheckAutoPlace);
+                    return;
+                }
+                Finish(false, "the bottom bar has no button that places modules on their own");
+                return;
+            case Step::CheckAutoPlace:
+                if (!Settings::GetBool(SettingIndex::IsAutoPlaceModuleActive))
+                {
+                    IsTimedOut("the button did not turn the placing of modules on their own on");
+                    return;
+                }
+                Next(Step::OpenModulePage);
+                return;
+            case Step::OpenModulePage:
+                StartSlotClick(UserInputID::ACTION_PLANET_OPENPLANETMODULEMANAGEMENT_ORBIT0, Step::BuildFactory,
+                               "the home planet's grid holds no module page");
+                return;
+            case Step::BuildFactory:
+            {
+                int factorySlot = -1;
+                for (int i = 0; i < 20 && factorySlot < 0; ++i)
+                {
+                    const EntityDefName type = g_UserActionSystem.GetPlanetModuleSlotType(i);
+                    if (type.IsValid() && std::wcsstr(type.GetText(), L"FrigateFactory") != nullptr)
+                    {
+                        factorySlot = i;
+                    }
+                }
+                if (factorySlot < 0)
+                {
+                    Finish(false, "the module page offers no frigate factory");
+                    return;
+                }
+                startTick = g_TimeSystem.GetTick();
+                StartSlotClick(UserInputID::ActionPlanetBuildPlanetModule0 + factorySlot, Step::WatchFactory,
+                               "the module page holds no frigate factory slot");
+                return;
+            }
+            case Step::WatchFactory:
+                if (!WaitForCommand(CommandID::ADD_REMOVE_PLANET_MODULE,
+                                    "the frigate factory's slot sent no module that executed"))
+                {
+                    return;
+                }
+                StartSlotClick(UserInputID::ACTION_PLANET_CLOSEPLANETMODULEMANAGEMENT_ORBIT0, Step::OpenFrigatePage,
+                               "the module page holds no way back");
+                return;
+            case Step::OpenFrigatePage:
+                StartSlotClick(UserInputID::ACTION_PLANET_OPENFRIGATEMANAGEMENT0, Step::QueueFrigate,
+                               "the home planet's grid holds no frigate page");
+                return;
+            case Step::QueueFrigate:
+            {
+                const IShipBuilder* const pBuilder = pHome->GetIShipBuilderPtr();
+                const EntityDefName frigate = g_UserActionSystem.GetFrigateSlotType(0);
+                if (pBuilder == nullptr || !frigate.IsValid())
+                {
+                    Finish(false, "the home planet builds no frigates");
+                    return;
+                }
+                frigateRequests =
+                    pBuilder->GetNumFrigateRequests(frigate, pPlayer->GetIndex(), UISimulationContext::Simulation);
+                startTick = g_TimeSystem.GetTick();
+                StartSlotClick(UserInputID::ACTION_PLANET_BUILD_FRIGATE_0, Step::WatchFrigate,
+                               "the frigate page holds no first frigate");
+                return;
+            }
+            case Step::WatchFrigate:
+            {
+                if (!WaitForCommand(CommandID::ADD_FRIGATE_REQUEST, "the frigate button sent no request that executed"))
+                {
+                    if (step == Step::Done)
+                    {
+                        printf("the first frigate can be requested: status %d\n",
+                               pHome->GetIShipBuilderPtr()->GetCanRequestShipStatusForFrigate(
+                                   g_UserActionSystem.GetFrigateSlotType(0), pPlayer->GetIndex(), false, false, false,
+                                   UISimulationContext::UI));
+                    }
+                    return;
+                }
+                const int requests = pHome->GetIShipBuilderPtr()->GetNumFrigateRequests(
+                    g_UserActionSystem.GetFrigateSlotType(0), pPlayer->GetIndex(), UISimulationContext::Simulation);
+                printf("the home planet's requests of the first frigate went from %d to %d\n", frigateRequests,
+                       requests);
+                if (requests != frigateRequests + 1)
+                {
+                    Finish(false, "the frigate button did not queue one frigate");
+                    return;
+                }
+                // The bar shows the frigate page with the queued frigate's count and progress.
+                if (!CheckPicture("HUDFrigateQueued.png", g_HUD.GetBottomWindow()->GetRect(),
+                                  "the bottom bar with the queued frigate"))
+                {
+                    return;
+                }
+                pShip = FindCapitalShip(*pPlayer);
+                if (pShip == nullptr)
+                {
+                    Finish(false, "the local player has no capital ship");
+                    return;
+                }
+                Next(Step::AimAtShip);
+                return;
+            }
+            case Step::AimAtShip:
+                if (AimAt(pShip, "the capital ship never came under the cursor"))
+                {
+                    StartClick(clickX, clickY, Step::CheckShip);
+                }
+                return;
+            case Step::CheckShip:
+                if (!IsSelectedAlone(pShip))
+                {
+                    IsTimedOut("a click on the capital ship did not select it alone");
+                    return;
+                }
+                printf("a click selected the capital ship \"%ls\" with %d unspent ability points\n",
+                       InfoCardName(pShip),
+                       pShip->GetICapitalShipPtr()->GetUnspentAbilityPoints(UISimulationContext::Simulation));
+                Next(Step::UseAbilityFromGrid);
+                return;
+            case Step::UseAbilityFromGrid:
+                if (GetShipAbility(0) == nullptr || !GetShipAbility(0)->IsLevelValid(UISimulationContext::Simulation))
+                {
+                    Finish(false, "the capital ship's first ability cannot be used");
+                    return;
+                }
+                startTick = g_TimeSystem.GetTick();
+                StartSlotClick(UserInputID::ACTION_CAPITALSHIP_ABILITY_0, Step::WatchGridAbility,
+                               "the grid holds no first ability");
+                return;
+            case Step::WatchGridAbility:
+                if (!WaitForCommand(CommandID::SET_CAPITAL_SHIP_USE_ABILITY,
+                                    "the grid's ability slot sent no use that executed"))
+                {
+                    return;
+                }
+                if (!IsCoolingDown(0, "the ability used from the grid"))
+                {
+                    return;
+                }
+                Next(Step::OpenInternals);
+                return;
+            case Step::OpenInternals:
+                StartSlotClick(UserInputID::ACTION_CAPITALSHIP_OPENMANAGEINTERNALS, Step::UpgradeAbility,
+                               "the grid holds no ability page");
+                return;
+            case Step::UpgradeAbility:
+                startTick = g_TimeSystem.GetTick();
+                StartSlotClick(UserInputID::ACTION_CAPITALSHIP_ABILITY_UPGRADE_0 + 1, Step::WatchUpgrade,
+                               "the ability page holds no second ability");
+                return;
+            case Step::WatchUpgrade:
+                if (!WaitForCommand(CommandID::INCREASE_CAPITAL_ABILITY_LEVEL,
+                                    "the ability page sent no level increase that executed"))
+                {
+                    return;
+                }
+                if (GetShipAbility(1) == nullptr || !GetShipAbility(1)->IsLevelValid(UISimulationContext::Simulation))
+                {
+                    Finish(false, "the second ability did not gain a level");
+                    return;
+                }
+                Next(Step::CloseInternals);
+                return;
+            case Step::CloseInternals:
+                // The page closes by itself once the ship has no point left to spend.
+                if (GetGrid().GetActionSlotArea(UserInputID::ACTION_CAPITALSHIP_CLOSEMANAGEINTERNALS).m_Right <= 0)
+                {
+                    printf("the ability page closed once the point was spent\n");
+                    Next(Step::PressAbilityKey);
+                    return;
+                }
+                StartSlotClick(UserInputID::ACTION_CAPITALSHIP_CLOSEMANAGEINTERNALS, Step::PressAbilityKey,
+                               "the ability page holds no way back");
+                return;
+            case Step::PressAbilityKey:
+                if (GetGrid().GetActionSlotArea(UserInputID::ACTION_CAPITALSHIP_ABILITY_0 + 1).m_Right <= 0)
+                {
+                    IsTimedOut("the grid did not come back to the abilities");
+                    return;
+                }
+                // Away from the grid: the key alone acts.
+                Platform::Input::Script::PlaceCursor(320, 200);
+                startTick = g_TimeSystem.GetTick();
+                Platform::Input::Script::PressKey(Platform::Input::KeyCodeFromSdlScancode(USB_USAGE_W));
+                Next(Step::ReleaseAbilityKey);
+                return;
+            case Step::ReleaseAbilityKey:
+                if (frames >= 3)
+                {
+                    Platform::Input::Script::ReleaseKey(Platform::Input::KeyCodeFromSdlScancode(USB_USAGE_W));
+                    Next(Step::WatchKeyAbility);
+                }
+                return;
+            case Step::WatchKeyAbility:
+                if (!WaitForCommand(CommandID::SET_CAPITAL_SHIP_USE_ABILITY,
+                                    "the second ability's hot key sent no use that executed"))
+                {
+                    return;
+                }
+                if (!IsCoolingDown(1, "the ability used by its hot key"))
+                {
+                    return;
+                }
+                Next(Step::OpenRename);
+                return;
+            case Step::OpenRename:
+            {
+                const UserInputActionButton* const pButton =
+                    g_HUD.GetBottomWindow()->FindActionButton(UserInputID::ActionOpenRenameWindow);
+                if (pButton == nullptr)
+                {
+                    Finish(false, "the bottom bar has no rename button");
+                    return;
+                }
+                const Rectangle& area = pButton->GetRect();
+                StartClick((area.m_Left + area.m_Right) / 2, (area.m_Top + area.m_Bottom) / 2, Step::TypeName);
+                return;
+            }
+            case Step::TypeName:
+                if (!g_HUD.IsRenameWindowOpen())
+                {
+                    IsTimedOut("a click on the rename button did not open the rename window");
+                    return;
+                }
+                // The entry holds the ship's name: it is erased, the new one typed and confirmed.
+                for (int i = 0; i < 32; ++i)
+                {
+                    DeliverCharacter(8);
+                }
+                for (const wchar_t* p = SHIP_NAME; *p != 0; ++p)
+                {
+                    DeliverCharacter(*p);
+                }
+                DeliverCharacter(L'\r');
+                startTick = g_TimeSystem.GetTick();
+                Next(Step::CheckName);
+                return;
+            case Step::CheckName:
+                if (!WaitForCommand(CommandID::RENAME_ENTITY, "the rename window sent no rename that executed"))
+                {
+                    return;
+                }
+                printf("the capital ship is named \"%ls\"\n", pShip->GetINamePtr()->GetName());
+                if (std::wcscmp(pShip->GetINamePtr()->GetName(), SHIP_NAME) != 0 || g_HUD.IsRenameWindowOpen())
+                {
+                    Finish(false, "the rename window did not rename the ship");
+                    return;
+                }
+                Next(Step::HoverShip);
+                return;
+            case Step::HoverShip:
+            {
+                int x = 0;
+                int y = 0;
+                GalaxyCamera* const pCamera = GetHUDCamera();
+                if (pCamera == nullptr || !pCamera->ProjectPositionToScreen(ISpatial::GetEntityPosition(pShip), x, y))
+                {
+                    Finish(false, "the capital ship left the screen");
+                    return;
+                }
+                Platform::Input::Script::PlaceCursor(x, y);
+                Next(Step::CheckShipCard);
+                return;
+            }
+            case Step::CheckShipCard:
+            {
+                const DetailedInfoCardContext& context = g_DetailedInfoCardWindow.GetContext();
+                if (!g_DetailedInfoCardWindow.IsVisible() || context.kind != DetailedInfoCardContext::EntityKind ||
+                    context.m_pTarget != pShip)
+                {
+                    IsTimedOut("the cursor on the capital ship did not show its card");
+                    return;
+                }
+                // A few frames for the card to stand still.
+                if (frames < 5)
+                {
+                    return;
+                }
+                printf("the cursor on the capital ship shows its card\n");
+                Rectangle backdrop;
+                int mode = 0;
+                const Rectangle screen(0, 0, g_HUD.GetRect().m_Right, g_HUD.GetRect().m_Bottom);
+                g_DetailedInfoCardWindow.Layout(screen, backdrop, mode);
+                if (!CheckPicture("HUDShipCard.png", backdrop, "the renamed ship's card"))
+                {
+                    return;
+                }
+                Next(Step::CheckRecord);
+                return;
+            }
+            case Step::CheckRecord:
+                CheckRecord(*pPlayer);
+                return;
+            default:
+                return;
+        }
+    }
+
+    // What the grid offers, slot by slot, for a report of a failed step.
+    static void PrintGrid()
+    {
+        const UserInputGrid& grid = GetGrid().GetGrid();
+        for (int row = 0; row < grid.GetHeight(); ++row)
+        {
+            for (int column = 0; column < grid.GetWidth(); ++column)
+            {
+                const UserInputGrid::SlotInfo& slot = grid.GetSlot(column, row);
+                printf("slot %d,%d: actions %d, %d at %d,%d..%d,%d\n", column, row, slot.button0Action,
+                       slot.button1Action, slot.area.m_Left, slot.area.m_Top, slot.area.m_Right, slot.area.m_Bottom);
+            }
+        }
+    }
+
+    bool IsCoolingDown(int slot, const char* what)
+    {
+        const IAbility* const pAbility = GetShipAbility(slot);
+        const float remaining =
+            pAbility != nullptr ? pAbility->GetRemainingCooldown(UISimulationContext::Simulation) : 0.0f;
+        printf("%s cools down for %.2f s more\n", what, static_cast<double>(remaining));
+        if (remaining <= 0.0f)
+        {
+            Finish(false, "the used ability does not cool down");
+            return false;
+        }
+        return true;
+    }
+
+    static const wchar_t* InfoCardName(const Entity* pEntity)
+    {
+        const IName* const pName = pEntity->GetINamePtr();
+        return pName != nullptr ? pName->GetName() : L"";
+    }
+
+    // The game's record holds every command the hand gave, in the order given, each from the local player.
+    void CheckRecord(const IPlayer& player)
+    {
+        const int32_t expected[] = {CommandID::CHANGE_MARKET,
+                                    CommandID::IN_GAME_CHAT_MESSAGE,
+                                    CommandID::ADD_REMOVE_PLANET_MODULE,
+                                    CommandID::ADD_FRIGATE_REQUEST,
+                                    CommandID::SET_CAPITAL_SHIP_USE_ABILITY,
+                                    CommandID::INCREASE_CAPITAL_ABILITY_LEVEL,
+                                    CommandID::SET_CAPITAL_SHIP_USE_ABILITY,
+                                    CommandID::RENAME_ENTITY};
+        std::vector<int32_t> recorded;
+        const CommandSystem& commands = g_Game.GetCommandSystem();
+        for (int i = 0; i < commands.GetClumpCount(); ++i)
+        {
+            const CommandVector& clump = commands.GetClump(i).commands;
+            for (int c = 0; c < clump.Size(); ++c)
+            {
+                if (clump[c]->GetSenderPlayerIndex() != player.GetIndex())
+                {
+                    continue;
+                }
+                for (const int32_t id : expected)
+                {
+                    if (clump[c]->GetCommandId() == id)
+                    {
+                        recorded.push_back(id);
+                        break;
+                    }
+                }
+            }
+        }
+        printf("the record holds %zu of the hand's commands:", recorded.size());
+        for (const int32_t id : recorded)
+        {
+            printf(" %d", id);
+        }
+        printf("\n");
+        if (recorded != std::vector<int32_t>(std::begin(expected), std::end(expected)))
+        {
+            Finish(false, "the record does not hold the hand's commands in their order");
+            return;
+        }
+        Finish(true, "the hand bought metal, chatted, queued a frigate, used two abilities, renamed the ship and "
+                     "saw its card");
     }
 };
 

@@ -17,7 +17,8 @@
 //
 // With "hud PICTURE [--update]": the HUD scenario (HUDScenario.h) in a window: a click on the quick
 // market buys metal and a typed chat line comes back into the chat window; the frame that shows it is
-// compared with the picture (or written to it).
+// compared with the picture (or written to it); then the hand queues a frigate at the home planet,
+// uses two abilities of the capital ship, renames it and sees its card, through the HUD alone.
 //
 // With "--bottom-bar PICTURE [--update]", once the ship is selected the bottom bar, which then
 // shows the ship's hull, shields and antimatter, is compared with the picture (or written to it),

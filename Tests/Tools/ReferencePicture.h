@@ -5,10 +5,12 @@
 #include "Engine/Core/Core.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/DirectX/D3D9.h"
+#include "Engine/Math/Rectangle.h"
 #include "Engine/Platform/ImagePng.h"
 #include "Engine/Platform/Os.h"
 #include "Engine/Render/Texture/ImageFile.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -133,6 +135,44 @@ inline const char* CheckFrame(const std::string& path, bool isUpdate)
         return nullptr;
     }
     return Compare(path, pixels, width, height) == 0 ? nullptr : "the screen differs from its picture";
+}
+
+// As CheckFrame, for one area of the frame alone (a bar, a card).
+inline const char* CheckArea(const std::string& path, const Rectangle& area, bool isUpdate)
+{
+    std::vector<uint32_t> frame;
+    int width = 0;
+    int height = 0;
+    if (!g_Core.GetD3D9()->GetDevice()->ReadBackBuffer(frame, width, height))
+    {
+        return "the frame could not be read back";
+    }
+    const int areaWidth = area.m_Right - area.m_Left;
+    const int areaHeight = area.m_Bottom - area.m_Top;
+    if (area.m_Left < 0 || area.m_Top < 0 || area.m_Right > width || area.m_Bottom > height || areaWidth <= 0 ||
+        areaHeight <= 0)
+    {
+        printf("the area %d, %d, %d, %d lies outside the %dx%d frame\n", area.m_Left, area.m_Top, area.m_Right,
+               area.m_Bottom, width, height);
+        return "the area lies outside the frame";
+    }
+    std::vector<uint32_t> pixels;
+    pixels.reserve(static_cast<size_t>(areaWidth) * static_cast<size_t>(areaHeight));
+    for (int y = area.m_Top; y < area.m_Bottom; ++y)
+    {
+        const auto row = frame.begin() + static_cast<std::ptrdiff_t>(y) * width;
+        pixels.insert(pixels.end(), row + area.m_Left, row + area.m_Right);
+    }
+    if (isUpdate)
+    {
+        if (!WritePng(path, pixels, areaWidth, areaHeight))
+        {
+            return "the picture could not be written";
+        }
+        printf("written: %s\n", path.c_str());
+        return nullptr;
+    }
+    return Compare(path, pixels, areaWidth, areaHeight) == 0 ? nullptr : "the area differs from its picture";
 }
 
 } // namespace Yarv::ReferencePicture

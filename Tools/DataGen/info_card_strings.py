@@ -135,19 +135,20 @@ CARD_LINES = [
     ("IDS_INFOCARD_CAPITALSHIPATTACK_AUTOATTACKRANGE", "Engagement range: *VALUE0*"),
     ("IDS_INFOCARD_CAPITALSHIPATTACK_COHESIONRANGE", "Fleet cohesion: *VALUE0*"),
     ("IDS_INFOCARD_CAPITALSHIPMOVE_GROUPHYPERSPACESTATUS", "Jumping as a group: *VALUE0*"),
-    ("IDS_INFOCARD_AUTOATTACKSTATE_NONE", "none"),
-    ("IDS_INFOCARD_AUTOATTACKSTATE_SOME", "some"),
-    ("IDS_INFOCARD_AUTOATTACKSTATE_ALL", "all"),
-    ("IDS_INFOCARD_RANGESTATE_MIXED", "mixed"),
-    ("IDS_INFOCARD_AUTOATTACKRANGE_NONE", "hold position"),
-    ("IDS_INFOCARD_AUTOATTACKRANGE_LOCALAREA", "nearby"),
-    ("IDS_INFOCARD_AUTOATTACKRANGE_GRAVITYWELL", "whole gravity well"),
-    ("IDS_INFOCARD_COHESIONRANGE_NONE", "none"),
-    ("IDS_INFOCARD_COHESIONRANGE_NEAR", "close"),
-    ("IDS_INFOCARD_COHESIONRANGE_FAR", "loose"),
-    ("IDS_INFOCARD_GROUPMOVESTATE_ALL", "all"),
-    ("IDS_INFOCARD_GROUPMOVESTATE_SOME", "some"),
-    ("IDS_INFOCARD_GROUPMOVESTATE_NONE", "none"),
+    ("IDS_AUTOATTACKSTATE_NONE", "none"),
+    ("IDS_AUTOATTACKSTATE_SOME", "some"),
+    ("IDS_AUTOATTACKSTATE_ALL", "all"),
+    ("IDS_CAPITALSHIPAUTOATTACKRANGESTATE_MIXED", "mixed"),
+    ("IDS_CAPITALSHIPAUTOATTACKRANGESTATE_ALLNONE", "hold position"),
+    ("IDS_CAPITALSHIPAUTOATTACKRANGESTATE_ALLLOCALAREA", "nearby"),
+    ("IDS_CAPITALSHIPAUTOATTACKRANGESTATE_ALLGRAVITYWELL", "whole gravity well"),
+    ("IDS_FLEETCOHESIONRANGESTATE_MIXED", "mixed"),
+    ("IDS_FLEETCOHESIONRANGESTATE_ALLNONE", "none"),
+    ("IDS_FLEETCOHESIONRANGESTATE_ALLNEAR", "close"),
+    ("IDS_FLEETCOHESIONRANGESTATE_ALLFAR", "loose"),
+    ("IDS_GROUPMOVESTATE_ALL_GROUPED", "all"),
+    ("IDS_GROUPMOVESTATE_SOME_GROUPED", "some"),
+    ("IDS_GROUPMOVESTATE_NONE_GROUPED", "none"),
     ("IDS_UNDETECTED_ENTITY_NAME", "Unknown"),
     ("IDS_ITEMSEPERATOR_MIDDLE", ", "),
     ("IDS_ITEMSEPERATOR_LAST", " and "),
@@ -161,10 +162,23 @@ BOTTOM_BAR_CARD_TITLES = [
     ("IDSBottomEntityInfoWindowInfoCardNamePlanetAllegiance", "Allegiance"),
     ("IDSBottomEntityInfoWindowInfoCardNamePlanetBonus", "Planet Bonus"),
     ("IDSBottomEntityInfoWindowInfoCardNamePlanetHealth", "Planet Health"),
+    # an ability that waits for antimatter: the seconds until the pool holds its cost, and its name
+    ("IDSBottomEntityInfoWindowInfoCardAbilityStatus", "*VALUE0* s until *VALUE1*"),
+    # the allegiance card
+    ("IDSBottomEntityInfoWindowInfoCardHomePlanetDistance", "Jumps to your home planet: *VALUE0*"),
+    ("IDSBottomEntityInfoWindowInfoCardNoHomePlanet", "You have no home planet"),
+    ("IDSBottomEntityInfoWindowInfoCardMaxAllegiance", "Highest allegiance: *VALUE0*"),
+    ("IDSBottomEntityInfoWindowInfoCardCurrentAllegiance", "Allegiance: *VALUE0*"),
+    ("IDSBottomEntityInfoWindowInfoCardAllegianceRate", "Change a second: *VALUE0*"),
+    ("IDSBottomEntityInfoWindowInfoCardTaxIncomeLostToAllegiance", "Tax income lost: *VALUE0*"),
+    ("IDSBottomEntityInfoWindowInfoCardExtractorIncomeLostToAllegiance", "Extractor income lost: *VALUE0*"),
+    ("IDSBottomEntityInfoWindowInfoCardTaxIncomeGainedFromAllegiance", "Tax income gained: *VALUE0*"),
+    ("IDSBottomEntityInfoWindowInfoCardExtractorIncomeGainedFromAllegiance", "Extractor income gained: *VALUE0*"),
 ]
 
 OWNED_PREFIXES = ("IDS_HUDICON_", "IDS_INFOCARD_", "IDS_InfoCard", "IDS_USERINPUTID_MAPPINGLABEL_",
-                  "IDS_UNDETECTED_ENTITY_NAME", "IDS_ITEMSEPERATOR_")
+                  "IDS_UNDETECTED_ENTITY_NAME", "IDS_ITEMSEPERATOR_", "IDS_AUTOATTACKSTATE_",
+                  "IDS_CAPITALSHIPAUTOATTACKRANGESTATE_", "IDS_FLEETCOHESIONRANGESTATE_", "IDS_GROUPMOVESTATE_")
 
 
 def string_entries():

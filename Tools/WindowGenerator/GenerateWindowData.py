@@ -576,6 +576,10 @@ def build_hud_skin():
                 brush("HUD_%s_%s" % (race, slot), overlay, (10, 10, 10, 10))
             elif slot == "FogOfWar":
                 brush("HUD_%s_%s" % (race, slot), fog, (0, 0, 0, 0))
+            elif slot == "Bandbox":
+                # A thin bright rim round a faint fill, stretched over the dragged box; its picture is
+                # placed after all others (below), so that theirs keep their places.
+                brush("HUD_%s_%s" % (race, slot), None, (2, 2, 2, 2))
             elif slot in action_icons:
                 brush("HUD_%s_%s" % (race, slot), action_icons[slot])
             elif slot == "InfoCardAttachedToBottomBackdrop":
@@ -615,6 +619,11 @@ def build_hud_skin():
         box = atlas.allocate(12, 12)
         draw_icon(atlas, box, colour, shape)
         brush("HUDIcon_Overlay" + name, box)
+
+    band = atlas.allocate(8, 8)
+    draw_band(atlas, band)
+    blocks = [(name, band if box is None else box, stretch, texture, content)
+              for name, box, stretch, texture, content in blocks]
 
     a.bool("onlyLoadOnDemand", False)
     a.int("brushCount", len(blocks))

@@ -8,10 +8,17 @@
 #include "Kt/Core/Game.h"
 #include "Kt/Core/Selection.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IAbility.h"
+#include "Kt/Entity/Interfaces/IAbilityContainer.h"
 #include "Kt/Entity/Interfaces/IAntiMatterPool.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Support/PlanetUpgrade.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerSystem.h"
 #include "Kt/Window/Support/HUDColor.h"
+#include "Kt/Window/Support/InfoCard.h"
 #include "Kt/Window/Support/InfoCardStringInfo.h"
 
 #include <cmath>
@@ -34,8 +41,9 @@ const wchar_t* const INFO_TYPE_NAMES[BottomEntityInfoType::COUNT] = {L"ShipHull"
                                                                      L"PlanetHealth"};
 
 // The lines the sub-selected entity may show, in the order they are drawn.
-constexpr int ENTITY_LINE_TYPES[] = {BottomEntityInfoType::ShipHull, BottomEntityInfoType::ShipShield,
-                                     BottomEntityInfoType::ShipAntimatter};
+constexpr int ENTITY_LINE_TYPES[] = {BottomEntityInfoType::PlanetAllegiance, BottomEntityInfoType::PlanetBonus,
+                                     BottomEntityInfoType::PlanetHealth,     BottomEntityInfoType::ShipHull,
+                                     BottomEntityInfoType::ShipShield,       BottomEntityInfoType::ShipAntimatter};
 
 constexpr const wchar_t* LINE_STRING_ID = L"IDSBottomEntityInfoWindowInfo";
 
@@ -44,6 +52,33 @@ InfoCardStringInfo MakeNumber(float value, const Color& color)
     wchar_t text[32];
     std::swprintf(text, 32, L"%d", static_cast<int>(std::lround(value)));
     return InfoCardStringInfo(text, color);
+}
+
+// A fraction as a percentage, with the decimals asked for.
+InfoCardStringInfo MakePercentage(float fraction, int decimals, const Color& color)
+{
+    wchar_t text[32];
+    std::swprintf(text, 32, L"%.*f%%", decimals, static_cast<double>(fraction) * 100.0);
+    return InfoCardStringInfo(text, color);
+}
+
+int GetActivePlayerIndex(const Galaxy& galaxy)
+{
+    return galaxy.GetPlayerSystem().GetActivePlayerIndex();
+}
+
+const IPlayer* GetActivePlayer(const Galaxy& galaxy)
+{
+    const Entity* const pPlayer = galaxy.GetPlayerSystem().GetNormalPlayer(GetActivePlayerIndex(galaxy));
+    return pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
+}
+
+// The planet's upgrade path of its bonus, as the active player sees it: the fraction of its level.
+float GetPlanetBonusFraction(const Entity& planet, const Galaxy& galaxy)
+{
+    const PlanetUpgradePath* const pPath =
+        planet.GetIPlanetPtr()->GetPlanetUpgrade().GetPath(PlanetUpgradePathType::ArtifactLevel);
+    return pPath != nullptr ? pPath->GetArtifactLevelFraction(GetActivePlayerIndex(galaxy)) : 0.0f;
 }
 
 } // namespace
@@ -123,6 +158,10 @@ bool BottomEntityInfoWindow::IsLineShown(int type, const Entity* pSubSelected, c
     const IDamage* const pDamage = pSubSelected->GetIDamagePtr();
     switch (type)
     {
+        case BottomEntityInfoType::PlanetAllegiance:
+        case BottomEntityInfoType::PlanetBonus:
+        case BottomEntityInfoType::PlanetHealth:
+            return ArePlanetLinesShown(*pSubSelected, galaxy);
         case BottomEntityInfoType::ShipHull:
             return pDamage != nullptr;
         case BottomEntityInfoType::ShipShield:
@@ -130,18 +169,40 @@ bool BottomEntityInfoWindow::IsLineShown(int type, const Entity* pSubSelected, c
         case BottomEntityInfoType::ShipAntimatter:
             return IAntiMatterPool::EntityHasAntiMatterCapacity(pSubSelected);
         default:
-            // Placeholder: the allegiance, bonus and health lines of a detected colonisable planet
-            // show here, with the planet details lines.
             return false;
     }
+}
+
+bool BottomEntityInfoWindow::ArePlanetLinesShown(const Entity& entity, const Galaxy& galaxy)
+{
+    const IPlanet* const pPlanet = entity.GetIPlanetPtr();
+    const IPlayer* const pPlayer = GetActivePlayer(galaxy);
+    return pPlanet != nullptr && pPlanet->GetDefinition().isColonizable && pPlayer != nullptr &&
+           pPlayer->IsEntityDetected(entity);
 }
 
 int BottomEntityInfoWindow::MakeLineItems(int type, const Entity& entity, const Galaxy& galaxy, float alpha,
                                           InfoCardStringInfo (&items)[20])
 {
+    const Color normal = g_HUDColor.GetNormalColor(alpha);
+    const IPlanet* const pPlanet = entity.GetIPlanetPtr();
+    if (pPlanet != nullptr &&
+        (type == BottomEntityInfoType::PlanetAllegiance || type == BottomEntityInfoType::PlanetBonus))
+    {
+        const float fraction = type == BottomEntityInfoType::PlanetAllegiance ? pPlanet->GetAllegiance()
+                                                                              : GetPlanetBonusFraction(entity, galaxy);
+        // One value alone: the line's string puts a separator between two.
+        items[0] = MakePercentage(fraction, 0, g_HUDColor.GetHullColor(fraction, 1.0f));
+        return 1;
+    }
     float current = 0.0f;
     float maximum = 0.0f;
-    if (type == BottomEntityInfoType::ShipAntimatter)
+    if (pPlanet != nullptr && type == BottomEntityInfoType::PlanetHealth)
+    {
+        current = pPlanet->GetHealth();
+        maximum = pPlanet->GetMaxHealth();
+    }
+    else if (type == BottomEntityInfoType::ShipAntimatter)
     {
         const IAntiMatterPool* const pPool = entity.GetIAntiMatterPoolPtr();
         current = pPool != nullptr ? pPool->GetCurrentAntiMatter() : 0.0f;
@@ -155,8 +216,7 @@ int BottomEntityInfoWindow::MakeLineItems(int type, const Entity& entity, const 
     }
     const InfoCardStringInfo values[] = {MakeNumber(current, g_HUDColor.GetHighlightColor(1.0f)),
                                          MakeNumber(maximum, g_HUDColor.GetHighlightColor(1.0f))};
-    return InfoCardStringInfo::MakeLine(g_StringSystem.GetString(LINE_STRING_ID), values, 2,
-                                        g_HUDColor.GetNormalColor(alpha), items);
+    return InfoCardStringInfo::MakeLine(g_StringSystem.GetString(LINE_STRING_ID), values, 2, normal, items);
 }
 
 void BottomEntityInfoWindow::Render(const CursorCoord&)
@@ -236,8 +296,101 @@ void BottomEntityInfoWindow::BuildInfoCard(InfoCardRenderState& state)
             InfoCard::AddCategoryGap(state);
         }
     }
-    // Placeholder: the antimatter each ability waits for, the allegiance, bonus and health details
-    // and the rankings' cards follow here, with the entity card's values and the player rankings.
+    if (m_InfoTypeUnderCursor == BottomEntityInfoType::ShipAntimatter)
+    {
+        const Entity* const pEntity = g_Selection.GetSubSelectedEntity();
+        for (const AntiMatterWait& wait :
+             pEntity != nullptr ? GetAntiMatterWaits(*pEntity) : std::vector<AntiMatterWait>())
+        {
+            const InfoCardStringInfo values[] = {
+                MakeNumber(wait.seconds, InfoCard::GetNegativeColor(state)),
+                InfoCardStringInfo(InfoCard::GetEntityName(wait.pAbility), InfoCard::GetNormalColor(state))};
+            InfoCard::AddLine(state, L"IDSBottomEntityInfoWindowInfoCardAbilityStatus", values, 2);
+        }
+    }
+    if (m_InfoTypeUnderCursor == BottomEntityInfoType::PlanetAllegiance && g_Game.HasGalaxy())
+    {
+        const Entity* const pEntity = g_Selection.GetSubSelectedEntity();
+        if (pEntity != nullptr && ArePlanetLinesShown(*pEntity, g_Game.GetGalaxy()))
+        {
+            AddAllegianceLines(state, *pEntity, g_Game.GetGalaxy());
+        }
+    }
+    // Placeholder: the bonus details and the rankings' cards follow here, with the planet details
+    // lines and the player rankings.
+}
+
+void BottomEntityInfoWindow::AddAllegianceLines(InfoCardRenderState& state, const Entity& planet, const Galaxy& galaxy)
+{
+    const IPlanet& part = *planet.GetIPlanetPtr();
+    const IPlayer* const pPlayer = GetActivePlayer(galaxy);
+    const Entity* const pHome = pPlayer != nullptr ? pPlayer->GetHomePlanet() : nullptr;
+    if (pHome != nullptr)
+    {
+        const InfoCardStringInfo distance =
+            MakeNumber(static_cast<float>(IPlanet::GetHomePlanetDistance(pHome, &planet, GetActivePlayerIndex(galaxy))),
+                       InfoCard::GetHighlightColor(state));
+        InfoCard::AddLine(state, L"IDSBottomEntityInfoWindowInfoCardHomePlanetDistance", &distance, 1);
+    }
+    else
+    {
+        InfoCard::AddText(state, InfoCard::GetText(L"IDSBottomEntityInfoWindowInfoCardNoHomePlanet"),
+                          InfoCard::GetNegativeColor(state));
+    }
+    InfoCard::AddCategoryGap(state);
+    const float maximum = part.GetMaxAllegiance();
+    const float current = part.GetAllegiance();
+    const int decimals = current != maximum ? 2 : 0;
+    const InfoCardStringInfo maximumValue = MakePercentage(maximum, decimals, InfoCard::GetHighlightColor(state));
+    InfoCard::AddLine(state, L"IDSBottomEntityInfoWindowInfoCardMaxAllegiance", &maximumValue, 1);
+    const InfoCardStringInfo currentValue =
+        MakePercentage(current, decimals, g_HUDColor.GetHullColor(current, state.alpha));
+    InfoCard::AddLine(state, L"IDSBottomEntityInfoWindowInfoCardCurrentAllegiance", &currentValue, 1);
+    const float rate = part.GetAllegianceRate();
+    const Color rateColor = rate > 0.0f   ? InfoCard::GetPositiveColor(state)
+                            : rate < 0.0f ? InfoCard::GetNegativeColor(state)
+                                          : InfoCard::GetSubValueColor(state);
+    const InfoCardStringInfo rateValue = MakePercentage(std::fabs(rate), 2, rateColor);
+    InfoCard::AddLine(state, L"IDSBottomEntityInfoWindowInfoCardAllegianceRate", &rateValue, 1);
+    InfoCard::AddCategoryGap(state);
+    const bool isLost = current < 1.0f;
+    const InfoCardStringInfo income =
+        MakePercentage(isLost ? 1.0f - current : current - 1.0f, 0,
+                       isLost ? InfoCard::GetNegativeColor(state) : InfoCard::GetPositiveColor(state));
+    InfoCard::AddLine(state,
+                      isLost ? L"IDSBottomEntityInfoWindowInfoCardTaxIncomeLostToAllegiance"
+                             : L"IDSBottomEntityInfoWindowInfoCardTaxIncomeGainedFromAllegiance",
+                      &income, 1);
+    InfoCard::AddLine(state,
+                      isLost ? L"IDSBottomEntityInfoWindowInfoCardExtractorIncomeLostToAllegiance"
+                             : L"IDSBottomEntityInfoWindowInfoCardExtractorIncomeGainedFromAllegiance",
+                      &income, 1);
+    InfoCard::AddCategoryGap(state);
+}
+
+std::vector<BottomEntityInfoWindow::AntiMatterWait> BottomEntityInfoWindow::GetAntiMatterWaits(const Entity& entity)
+{
+    std::vector<AntiMatterWait> waits;
+    const IAbilityContainer* const pContainer = entity.GetIAbilityContainerPtr();
+    const IAntiMatterPool* const pPool = entity.GetIAntiMatterPoolPtr();
+    if (pContainer == nullptr || pPool == nullptr)
+    {
+        return waits;
+    }
+    for (int slot = 0; slot < IAbilityContainer::GetNumAbilities(); ++slot)
+    {
+        Entity* const pAbilityEntity = pContainer->GetAbility(slot);
+        const IAbility* const pAbility = pAbilityEntity != nullptr ? pAbilityEntity->GetIAbilityPtr() : nullptr;
+        if (pAbility == nullptr || pAbility->GetCanUseAbilityStatus(false, false, UISimulationContext::UI) !=
+                                       CanUseAbilityStatus::NOTENOUGHANTIMATTER)
+        {
+            continue;
+        }
+        const float missing = pAbility->GetAntiMatterCost(UISimulationContext::UI) - pPool->GetCurrentAntiMatter();
+        const float rate = pPool->GetAntiMatterRestoreRate();
+        waits.push_back(AntiMatterWait{pAbilityEntity, rate > 0.0f ? missing / rate : 0.0f});
+    }
+    return waits;
 }
 
 } // namespace Yarv

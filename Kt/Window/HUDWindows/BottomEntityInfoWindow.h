@@ -5,6 +5,8 @@
 #include "Kt/Window/HUDWindows/DetailedInfoCardWindow.h"
 #include "Kt/Window/ScreenWindow.h"
 
+#include <vector>
+
 namespace Yarv
 {
 
@@ -46,13 +48,29 @@ public:
 
     // Whether the entity shows the line, as the window decides each frame.
     static bool IsLineShown(int type, const Entity* pSubSelected, const Galaxy& galaxy);
+    // A colonisable planet the active player has detected shows its allegiance, bonus and health.
+    static bool ArePlanetLinesShown(const Entity& entity, const Galaxy& galaxy);
+    // The allegiance card's body: the planet's distance to the active player's home planet, its
+    // allegiance, highest allegiance and their rate, and what the allegiance adds to or takes from
+    // its incomes.
+    static void AddAllegianceLines(InfoCardRenderState& state, const Entity& planet, const Galaxy& galaxy);
     // The line's text: its string with the values put in (current and maximum, rounded to whole numbers).
     static int MakeLineItems(int type, const Entity& entity, const Galaxy& galaxy, float alpha,
                              class InfoCardStringInfo (&items)[20]);
+    // An ability of the entity that waits for antimatter, and the seconds until the pool, restoring at
+    // its rate, holds its cost (0 for a pool that does not restore).
+    struct AntiMatterWait
+    {
+        Entity* pAbility = nullptr;
+        float seconds = 0.0f;
+    };
+    // The entity's abilities that wait for antimatter, in slot order.
+    static std::vector<AntiMatterWait> GetAntiMatterWaits(const Entity& entity);
     // The item area of a line type in screen coordinates.
     Rectangle GetItemRect(int type) const;
     int GetInfoTypeUnderCursor() const { return m_InfoTypeUnderCursor; }
-    // The card of the line under the cursor: its title with the line's icon.
+    // The card of the line under the cursor: its title with the line's icon, then the antimatter card's
+    // abilities that wait for antimatter with their waits.
     void BuildInfoCard(InfoCardRenderState& state) override;
 
 private:

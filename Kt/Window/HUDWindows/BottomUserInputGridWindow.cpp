@@ -7,12 +7,8 @@
 #include "Kt/Core/Selection.h"
 #include "Kt/Core/UserActionSystem.h"
 #include "Kt/Entity/Entity.h"
-#include "Kt/Entity/Interfaces/IAttacker.h"
-#include "Kt/Entity/Interfaces/IFleet.h"
-#include "Kt/Entity/Interfaces/IFleetMember.h"
 #include "Kt/Entity/Interfaces/ISquad.h"
 #include "Kt/Entity/Interfaces/IStarBase.h"
-#include "Kt/Entity/Support/AutoAttackRange.h"
 #include "Kt/Window/Support/HUDSkinBrush.h"
 
 namespace Yarv
@@ -23,27 +19,6 @@ namespace
 
 constexpr int GRID_WIDTH = 5;
 constexpr int GRID_HEIGHT = 2;
-
-// The shared value of a list, 0 for mixed, 1 + the value when all share it, -1 for an empty list.
-class SharedState
-{
-public:
-    void Add(int value)
-    {
-        if (m_State == -1)
-        {
-            m_State = 1 + value;
-        }
-        else if (m_State != 1 + value)
-        {
-            m_State = 0;
-        }
-    }
-    int Get() const { return m_State; }
-
-private:
-    int m_State = -1;
-};
 
 const Brush* FindBrushByName(const wchar_t* name)
 {
@@ -72,46 +47,6 @@ void BottomUserInputGridWindow::Save(Archive&) const
     ASSERT(false);
 }
 
-int BottomUserInputGridWindow::GetAutoAttackRangeState(const Selection& selection)
-{
-    EntityList ships;
-    selection.GetSelectedEntitiesForFilter(SelectionFilter::TacticsShips, ships);
-    SharedState state;
-    for (EntityList::ConstIterator i = ships.Begin(); i != ships.End(); ++i)
-    {
-        if (const IAttacker* const pAttacker = (*i)->GetIAttackerPtr())
-        {
-            const AutoAttackRange::Enum range = pAttacker->GetAutoAttackRange(UISimulationContext::UI);
-            if (range != AutoAttackRange::Invalid)
-            {
-                state.Add(range);
-            }
-        }
-    }
-    return state.Get();
-}
-
-int BottomUserInputGridWindow::GetCohesionRangeState(const Selection& selection)
-{
-    EntityList leaders;
-    selection.GetSelectedEntitiesForFilter(SelectionFilter::FleetLeaders, leaders);
-    SharedState state;
-    for (EntityList::ConstIterator i = leaders.Begin(); i != leaders.End(); ++i)
-    {
-        const IFleetMember* const pMember = (*i)->GetIFleetMemberPtr();
-        const Entity* const pFleet = pMember != nullptr ? pMember->GetFleet() : nullptr;
-        if (pFleet != nullptr && pFleet->GetIFleetPtr() != nullptr)
-        {
-            const CohesionRange::Enum range = pFleet->GetIFleetPtr()->GetCohesionRange(UISimulationContext::UI);
-            if (range != CohesionRange::Invalid)
-            {
-                state.Add(range);
-            }
-        }
-    }
-    return state.Get();
-}
-
 void BottomUserInputGridWindow::Rebuild()
 {
     using namespace UserInputID;
@@ -129,9 +64,9 @@ void BottomUserInputGridWindow::Rebuild()
 
     offer(0, 1, ACTION_CAPITALSHIP_ATTACK, ACTION_CAPITALSHIP_TOGGLEAUTOATTACK);
     m_Grid.SetupSlot(0, 1, ACTION_CAPITALSHIP_CHANGEAUTOATTACKRANGE, -1,
-                     HUDSkinBrush::GetAutoAttackRangeStateBrush(GetAutoAttackRangeState(selection)));
+                     HUDSkinBrush::GetAutoAttackRangeStateBrush(m_Actions.GetAutoAttackRangeState()));
     m_Grid.SetupSlot(1, 1, ACTION_FLEET_CHANGECOHESIONRANGE, -1,
-                     HUDSkinBrush::GetCohesionRangeStateBrush(GetCohesionRangeState(selection)));
+                     HUDSkinBrush::GetCohesionRangeStateBrush(m_Actions.GetCohesionRangeState()));
     EntityList movers;
     selection.GetSelectedEntitiesForFilter(SelectionFilter::Movers, movers);
     if (movers.Size() > 0)

@@ -8,7 +8,6 @@
 namespace Yarv
 {
 
-class Selection;
 class UserActionSystem;
 
 // The action grid of the bottom bar: which actions the current selection offers, in which slot.
@@ -38,13 +37,6 @@ public:
     void Render(const CursorCoord& cursor) override;
     bool OnCursorUp(const CursorCoord& cursor, int button) override;
     bool OnCursorQuery(const CursorCoord& cursor) override;
-
-    // The selection's shared auto-attack range among its tactics ships: -1 none, 0 mixed, 1 all none,
-    // 2 all local area, 3 all gravity well.
-    static int GetAutoAttackRangeState(const Selection& selection);
-    // The selected fleet leaders' shared cohesion range: -1 none, 0 mixed, 1 all none, 2 all near,
-    // 3 all far.
-    static int GetCohesionRangeState(const Selection& selection);
 
 private:
     UserActionSystem& m_Actions;

@@ -7,6 +7,7 @@
 #include "Kt/Command/CommandSystem.h"
 #include "Kt/Command/Types/RenameEntityCommand.h"
 #include "Kt/Core/Game.h"
+#include "Kt/Core/GameEventText.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IName.h"
 #include "Kt/Window/Support/HUD.h"
@@ -76,8 +77,9 @@ void ChangeNameWindow::Open(Entity* pEntity)
     m_pEntity = pEntity;
     const IName& name = *pEntity->GetINamePtr();
     m_TextEntry.SetMaxTextLength(name.GetMaxNameLength());
-    // Setting the text leaves the caret at its end.
-    m_TextEntry.SetText(name.GetName());
+    // The entry shows the name as the player reads it elsewhere: a name the galaxy gave as a string
+    // id shows its text, never the id. Setting the text leaves the caret at its end.
+    m_TextEntry.SetText(IName::CopyOutsideName(GameEventText::EntityName(pEntity), name.GetMaxNameLength()).GetText());
     SetIsVisible(true);
     m_TextEntry.SetFocus();
     m_pEnvironment->OnToggled();

@@ -3,13 +3,19 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Core/Settings.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/DirectX/DirectInput.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/NetworkSystem.h"
 #include "Kt/Core/Selection.h"
 #include "Kt/Core/UserActionSystem.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IScuttle.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/PirateRaidSystem.h"
+#include "Kt/Player/PlayerSystem.h"
 #include "Kt/Window/HUDWindows/DetailedInfoCardWindow.h"
+#include "Kt/Window/Support/BrushAnimationSystem.h"
 
 namespace Yarv
 {
@@ -32,39 +38,105 @@ void UserInputActionButton::Save(Archive&) const
     ASSERT(false);
 }
 
-bool UserInputActionButton::IsOn(int kind, bool isSettingOn, bool isScuttling, bool isConnectedAsClient,
-                                 bool isScreenShotMode)
+bool UserInputActionButton::IsOn(int kind, const Facts& facts)
 {
     switch (kind)
     {
+        case UserInputActionButtonKind::Research:
+            return facts.isSettingOn && facts.hasAvailableResearch;
         case UserInputActionButtonKind::Scuttle:
-            return isSettingOn && !isScuttling;
+            return facts.isSettingOn && !facts.isScuttling;
         case UserInputActionButtonKind::ScreenShotMode:
-            return isScreenShotMode;
+            return facts.isScreenShotMode;
+        case UserInputActionButtonKind::ZoomToCursor:
+            return facts.isSettingOn && facts.isZoomToCursorActive;
         case UserInputActionButtonKind::GameSpeed:
-            return isSettingOn && !isConnectedAsClient;
+            return facts.isSettingOn && !facts.isConnectedAsClient;
         default:
-            // Placeholder: the research flag (kind 1) and zoom to cursor (kind 6) choose here, with the
-            // research screen and the camera's zoom-to-cursor state.
-            return isSettingOn;
+            return facts.isSettingOn;
     }
+}
+
+int UserInputActionButton::GetAttentionAnimation(int kind, const Facts& facts)
+{
+    switch (kind)
+    {
+        case UserInputActionButtonKind::Research:
+            return facts.hasQueuedResearch ? BrushAnimationSystem::ResearchButtonOverlay
+                                           : BrushAnimationSystem::Invalid;
+        case UserInputActionButtonKind::PirateRaid:
+            return facts.isPirateRaidLaunching ? BrushAnimationSystem::OpenNPCWindowButtonOverlay
+                                               : BrushAnimationSystem::Invalid;
+        case UserInputActionButtonKind::PlayerScreen:
+            return facts.isPlayerScreenCalling ? BrushAnimationSystem::OpenPlayersWindowButtonOverlay
+                                               : BrushAnimationSystem::Invalid;
+        case UserInputActionButtonKind::RelationshipsScreen:
+            return facts.isRelationshipsScreenCalling ? BrushAnimationSystem::OpenRelationshipWindowButtonOverlay
+                                                      : BrushAnimationSystem::Invalid;
+        default:
+            return BrushAnimationSystem::Invalid;
+    }
+}
+
+UserInputActionButton::Facts UserInputActionButton::GatherFacts() const
+{
+    Facts facts;
+    facts.isSettingOn = m_SettingIndex < 0 || !Settings::IsSetup() || Settings::GetBool(m_SettingIndex);
+    switch (m_Kind)
+    {
+        case UserInputActionButtonKind::Research:
+            if (g_Game.HasGalaxy())
+            {
+                PlayerSystem& players = g_Game.GetGalaxy().GetPlayerSystem();
+                const Entity* const pPlayer = players.GetNormalPlayer(players.GetActivePlayerIndex());
+                if (const IPlayer* const pResearch = pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr)
+                {
+                    facts.hasAvailableResearch = pResearch->HasAvailableResearch();
+                    for (int field = 0; field < ResearchField::Count; ++field)
+                    {
+                        facts.hasQueuedResearch |=
+                            pResearch->GetQueue(static_cast<ResearchField::Enum>(field)).Size() > 0;
+                    }
+                }
+            }
+            break;
+        case UserInputActionButtonKind::PirateRaid:
+            facts.isPirateRaidLaunching = g_Game.HasGalaxy() && g_Game.GetGalaxy().GetPirateRaidSystem().GetState() ==
+                                                                    PirateRaidState::WaitingToLaunch;
+            break;
+        case UserInputActionButtonKind::PlayerScreen:
+            // Placeholder: PlayerScreen::IsAnyTabCalling answers here, with the player screen.
+            break;
+        case UserInputActionButtonKind::RelationshipsScreen:
+            // Placeholder: RelationshipsScreen::IsAnyTabCalling answers here, with the relationships screen.
+            break;
+        case UserInputActionButtonKind::Scuttle:
+        {
+            const Entity* const pEntity = g_Selection.GetSubSelectedEntityForFilter(SelectionFilter::Scuttlers);
+            facts.isScuttling = pEntity != nullptr && pEntity->GetIScuttlePtr()->IsScuttled();
+            break;
+        }
+        case UserInputActionButtonKind::ScreenShotMode:
+            facts.isScreenShotMode = Settings::IsSetup() && Settings::IsScreenShotModeOn();
+            break;
+        case UserInputActionButtonKind::ZoomToCursor:
+            // As the camera reads it: Control held turns the setting round.
+            facts.isZoomToCursorActive =
+                (Settings::IsSetup() && Settings::GetBool(SettingIndex::IsCameraZoomToCursor)) !=
+                g_DirectInput.IsCtrlDown();
+            break;
+        case UserInputActionButtonKind::GameSpeed:
+            facts.isConnectedAsClient = g_Game.GetNetworkSystem().GetGameClient().IsConnected();
+            break;
+        default:
+            break;
+    }
+    return facts;
 }
 
 const Brush* UserInputActionButton::GetCurrentBrush() const
 {
-    const bool isSettingOn = m_SettingIndex < 0 || !Settings::IsSetup() || Settings::GetBool(m_SettingIndex);
-    bool isScuttling = false;
-    if (m_Kind == UserInputActionButtonKind::Scuttle)
-    {
-        const Entity* const pEntity = g_Selection.GetSubSelectedEntityForFilter(SelectionFilter::Scuttlers);
-        isScuttling = pEntity != nullptr && pEntity->GetIScuttlePtr()->IsScuttled();
-    }
-    const bool isConnectedAsClient =
-        m_Kind == UserInputActionButtonKind::GameSpeed && g_Game.GetNetworkSystem().GetGameClient().IsConnected();
-    const bool isScreenShotMode =
-        m_Kind == UserInputActionButtonKind::ScreenShotMode && Settings::IsSetup() && Settings::IsScreenShotModeOn();
-    return IsOn(m_Kind, isSettingOn, isScuttling, isConnectedAsClient, isScreenShotMode) ? m_OnBrush.GetBrush()
-                                                                                         : m_OffBrush.GetBrush();
+    return IsOn(m_Kind, GatherFacts()) ? m_OnBrush.GetBrush() : m_OffBrush.GetBrush();
 }
 
 bool UserInputActionButton::OnCursorUp(const CursorCoord&, int)
@@ -81,12 +153,19 @@ bool UserInputActionButton::OnCursorQuery(const CursorCoord&)
 
 void UserInputActionButton::Render(const CursorCoord&)
 {
-    if (const Brush* const pBrush = GetCurrentBrush())
+    const Facts facts = GatherFacts();
+    if (const Brush* const pBrush = IsOn(m_Kind, facts) ? m_OnBrush.GetBrush() : m_OffBrush.GetBrush())
     {
         PaintBrush(pBrush, GetRect());
     }
-    // Placeholder: the attention overlays of kinds 1, 2, 3 and 8 pulse here, with the brush
-    // animations and the research, NPC, player and relationships screens.
+    const int animation = GetAttentionAnimation(m_Kind, facts);
+    if (animation != BrushAnimationSystem::Invalid)
+    {
+        if (const Brush* const pOverlay = g_Game.GetBrushAnimationSystem().GetCurrentBrush(animation))
+        {
+            PaintBrush(pOverlay, GetRect());
+        }
+    }
 }
 
 } // namespace Yarv

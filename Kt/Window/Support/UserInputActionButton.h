@@ -42,8 +42,32 @@ public:
     int GetKind() const { return m_Kind; }
     UserInputID::Enum GetAction() const { return m_Action; }
 
+    // What the kinds' rules read of the game this frame.
+    struct Facts
+    {
+        // The button's bool setting, true for a button without one.
+        bool isSettingOn = true;
+        bool isScuttling = false;
+        bool isConnectedAsClient = false;
+        bool isScreenShotMode = false;
+        // Some research subject of the active player can be bought now or lacks only the price.
+        bool hasAvailableResearch = false;
+        // Some research field of the active player has subjects queued.
+        bool hasQueuedResearch = false;
+        // The camera zooms to the cursor: the setting, inverted while Control is held.
+        bool isZoomToCursorActive = false;
+        // The pirates' raid is counting down to its launch.
+        bool isPirateRaidLaunching = false;
+        bool isPlayerScreenCalling = false;
+        bool isRelationshipsScreenCalling = false;
+    };
+
     // Whether the on brush shows this frame: the setting (when there is one) and the kind's rule.
-    static bool IsOn(int kind, bool isSettingOn, bool isScuttling, bool isConnectedAsClient, bool isScreenShotMode);
+    static bool IsOn(int kind, const Facts& facts);
+    // The brush animation that pulses over the button this frame, BrushAnimationSystem::Invalid for none.
+    static int GetAttentionAnimation(int kind, const Facts& facts);
+    // The facts of the running game that the button's kind reads.
+    Facts GatherFacts() const;
     const Brush* GetCurrentBrush() const;
 
     bool OnCursorUp(const CursorCoord& cursor, int button) override;

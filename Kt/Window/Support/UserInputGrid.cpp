@@ -468,12 +468,22 @@ bool UserInputGrid::IsAutoCastShown(const SlotInfo& slot) const
     {
         return slot.pAbilityToUse->GetIAbilityPtr()->IsAutoCastEnabled(UISimulationContext::UI);
     }
+    // The switches of the sub-selected entity, asked only of a selection that has one.
+    const Selection& selection = m_Actions.GetSelection();
     if (slot.button0Action == UserInputID::ACTION_CAPITALSHIP_ATTACK)
     {
-        const Entity* const pAttacker =
-            m_Actions.GetSelection().GetSubSelectedEntityForFilter(SelectionFilter::Attackers);
-        return pAttacker != nullptr && pAttacker->GetIAttackerPtr() != nullptr &&
-               pAttacker->GetIAttackerPtr()->IsAutoAttackEnabled(UISimulationContext::UI);
+        return selection.GetSubSelectedEntityForFilter(SelectionFilter::Attackers) != nullptr &&
+               m_Actions.IsSubSelectedAutoAttackOn();
+    }
+    if (slot.button0Action == UserInputID::ACTION_CAPITALSHIP_OPENMANAGEINTERNALS)
+    {
+        return selection.GetSubSelectedEntityForFilter(SelectionFilter::CapitalShips) != nullptr &&
+               m_Actions.IsSubSelectedAutoSpendOn();
+    }
+    if (slot.button1Action == UserInputID::ActionToggleAutoJoinFleet)
+    {
+        return selection.GetSubSelectedEntityForFilter(SelectionFilter::FleetMembers) != nullptr &&
+               m_Actions.IsSubSelectedAutoJoinFleetOn();
     }
     return false;
 }

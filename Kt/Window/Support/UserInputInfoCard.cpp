@@ -8,7 +8,6 @@
 #include "Kt/Entity/Support/AutoAttackRange.h"
 #include "Kt/UserInput/UserInputID.h"
 #include "Kt/UserInput/UserInputSystem.h"
-#include "Kt/Window/HUDWindows/BottomUserInputGridWindow.h"
 #include "Kt/Window/Support/HUDSkinBrush.h"
 #include "Kt/Window/Support/InfoCard.h"
 
@@ -227,48 +226,18 @@ UserInputInfoCardData UserInputInfoCard::GetData(int inputID)
     return data;
 }
 
-const wchar_t* UserInputInfoCard::GetSelectionStateTextID(int inputID, const Selection& selection, int groupMoveState)
+const wchar_t* UserInputInfoCard::GetSelectionStateTextID(int inputID, const UserActionSystem& actions)
 {
     switch (inputID)
     {
         case UserInputID::ACTION_CAPITALSHIP_ATTACK:
-        {
-            EntityList ships;
-            selection.GetSelectedEntitiesForFilter(SelectionFilter::TacticsShips, ships);
-            int on = 0;
-            int count = 0;
-            for (EntityList::ConstIterator i = ships.Begin(); i != ships.End(); ++i)
-            {
-                if (const IAttacker* const pAttacker = (*i)->GetIAttackerPtr())
-                {
-                    ++count;
-                    on += pAttacker->IsAutoAttackEnabled(UISimulationContext::UI) ? 1 : 0;
-                }
-            }
-            return on == 0       ? L"IDS_INFOCARD_AUTOATTACKSTATE_NONE"
-                   : on == count ? L"IDS_INFOCARD_AUTOATTACKSTATE_ALL"
-                                 : L"IDS_INFOCARD_AUTOATTACKSTATE_SOME";
-        }
+            return UserActionSystem::AutoAttackStateToStringID(actions.GetAutoAttackState());
         case UserInputID::ACTION_CAPITALSHIP_CHANGEAUTOATTACKRANGE:
-        {
-            static const wchar_t* const TEXTS[] = {
-                L"IDS_INFOCARD_RANGESTATE_MIXED", L"IDS_INFOCARD_AUTOATTACKRANGE_NONE",
-                L"IDS_INFOCARD_AUTOATTACKRANGE_LOCALAREA", L"IDS_INFOCARD_AUTOATTACKRANGE_GRAVITYWELL"};
-            const int state = BottomUserInputGridWindow::GetAutoAttackRangeState(selection);
-            return state >= 0 && state < 4 ? TEXTS[state] : TEXTS[1];
-        }
+            return UserActionSystem::AutoAttackRangeStateToStringID(actions.GetAutoAttackRangeState());
         case UserInputID::ACTION_FLEET_CHANGECOHESIONRANGE:
-        {
-            static const wchar_t* const TEXTS[] = {L"IDS_INFOCARD_RANGESTATE_MIXED", L"IDS_INFOCARD_COHESIONRANGE_NONE",
-                                                   L"IDS_INFOCARD_COHESIONRANGE_NEAR",
-                                                   L"IDS_INFOCARD_COHESIONRANGE_FAR"};
-            const int state = BottomUserInputGridWindow::GetCohesionRangeState(selection);
-            return state >= 0 && state < 4 ? TEXTS[state] : TEXTS[1];
-        }
+            return UserActionSystem::CohesionRangeStateToStringID(actions.GetCohesionRangeState());
         case UserInputID::ACTION_CAPITALSHIP_MOVE:
-            return groupMoveState == 2   ? L"IDS_INFOCARD_GROUPMOVESTATE_ALL"
-                   : groupMoveState == 1 ? L"IDS_INFOCARD_GROUPMOVESTATE_SOME"
-                                         : L"IDS_INFOCARD_GROUPMOVESTATE_NONE";
+            return UserActionSystem::GroupMoveStateToStringID(actions.GetGroupMoveState());
         default:
             return nullptr;
     }
@@ -357,11 +326,13 @@ void UserInputInfoCard::Build(InfoCardRenderState& state, float, int inputID, in
     if (inputID >= UserInputID::ACTION_CAPITALSHIP_ATTACK && inputID <= UserInputID::ACTION_CAPITALSHIP_MOVE &&
         STATE_LINES[inputID - UserInputID::ACTION_CAPITALSHIP_ATTACK] != nullptr)
     {
-        const wchar_t* const stateID =
-            GetSelectionStateTextID(inputID, g_UserActionSystem.GetSelection(), g_UserActionSystem.GetGroupMoveState());
-        AddValueLine(state, STATE_LINES[inputID - UserInputID::ACTION_CAPITALSHIP_ATTACK], stateID,
-                     InfoCard::GetHighlightColor(state));
-        InfoCard::AddCategoryGap(state);
+        // A selection without the state (no tactics ship, no fleet) shows no line.
+        if (const wchar_t* const stateID = GetSelectionStateTextID(inputID, g_UserActionSystem))
+        {
+            AddValueLine(state, STATE_LINES[inputID - UserInputID::ACTION_CAPITALSHIP_ATTACK], stateID,
+                         InfoCard::GetHighlightColor(state));
+            InfoCard::AddCategoryGap(state);
+        }
     }
     for (const SettingToggle& toggle : SETTING_TOGGLES)
     {

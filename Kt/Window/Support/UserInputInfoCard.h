@@ -4,7 +4,7 @@ namespace Yarv
 {
 
 class Brush;
-class Selection;
+class UserActionSystem;
 struct InfoCardRenderState;
 
 // What the card of a user action shows of it: its icon, name, description and the label of its key
@@ -30,8 +30,8 @@ public:
     // "ShowUserInputOnInfoCards" is on.
     static void AddMappingLines(InfoCardRenderState& state, int inputID, int secondInputID);
     // The selection's state the action changes (auto-attack, its range, cohesion, group move), as a
-    // string id; null for other actions.
-    static const wchar_t* GetSelectionStateTextID(int inputID, const Selection& selection, int groupMoveState);
+    // string id; null for other actions and for a selection without the state.
+    static const wchar_t* GetSelectionStateTextID(int inputID, const UserActionSystem& actions);
 };
 
 } // namespace Yarv

@@ -38,6 +38,7 @@
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISquadOwner.h"
 #include "Kt/Entity/Interfaces/IStarBase.h"
+#include "Kt/Entity/Support/AutoAttackRange.h"
 #include "Kt/Entity/Support/OrderType.h"
 #include "Kt/Entity/Support/PlanetModules.h"
 #include "Kt/Entity/Support/PlanetResources.h"
@@ -751,6 +752,88 @@ TEST_F(UserActionTest, FleetTacticsAndGroupHyperspaceKeysChangeTheSelectedShipsT
     ASSERT_TRUE(m_Actions.Perform(UserInputID::ActionToggleGroupHyperspaceShortCut, true));
     runTicks();
     EXPECT_EQ(m_Actions.GetGroupMoveState(), 0);
+}
+
+TEST_F(UserActionTest, TacticsStateQueriesCountTheSelectionAndShowASentToggleAtOnce)
+{
+    // Nothing selected: no range state, no attacker on its own.
+    EXPECT_EQ(m_Actions.GetAutoAttackRangeState(), -1);
+    EXPECT_EQ(m_Actions.GetCohesionRangeState(), -1);
+    EXPECT_EQ(m_Actions.GetAutoAttackState(), 0);
+
+    const std::vector<Entity*> ships = SelectThree(L"CapitalShip_Halden_Battleship");
+    for (Entity* pShip : ships)
+    {
+        pShip->GetIAttackerPtr()->SetAutoAttackRange(AutoAttackRange::GravityWell);
+        pShip->GetIAttackerPtr()->SetAutoAttackEnabled(true);
+    }
+    EXPECT_EQ(m_Actions.GetAutoAttackRangeState(), 3);
+    EXPECT_EQ(m_Actions.GetAutoAttackState(), 2);
+    ships[2]->GetIAttackerPtr()->SetAutoAttackRange(AutoAttackRange::None);
+    ships[1]->GetIAttackerPtr()->SetAutoAttackEnabled(false);
+    EXPECT_EQ(m_Actions.GetAutoAttackRangeState(), 0) << "one ship holds its position: mixed";
+    EXPECT_EQ(m_Actions.GetAutoAttackState(), 1);
+    ships[0]->GetIAttackerPtr()->SetAutoAttackEnabled(false);
+    ships[2]->GetIAttackerPtr()->SetAutoAttackEnabled(false);
+    EXPECT_EQ(m_Actions.GetAutoAttackState(), 0);
+    // The sub-selected ship is the first: its own switch, whatever the others say.
+    ASSERT_EQ(m_Selection.GetSubSelectedEntity(), ships[0]);
+    ships[1]->GetIAttackerPtr()->SetAutoAttackEnabled(true);
+    EXPECT_FALSE(m_Actions.IsSubSelectedAutoAttackOn());
+
+    // A toggle shows in the interface's view as soon as it is sent, before its command runs.
+    ASSERT_TRUE(m_Actions.Perform(UserInputID::ACTION_CAPITALSHIP_TOGGLEAUTOATTACK, true));
+    EXPECT_TRUE(m_Actions.IsSubSelectedAutoAttackOn());
+    EXPECT_FALSE(ships[0]->GetIAttackerPtr()->IsAutoAttackEnabled(UISimulationContext::Simulation));
+
+    EXPECT_FALSE(m_Actions.IsSubSelectedAutoSpendOn());
+    ships[0]->GetICapitalShipPtr()->ToggleAutoSpendAbilityPoints();
+    EXPECT_TRUE(m_Actions.IsSubSelectedAutoSpendOn());
+
+    // No ship is under a move order until the move to a point of their own well runs; then all three are.
+    EXPECT_EQ(m_Actions.GetMoveOrderState(), 0);
+    m_Actions.MoveToPoint(m_pHome, Vector3(20000.0f, 0.0f, 0.0f));
+    for (int tick = 0; tick < 10; ++tick)
+    {
+        m_Game.UpdateSimulation();
+    }
+    EXPECT_EQ(m_Actions.GetMoveOrderState(), 2);
+}
+
+TEST(UserActionStateTextTest, EachStateHasItsTextAndOtherValuesNone)
+{
+    struct Case
+    {
+        const wchar_t* (*lookUp)(int);
+        int state;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {&UserActionSystem::AutoAttackRangeStateToStringID, 0, L"IDS_CAPITALSHIPAUTOATTACKRANGESTATE_MIXED"},
+        {&UserActionSystem::AutoAttackRangeStateToStringID, 3, L"IDS_CAPITALSHIPAUTOATTACKRANGESTATE_ALLGRAVITYWELL"},
+        {&UserActionSystem::AutoAttackRangeStateToStringID, -1, nullptr},
+        {&UserActionSystem::AutoAttackRangeStateToStringID, 4, nullptr},
+        {&UserActionSystem::CohesionRangeStateToStringID, 2, L"IDS_FLEETCOHESIONRANGESTATE_ALLNEAR"},
+        {&UserActionSystem::CohesionRangeStateToStringID, -1, nullptr},
+        {&UserActionSystem::GroupMoveStateToStringID, 0, L"IDS_GROUPMOVESTATE_NONE_GROUPED"},
+        {&UserActionSystem::GroupMoveStateToStringID, 2, L"IDS_GROUPMOVESTATE_ALL_GROUPED"},
+        {&UserActionSystem::GroupMoveStateToStringID, 3, nullptr},
+        {&UserActionSystem::AutoAttackStateToStringID, 1, L"IDS_AUTOATTACKSTATE_SOME"},
+        {&UserActionSystem::AutoAttackStateToStringID, -1, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        const wchar_t* const text = c.lookUp(c.state);
+        if (c.text == nullptr)
+        {
+            EXPECT_EQ(text, nullptr) << "state " << c.state;
+        }
+        else
+        {
+            ASSERT_NE(text, nullptr) << "state " << c.state;
+            EXPECT_STREQ(text, c.text);
+        }
+    }
 }
 
 TEST_F(UserActionTest, EscapeLeavesThePendingModeThenTheGridPageThenDoesNothing)

@@ -1,4 +1,5 @@
 #include "Kt/Window/HUDWindows/BottomUserInputGridWindow.h"
+#include "Kt/Window/HUDWindows/BottomEntityInfoWindow.h"
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/FileArchive.h"
@@ -10,7 +11,9 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
+#include "Kt/Entity/Interfaces/IAntiMatterPool.h"
 #include "Kt/Entity/Interfaces/IModuleConstructor.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IStarBase.h"
@@ -18,6 +21,7 @@
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/UserInput/UserInputID.h"
 #include "Kt/Window/HUDWindows/DetailedInfoCardWindow.h"
+#include "Kt/Window/Support/InfoCardStringInfo.h"
 #include "Tests/Engine/Archive/ArchiveTestSupport.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
 
@@ -207,6 +211,52 @@ TEST_F(GridTest, ACapitalShipShowsItsAbilitiesAboveItsOrdersAndItsPagesReplaceTh
                                                     "ACTION_CAPITALSHIP_CHANGEAUTOATTACKRANGE | - | - | "
                                                     "ActionCreateFleet/ActionToggleAutoJoinFleet | "
                                                     "ACTION_CAPITALSHIP_CLOSEMANAGETACTICS"}));
+}
+
+TEST_F(GridTest, TheAntimatterCardListsTheAbilitiesThatWaitForAntimatterWithTheirWaits)
+{
+    Entity* const pShip = CreateShip(L"CapitalShip_Halden_Battleship", 0, m_pHome, Vector3(0.0f, 2000.0f, 0.0f));
+    IAntiMatterPool& pool = *pShip->GetIAntiMatterPoolPtr();
+    Entity* const pOverdrive = pShip->GetIAbilityContainerPtr()->GetAbility(0);
+    ASSERT_NE(pOverdrive, nullptr);
+    // A full pool: nothing waits.
+    pool.AddAntiMatter(pool.GetMaxAntiMatter());
+    EXPECT_TRUE(BottomEntityInfoWindow::GetAntiMatterWaits(*pShip).empty());
+
+    // The overdrive costs 40 and the pool restores 3 a second: with 10 left it waits (40 - 10) / 3 s.
+    // The repair field has no level yet: it waits for a point, not for antimatter.
+    ASSERT_EQ(pool.GetAntiMatterRestoreRate(), 3.0f);
+    pool.RemoveAntiMatter(pool.GetCurrentAntiMatter() - 10.0f);
+    std::vector<BottomEntityInfoWindow::AntiMatterWait> waits = BottomEntityInfoWindow::GetAntiMatterWaits(*pShip);
+    ASSERT_EQ(waits.size(), 1u);
+    EXPECT_EQ(waits[0].pAbility, pOverdrive);
+    EXPECT_FLOAT_EQ(waits[0].seconds, 10.0f);
+
+    // Exactly the cost in the pool: the ability can be used, so it waits no more.
+    pool.AddAntiMatter(30.0f);
+    EXPECT_TRUE(BottomEntityInfoWindow::GetAntiMatterWaits(*pShip).empty());
+}
+
+TEST_F(GridTest, APlanetTheActivePlayerDetectedShowsItsAllegianceBonusAndHealthLines)
+{
+    const Galaxy& galaxy = m_Game.GetGalaxy();
+    Entity* const pShip = CreateShip(L"CapitalShip_Halden_Battleship", 0, m_pHome, Vector3(0.0f, 2000.0f, 0.0f));
+    ASSERT_TRUE(BottomEntityInfoWindow::ArePlanetLinesShown(*m_pHome, galaxy));
+    EXPECT_FALSE(BottomEntityInfoWindow::ArePlanetLinesShown(*pShip, galaxy)) << "a ship is no planet";
+    EXPECT_FALSE(BottomEntityInfoWindow::IsLineShown(BottomEntityInfoType::ShipHull, m_pHome, galaxy));
+
+    // Half the allegiance: "50%" on the allegiance line, and nothing else.
+    IPlanet& planet = *m_pHome->GetIPlanetPtr();
+    planet.AdjustAllegiance(0.5f - planet.GetAllegiance());
+    InfoCardStringInfo items[InfoCardStringInfo::MAX_LINE_ITEMS];
+    const int count =
+        BottomEntityInfoWindow::MakeLineItems(BottomEntityInfoType::PlanetAllegiance, *m_pHome, galaxy, 1.0f, items);
+    std::wstring text;
+    for (int i = 0; i < count; ++i)
+    {
+        text += items[i].GetText();
+    }
+    EXPECT_EQ(text, L"50%");
 }
 
 TEST_F(GridTest, APlanetShowsItsPagesAndItsUpgradePageItsSixPaths)

@@ -121,6 +121,14 @@ TEST_F(RenameTest, EnterSendsTheTypedNameWhichTheShipTakesWhenTheCommandExecutes
     EXPECT_TRUE(RunUntil([this] { return Name() == L"Valouria"; }, 20));
 }
 
+TEST_F(RenameTest, ANameTheGalaxyGaveAsAStringIdOpensAsItsText)
+{
+    // Ships get their names from their race's list as string ids; the entry shows what the player reads.
+    m_pShip->GetINamePtr()->SetName(L"IDS_HALDEN_SHIPNAME0");
+    m_pWindow->Open(m_pShip);
+    EXPECT_EQ(std::wstring(m_pWindow->GetTextEntry().GetText()), L"Iron Vigil");
+}
+
 TEST_F(RenameTest, AnEmptyNameSendsNothingAndTheEntryTakesNoMoreThanTheLongestName)
 {
     m_pShip->GetINamePtr()->SetName(L"Valour");
