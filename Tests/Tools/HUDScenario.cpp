@@ -21,9 +21,13 @@
 #include "Kt/Galaxy/Market.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Window/HUDWindows/ChatWindow.h"
+#include "Kt/Window/HUDWindows/DetailedInfoCardWindow.h"
 #include "Kt/Window/HUDWindows/GameEventWindow.h"
 #include "Kt/Window/HUDWindows/QuickMarketWindow.h"
+#include "Kt/Window/HUDWindows/TopWindow.h"
+#include "Kt/Window/Screens/EscapeMenuScreen.h"
 #include "Kt/Window/Support/HUD.h"
+#include "Kt/Window/Support/MarketScreenInfoCard.h"
 #include "Tests/Support/FakeClock.h"
 #include "Tests/Tools/ReferencePicture.h"
 
@@ -76,6 +80,14 @@ struct HUDScenario::State
         TypeChat,
         SendChat,
         WatchChat,
+        AimAtCredits,
+        WatchEconomyCard,
+        AimAtMarket,
+        WatchMarketCard,
+        AimAtEscapeMenuButton,
+        PressEscapeMenuButton,
+        ReleaseEscapeMenuButton,
+        WatchEscapeMenu,
         Done,
     };
 
@@ -216,6 +228,44 @@ struct HUDScenario::State
             case Step::WatchChat:
                 CheckChat();
                 return;
+            case Step::AimAtCredits:
+                AimAt(g_HUD.GetTopWindow()->GetResourceSummary(ResourceType::Credits).GetRect());
+                Next(Step::WatchEconomyCard);
+                return;
+            case Step::WatchEconomyCard:
+                CheckCard(&g_HUD.GetTopWindow()->GetEconomyInfoCard(), "HUDEconomyCard.png", "the credits card",
+                          Step::AimAtMarket);
+                return;
+            case Step::AimAtMarket:
+                AimAt(g_HUD.GetQuickMarketWindow()->GetCrystalWindow().GetSellButton().GetRect());
+                Next(Step::WatchMarketCard);
+                return;
+            case Step::WatchMarketCard:
+                CheckCard(g_HUD.GetMarketScreenInfoCard(), "HUDMarketCard.png", "the crystal sell button's card",
+                          Step::AimAtEscapeMenuButton);
+                return;
+            case Step::AimAtEscapeMenuButton:
+                AimAt(g_HUD.GetTopWindow()->GetButton(TopWindow::OpenEscapeMenuButton).GetRect());
+                Next(Step::PressEscapeMenuButton);
+                return;
+            case Step::PressEscapeMenuButton:
+                Platform::Input::Script::PressMouseButton(0);
+                Next(Step::ReleaseEscapeMenuButton);
+                return;
+            case Step::ReleaseEscapeMenuButton:
+                Platform::Input::Script::ReleaseMouseButton(0);
+                Next(Step::WatchEscapeMenu);
+                return;
+            case Step::WatchEscapeMenu:
+                if (!g_HUD.GetEscapeMenu()->IsVisible())
+                {
+                    IsTimedOut("the top bar's escape menu button did not open the escape menu");
+                    return;
+                }
+                printf("the top bar's escape menu button opened the escape menu\n");
+                Finish(true, "a click bought metal from the quick market, a typed line came back into the chat, "
+                             "the credits and a market button showed their cards and the top bar opened the menu");
+                return;
             default:
                 return;
         }
@@ -288,20 +338,67 @@ struct HUDScenario::State
             return;
         }
         // This frame shows the line under the top bar, beside the quick market.
-        if (!picturePath.empty())
+        if (!CheckPicture(picturePath, "the HUD with the chat line"))
         {
-            const char* const pFault = ReferencePicture::CheckFrame(picturePath, isPictureUpdate);
-            if (!isPictureUpdate)
-            {
-                printf("the HUD with the chat line %s its picture\n", pFault == nullptr ? "matches" : "differs from");
-            }
-            if (pFault != nullptr)
-            {
-                Finish(false, "the HUD with the chat line does not match its picture");
-                return;
-            }
+            return;
         }
-        Finish(true, "a click bought metal from the quick market and a typed line came back into the chat");
+        Next(Step::AimAtCredits);
+    }
+
+    static void AimAt(const Rectangle& area)
+    {
+        Platform::Input::Script::PlaceCursor((area.m_Left + area.m_Right) / 2, (area.m_Top + area.m_Bottom) / 2);
+    }
+
+    // The picture of the name beside the chat line's picture.
+    std::string GetSiblingPicture(const char* name) const
+    {
+        const size_t slash = picturePath.find_last_of('/');
+        return slash == std::string::npos ? std::string(name) : picturePath.substr(0, slash + 1) + name;
+    }
+
+    // Compares this frame with the picture (or writes it); false, after finishing the run, when it
+    // differs.
+    bool CheckPicture(const std::string& path, const char* what)
+    {
+        if (picturePath.empty())
+        {
+            return true;
+        }
+        const char* const pFault = ReferencePicture::CheckFrame(path, isPictureUpdate);
+        if (!isPictureUpdate)
+        {
+            printf("%s %s its picture\n", what, pFault == nullptr ? "matches" : "differs from");
+        }
+        if (pFault != nullptr)
+        {
+            Finish(false, (std::string(what) + " does not match its picture").c_str());
+            return false;
+        }
+        return true;
+    }
+
+    // The card window shows the card of the thing under the cursor; its frame is compared with the
+    // picture.
+    void CheckCard(const DetailedInfoCardContextCallback* pCard, const char* pictureName, const char* what, Step next)
+    {
+        const DetailedInfoCardContext& shown = g_DetailedInfoCardWindow.GetContext();
+        if (pCard == nullptr || shown.kind != DetailedInfoCardContext::Callback || shown.pCallback != pCard ||
+            !g_DetailedInfoCardWindow.IsVisible())
+        {
+            IsTimedOut((std::string(what) + " was not shown under the cursor").c_str());
+            return;
+        }
+        // The card stands in the frame after the one that first asked for it.
+        if (frames < 3)
+        {
+            return;
+        }
+        printf("%s is shown by the card window\n", what);
+        if (CheckPicture(GetSiblingPicture(pictureName), (std::string("the HUD with ") + what).c_str()))
+        {
+            Next(next);
+        }
     }
 };
 

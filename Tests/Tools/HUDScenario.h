@@ -13,8 +13,11 @@ class FakeClock;
 // The automatic galaxy in a window, played on the HUD by a scripted hand: a click on the quick
 // market's metal buy button buys one press of metal (the metal grows by the press amount and the
 // credits fall by its price at that tick), Enter opens the chat entry, typed characters and Enter
-// send a chat line that comes back into the chat window when its command executes. The frame that
-// shows the line is compared with the picture (or written to it).
+// send a chat line that comes back into the chat window when its command executes; then the cursor
+// rests on the top bar's credits and on a quick market button, whose cards the card window shows, and
+// a click on the top bar's escape menu button opens the menu. The frame that shows the chat line is
+// compared with the picture (or written to it), and the two cards' frames with "HUDEconomyCard.png"
+// and "HUDMarketCard.png" beside it.
 class HUDScenario : public Core::Functor
 {
 public:

@@ -3,6 +3,7 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Core/Settings.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/DirectX/DirectInput.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/NetworkSystem.h"
 #include "Kt/Core/Selection.h"
@@ -44,15 +45,20 @@ bool UserInputActionButton::IsOn(int kind, bool isSettingOn, bool isScuttling, b
         case UserInputActionButtonKind::GameSpeed:
             return isSettingOn && !isConnectedAsClient;
         default:
-            // Placeholder: the research flag (kind 1) and zoom to cursor (kind 6) choose here, with the
-            // research screen and the camera's zoom-to-cursor state.
+            // Placeholder: the research flag of kind 1 (a subject can be upgraded or lacks only its
+            // price) chooses here, with the research component's flag.
             return isSettingOn;
     }
 }
 
 const Brush* UserInputActionButton::GetCurrentBrush() const
 {
-    const bool isSettingOn = m_SettingIndex < 0 || !Settings::IsSetup() || Settings::GetBool(m_SettingIndex);
+    bool isSettingOn = m_SettingIndex < 0 || !Settings::IsSetup() || Settings::GetBool(m_SettingIndex);
+    if (m_Kind == UserInputActionButtonKind::ZoomToCursor && g_DirectInput.IsCtrlDown())
+    {
+        // Control held turns zoom to cursor the other way, as the camera does.
+        isSettingOn = !isSettingOn;
+    }
     bool isScuttling = false;
     if (m_Kind == UserInputActionButtonKind::Scuttle)
     {

@@ -31,6 +31,9 @@ TEST(UserInputActionButtonTest, TheKindAndTheSettingChooseTheOnOrOffBrush)
         // The screenshot button shows the mode, whatever the setting says.
         {ScreenShotMode, false, false, false, true, true},
         {ScreenShotMode, true, false, false, false, false},
+        // The zoom-to-cursor button follows its setting (Control held turns the setting over first).
+        {ZoomToCursor, true, false, false, false, true},
+        {ZoomToCursor, false, false, false, true, false},
     };
     for (const Case& c : cases)
     {
