@@ -808,8 +808,8 @@ HUD_TEXTS = [
     ("IDSEconomyInfoCardCapitalShipSlots", "Capital ship slots"),
     ("IDSEconomyInfoCardAvailableCapitalShipSlots", "Free slots: *VALUE0*"),
     ("IDSEconomyInfoCardCapitalShipListHeader", "Capital ships:"),
-    # icon, name
-    ("IDSEconomyInfoCardCapitalShipListItem", "*VALUE0*   *VALUE1*"),
+    # icon, name, type, level
+    ("IDSEconomyInfoCardCapitalShipListItem", "*VALUE0*   *VALUE1* - *VALUE2*, level *VALUE3*"),
     ("IDSEconomyInfoCardCapitalShipListOverflowItem", "   and more..."),
     # The card of the quick market's buttons. A title takes the resource's name; a price is VALUE0.
     ("IDSMarketScreenInfoCardBuyButtonTitleFormat", "Buy *VALUE0*"),

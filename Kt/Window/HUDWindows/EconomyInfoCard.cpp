@@ -1,9 +1,13 @@
 #include "Kt/Window/HUDWindows/EconomyInfoCard.h"
 
+#include "Engine/Core/Core.h"
+#include "Engine/Window/BrushSystem.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Support/PlanetResources.h"
+#include "Kt/Player/PlayerDataDef.h"
 #include "Kt/Research/ResearchModifierTypes.h"
 #include "Kt/Window/HUDWindows/TopWindow.h"
 #include "Kt/Window/Support/HUDColor.h"
@@ -60,6 +64,30 @@ void AddIncomeList(InfoCardRenderState& state, const std::vector<EconomyInfoCard
     {
         InfoCard::AddLine(state, L"IDSEconomyInfoCardIndividualPlanetIncomeOverflow", nullptr, 0);
     }
+}
+
+// The picture of the player's fleet supply (or capital ship slot) level: the race's picture of the
+// level its research reached.
+const Brush* GetSlotLevelBrush(const IPlayer& player, bool isCapitalShips)
+{
+    const int level = static_cast<int>(
+        std::floor(player.GetResearchFloatModifier(isCapitalShips ? ResearchFloatModifierType::CapitalShipMaxSlotLevel
+                                                                  : ResearchFloatModifierType::ShipMaxSlotLevel)));
+    if (level < 0 || level >= PlayerDataDef::FLEET_LEVEL_COUNT)
+    {
+        return nullptr;
+    }
+    const PlayerDataDef::ResearchScreenData& data = player.GetDef().data.researchScreenData;
+    const std::wstring& name =
+        isCapitalShips ? data.capitalShipSlotLevelPictures[level] : data.shipSlotLevelPictures[level];
+    return name.empty() ? nullptr : g_Core.GetBrushSystem().FindBrush(name.c_str());
+}
+
+// Capital ships by the level they show, highest first.
+bool IsHigherLevel(const Entity* pFirst, const Entity* pSecond)
+{
+    return pFirst->GetICapitalShipPtr()->GetDisplayedExperienceLevel() >
+           pSecond->GetICapitalShipPtr()->GetDisplayedExperienceLevel();
 }
 
 InfoCardStringInfo MakeWholeNumber(int value, const Color& color)
@@ -251,8 +279,7 @@ void EconomyInfoCard::BuildResourceCard(InfoCardRenderState& state, const IPlaye
 
 void EconomyInfoCard::BuildShipSlotsCard(InfoCardRenderState& state, const IPlayer& player) const
 {
-    // Placeholder: the header shows the player's ship slot level picture, with the slot level pictures.
-    InfoCard::AddIconHeader(state, nullptr, InfoCard::GetText(L"IDSEconomyInfoCardShipSlots"));
+    InfoCard::AddIconHeader(state, GetSlotLevelBrush(player, false), InfoCard::GetText(L"IDSEconomyInfoCardShipSlots"));
     InfoCard::AddCategoryGap(state);
     const int available =
         std::max(0, static_cast<int>(std::floor(player.GetAvailableSupplySlots(false, UISimulationContext::UI))));
@@ -274,9 +301,8 @@ void EconomyInfoCard::BuildShipSlotsCard(InfoCardRenderState& state, const IPlay
 
 void EconomyInfoCard::BuildCapitalShipSlotsCard(InfoCardRenderState& state, const IPlayer& player) const
 {
-    // Placeholder: the header shows the player's capital ship slot level picture, with the slot level
-    // pictures.
-    InfoCard::AddIconHeader(state, nullptr, InfoCard::GetText(L"IDSEconomyInfoCardCapitalShipSlots"));
+    InfoCard::AddIconHeader(state, GetSlotLevelBrush(player, true),
+                            InfoCard::GetText(L"IDSEconomyInfoCardCapitalShipSlots"));
     InfoCard::AddCategoryGap(state);
     const int available = std::max(0, player.GetAvailableCapitalShipSlots(false, UISimulationContext::UI));
     const InfoCardStringInfo availableValue[] = {MakeWholeNumber(
@@ -286,23 +312,35 @@ void EconomyInfoCard::BuildCapitalShipSlotsCard(InfoCardRenderState& state, cons
     InfoCard::AddText(state, InfoCard::GetText(L"IDSEconomyInfoCardCapitalShipListHeader"),
                       InfoCard::GetNormalColor(state));
     InfoCard::AddCategoryGap(state);
-    // Placeholder: the ships are ordered by their experience level, shown on each line, with the
-    // capital ship levels on cards.
-    const EntityList& ships = player.GetOwnedCapitalShips();
-    const int max = InfoCard::GetDef().maxIndividualCapitalShips;
-    int shown = 0;
-    for (EntityList::ConstIterator i = ships.Begin(); i != ships.End(); ++i)
+    const EntityList& owned = player.GetOwnedCapitalShips();
+    std::vector<const Entity*> ships;
+    for (EntityList::ConstIterator i = owned.Begin(); i != owned.End(); ++i)
     {
-        if (shown == max)
+        if ((*i)->GetICapitalShipPtr() != nullptr)
+        {
+            ships.push_back(*i);
+        }
+    }
+    std::stable_sort(ships.begin(), ships.end(), IsHigherLevel);
+    const int max = InfoCard::GetDef().maxIndividualCapitalShips;
+    for (size_t i = 0; i < ships.size(); ++i)
+    {
+        if (static_cast<int>(i) == max)
         {
             InfoCard::AddLine(state, L"IDSEconomyInfoCardCapitalShipListOverflowItem", nullptr, 0);
             break;
         }
-        const InfoCardStringInfo values[] = {InfoCardStringInfo::MakeIcon(GetEntityInfoCardIconBrush(*i)),
-                                             InfoCardStringInfo(InfoCard::GetEntityName(*i).GetText(),
-                                                                g_HUDColor.GetEntityDisplayColor(**i, state.alpha))};
-        InfoCard::AddLine(state, L"IDSEconomyInfoCardCapitalShipListItem", values, 2);
-        ++shown;
+        const ICapitalShip& ship = *ships[i]->GetICapitalShipPtr();
+        wchar_t level[16];
+        std::swprintf(level, 16, L"%d", ship.GetDisplayedExperienceLevel());
+        const InfoCardStringInfo values[] = {
+            InfoCardStringInfo::MakeIcon(GetEntityInfoCardIconBrush(ships[i])),
+            InfoCardStringInfo(InfoCard::GetEntityName(ships[i]).GetText(),
+                               g_HUDColor.GetEntityDisplayColor(*ships[i], state.alpha)),
+            InfoCardStringInfo(InfoCard::GetText(ship.GetDefinition().nameStringID.GetText()),
+                               InfoCard::GetNormalColor(state)),
+            InfoCardStringInfo(level, InfoCard::GetHighlightColor(state))};
+        InfoCard::AddLine(state, L"IDSEconomyInfoCardCapitalShipListItem", values, 4);
     }
 }
 
