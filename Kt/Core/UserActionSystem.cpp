@@ -126,6 +126,26 @@ bool IsUserActionInRange(UserInputID::Enum id, UserInputID::Enum first, UserInpu
     return id >= first && id <= last;
 }
 
+// The research field a research key opens the screen on: -1 for the field shown last.
+int GetResearchScreenField(UserInputID::Enum id)
+{
+    switch (id)
+    {
+        case UserInputID::ActionOpenResearchCombatScreen:
+            return 0;
+        case UserInputID::ActionOpenResearchDefenseScreen:
+            return 1;
+        case UserInputID::ActionOpenResearchNonCombatScreen:
+            return 2;
+        case UserInputID::ActionOpenResearchFleetScreen:
+            return 5;
+        case UserInputID::ActionOpenResearchArtifactScreen:
+            return 4;
+        default:
+            return -1;
+    }
+}
+
 // The ids a watcher of a recorded game may still use.
 bool IsUserActionForPlayback(UserInputID::Enum id)
 {
@@ -292,6 +312,33 @@ void UserActionSystem::Environment::ToggleEscapeMenu(int tab)
     g_HUD.ToggleEscapeMenu(tab);
 }
 
+void UserActionSystem::Environment::ToggleScreen(HUDScreenKind::Enum screen, int page)
+{
+    switch (screen)
+    {
+        case HUDScreenKind::Research:
+            g_HUD.ToggleResearchScreen(page);
+            break;
+        case HUDScreenKind::Player:
+            g_HUD.TogglePlayerScreen();
+            break;
+        case HUDScreenKind::NPC:
+            g_HUD.ToggleNPCScreen(page);
+            break;
+        case HUDScreenKind::Relationships:
+            g_HUD.ToggleRelationshipsScreen();
+            break;
+    }
+}
+
+void UserActionSystem::Environment::ToggleScreenShotMode()
+{
+    if (Settings::IsSetup())
+    {
+        Settings::ToggleScreenShotMode();
+    }
+}
+
 UserActionSystem::UserActionSystem() = default;
 
 void UserActionSystem::SetEnvironment(Environment* pEnvironment)
@@ -400,6 +447,18 @@ bool UserActionSystem::IsAvailable(UserInputID::Enum id, bool isPageChecked) con
         case UserInputID::ActionTogglePaused:
         case UserInputID::ActionOpenGameMenuScreen:
         case UserInputID::ActionOpenNetworkStatusScreen:
+        case UserInputID::ActionOpenPlayerScreen:
+        case UserInputID::ActionOpenRelationshipsScreen:
+        case UserInputID::ActionOpenResearchScreen:
+        case UserInputID::ActionOpenResearchCombatScreen:
+        case UserInputID::ActionOpenResearchDefenseScreen:
+        case UserInputID::ActionOpenResearchNonCombatScreen:
+        case UserInputID::ActionOpenResearchFleetScreen:
+        case UserInputID::ActionOpenResearchArtifactScreen:
+        case UserInputID::ActionOpenNPCScreen:
+        case UserInputID::ActionOpenMarketScreen:
+        case UserInputID::ActionOpenPirateScreen:
+        case UserInputID::ActionCameraToggleScreenShotMode:
             return true;
         case UserInputID::ActionIncreaseGameSpeed:
         case UserInputID::ActionDecreaseGameSpeed:
@@ -538,6 +597,32 @@ bool UserActionSystem::Perform(UserInputID::Enum id, bool isFromUserInput)
                 break;
             case UserInputID::ActionOpenNetworkStatusScreen:
                 m_pEnvironment->ToggleEscapeMenu(3);
+                break;
+            case UserInputID::ActionOpenPlayerScreen:
+                m_pEnvironment->ToggleScreen(HUDScreenKind::Player, -1);
+                break;
+            case UserInputID::ActionOpenRelationshipsScreen:
+                m_pEnvironment->ToggleScreen(HUDScreenKind::Relationships, -1);
+                break;
+            case UserInputID::ActionOpenResearchScreen:
+            case UserInputID::ActionOpenResearchCombatScreen:
+            case UserInputID::ActionOpenResearchDefenseScreen:
+            case UserInputID::ActionOpenResearchNonCombatScreen:
+            case UserInputID::ActionOpenResearchFleetScreen:
+            case UserInputID::ActionOpenResearchArtifactScreen:
+                m_pEnvironment->ToggleScreen(HUDScreenKind::Research, GetResearchScreenField(id));
+                break;
+            case UserInputID::ActionOpenNPCScreen:
+                m_pEnvironment->ToggleScreen(HUDScreenKind::NPC, -1);
+                break;
+            case UserInputID::ActionOpenMarketScreen:
+                m_pEnvironment->ToggleScreen(HUDScreenKind::NPC, 1);
+                break;
+            case UserInputID::ActionOpenPirateScreen:
+                m_pEnvironment->ToggleScreen(HUDScreenKind::NPC, 0);
+                break;
+            case UserInputID::ActionCameraToggleScreenShotMode:
+                m_pEnvironment->ToggleScreenShotMode();
                 break;
             case UserInputID::ActionCycleSubSelected:
             case UserInputID::ActionCycleSubSelectedReverse:

@@ -71,6 +71,18 @@ enum Enum : int
 };
 } // namespace PressAmountKind
 
+// The in-game screens the screen keys and the top bar's buttons open.
+namespace HUDScreenKind
+{
+enum Enum : int
+{
+    Research = 0,
+    Player = 1,
+    NPC = 2,
+    Relationships = 3,
+};
+} // namespace HUDScreenKind
+
 // Turns the user actions (input ids 18 to 316, from keys or buttons) into orders to the selected
 // entities. Every order collects its entities with the selection filters, builds one command and
 // hands it to the command system, so that the same bytes reach every machine: nothing here
@@ -117,6 +129,10 @@ public:
         virtual void ChangeGameSpeed(bool faster);
         // The escape menu shows or hides on the tab (EscapeMenuTabKind).
         virtual void ToggleEscapeMenu(int tab);
+        // An in-game screen shows or hides; page: the research field or the NPC screen's tab, -1 for
+        // the one shown last.
+        virtual void ToggleScreen(HUDScreenKind::Enum screen, int page);
+        virtual void ToggleScreenShotMode();
         // A HUD window takes the typed keys: key bindings then reach only the escape actions.
         virtual bool IsKeyboardCaptured() const;
         virtual void PlaySound(const wchar_t* name);

@@ -3,12 +3,14 @@
 # A click on the quick market's metal buy button buys one press of metal (the metal and the credits
 # change by the press and its price at the trade's tick), Enter opens the chat entry and a typed
 # line comes back into the chat window when its command executes; that frame matches the reference
-# picture. Then a click selects the home planet, the bottom bar's button has modules placed on their
+# picture. The cursor rests on the top bar's credits and on a quick market button, whose cards match
+# "HUDEconomyCard.png" and "HUDMarketCard.png" beside it. Then a click selects the home planet, the bottom bar's button has modules placed on their
 # own, the grid's module page builds a frigate factory and its frigate page queues a frigate (the bar
 # matches "HUDFrigateQueued.png" beside the picture); a click selects the capital ship, the grid uses
 # its first ability, spends its point on the second, whose hot key uses it; the rename button and
 # typing rename the ship, whose card under the cursor matches "HUDShipCard.png"; the game's record
-# holds every command the hand gave, in order ("--update" writes the pictures anew).
+# holds every command the hand gave, in order; last, a click on the top bar's escape menu button
+# opens the menu ("--update" writes the pictures anew).
 source "$(dirname "$0")/Common.sh"
 
 use_private_display play "$@"
@@ -20,6 +22,6 @@ if [ "${3:-}" = "--update" ]; then
 fi
 "$program" hud "$reference" >"$work/scenario.out" 2>&1 ||
     { cat "$work/scenario.out"; fail "the scripted hand did not play the game through the HUD"; }
-grep "^PASS\|the market command\|the metal grew\|the chat command\|the event line\|its picture\|a click\|requests of\|cools down\|is named\|shows its card\|the record" \
+grep "^PASS\|the market command\|the metal grew\|the chat command\|the event line\|its picture\|a click\|requests of\|cools down\|is named\|shows its card\|the record\|card window\|escape menu" \
     "$work/scenario.out"
 if grep -q '^\[\(Error\|Assert\)\]' "$work/scenario.out"; then fail "a report was raised"; fi

@@ -37,7 +37,10 @@
 #include "Kt/Window/HUDWindows/DetailedInfoCardWindow.h"
 #include "Kt/Window/HUDWindows/GameEventWindow.h"
 #include "Kt/Window/HUDWindows/QuickMarketWindow.h"
+#include "Kt/Window/HUDWindows/TopWindow.h"
+#include "Kt/Window/Screens/EscapeMenuScreen.h"
 #include "Kt/Window/Support/HUD.h"
+#include "Kt/Window/Support/MarketScreenInfoCard.h"
 #include "Kt/Window/Support/UserInputActionButton.h"
 #include "Tests/Support/FakeClock.h"
 #include "Tests/Tools/ReferencePicture.h"
@@ -131,6 +134,10 @@ struct HUDScenario::State
         TypeChat,
         SendChat,
         WatchChat,
+        AimAtCredits,
+        WatchEconomyCard,
+        AimAtMarket,
+        WatchMarketCard,
         AimAtHome,
         ClickHome,
         CheckHome,
@@ -159,6 +166,10 @@ struct HUDScenario::State
         HoverShip,
         CheckShipCard,
         CheckRecord,
+        AimAtEscapeMenuButton,
+        PressEscapeMenuButton,
+        ReleaseEscapeMenuButton,
+        WatchEscapeMenu,
         Clicking,
         Done,
     };
@@ -325,6 +336,45 @@ struct HUDScenario::State
             case Step::Clicking:
                 Click();
                 return;
+            case Step::AimAtCredits:
+                AimAt(g_HUD.GetTopWindow()->GetResourceSummary(ResourceType::Credits).GetRect());
+                Next(Step::WatchEconomyCard);
+                return;
+            case Step::WatchEconomyCard:
+                CheckCard(&g_HUD.GetTopWindow()->GetEconomyInfoCard(), "HUDEconomyCard.png", "the credits card",
+                          Step::AimAtMarket);
+                return;
+            case Step::AimAtMarket:
+                AimAt(g_HUD.GetQuickMarketWindow()->GetCrystalWindow().GetSellButton().GetRect());
+                Next(Step::WatchMarketCard);
+                return;
+            case Step::WatchMarketCard:
+                CheckCard(g_HUD.GetMarketScreenInfoCard(), "HUDMarketCard.png", "the crystal sell button's card",
+                          Step::AimAtHome);
+                return;
+            case Step::AimAtEscapeMenuButton:
+                AimAt(g_HUD.GetTopWindow()->GetButton(TopWindow::OpenEscapeMenuButton).GetRect());
+                Next(Step::PressEscapeMenuButton);
+                return;
+            case Step::PressEscapeMenuButton:
+                Platform::Input::Script::PressMouseButton(0);
+                Next(Step::ReleaseEscapeMenuButton);
+                return;
+            case Step::ReleaseEscapeMenuButton:
+                Platform::Input::Script::ReleaseMouseButton(0);
+                Next(Step::WatchEscapeMenu);
+                return;
+            case Step::WatchEscapeMenu:
+                if (!g_HUD.GetEscapeMenu()->IsVisible())
+                {
+                    IsTimedOut("the top bar's escape menu button did not open the escape menu");
+                    return;
+                }
+                printf("the top bar's escape menu button opened the escape menu\n");
+                Finish(true, "the hand bought metal, chatted, saw the credits' and a market button's cards, queued a "
+                             "frigate, used two abilities, renamed the ship, saw its card and opened the menu from "
+                             "the top bar");
+                return;
             default:
                 PlayHand();
                 return;
@@ -411,7 +461,56 @@ struct HUDScenario::State
                 return;
             }
         }
-        Next(Step::AimAtHome);
+        Next(Step::AimAtCredits);
+    }
+
+    static void AimAt(const Rectangle& area)
+    {
+        Platform::Input::Script::PlaceCursor((area.m_Left + area.m_Right) / 2, (area.m_Top + area.m_Bottom) / 2);
+    }
+
+    // Compares this whole frame with the picture beside the chat line's (or writes it); false, after
+    // finishing the run, when it differs.
+    bool CheckFramePicture(const char* name, const char* what)
+    {
+        if (picturePath.empty())
+        {
+            return true;
+        }
+        const char* const pFault = ReferencePicture::CheckFrame(SiblingPicture(name), isPictureUpdate);
+        if (!isPictureUpdate)
+        {
+            printf("%s %s its picture\n", what, pFault == nullptr ? "matches" : "differs from");
+        }
+        if (pFault != nullptr)
+        {
+            Finish(false, (std::string(what) + " does not match its picture").c_str());
+            return false;
+        }
+        return true;
+    }
+
+    // The card window shows the card of the thing under the cursor; its frame is compared with the
+    // picture.
+    void CheckCard(const DetailedInfoCardContextCallback* pCard, const char* pictureName, const char* what, Step next)
+    {
+        const DetailedInfoCardContext& shown = g_DetailedInfoCardWindow.GetContext();
+        if (pCard == nullptr || shown.kind != DetailedInfoCardContext::Callback || shown.pCallback != pCard ||
+            !g_DetailedInfoCardWindow.IsVisible())
+        {
+            IsTimedOut((std::string(what) + " was not shown under the cursor").c_str());
+            return;
+        }
+        // The card stands in the frame after the one that first asked for it.
+        if (frames < 3)
+        {
+            return;
+        }
+        printf("%s is shown by the card window\n", what);
+        if (CheckFramePicture(pictureName, (std::string("the HUD with ") + what).c_str()))
+        {
+            Next(next);
+        }
     }
 
     void StartClick(int x, int y, Step then)
@@ -999,8 +1098,7 @@ struct HUDScenario::State
             Finish(false, "the record does not hold the hand's commands in their order");
             return;
         }
-        Finish(true, "the hand bought metal, chatted, queued a frigate, used two abilities, renamed the ship and "
-                     "saw its card");
+        Next(Step::AimAtEscapeMenuButton);
     }
 };
 

@@ -41,6 +41,7 @@ OWNED_PREFIXES = ("IDS_GAMEMESSAGE_", "IDS_TAUNT_", "IDS_GAMEEVENTCATEGORY_", "I
                   "IDS_LOADSCREEN_TIP", "IDSBottomEntityInfoWindow", "IDSPaused", "IDSUnpaused",
                   "IDS_CHANGEGAMESPEED", "IDS_SCUTTLEWINDOW_", "IDS_FRONTEND_", "IDS_PLAYERAIDIFFICULTY_",
                   "IDS_ESCAPEMENU_", "IDS_GAMEOVER_", "IDS_PLAYBACKWINDOW_", "IDSEconomyInfoCard",
+                  "IDSMarketScreenInfoCard",
                   "IDSChatFormat", "IDS_CHATDISABLEDWHENLOST", "IDS_NOTIFY_", "IDS_OPTIONS_",
                   "IDSUserInputIDCategory", "IDS_GAMEOPTIONS_", "IDS_ACHIEVEMENTS_") + INFO_CARD_PREFIXES
 
@@ -789,16 +790,16 @@ HUD_TEXTS = [
     ("IDSChatFormatHelp", "Chat: type to talk to everybody, /a to your allies, /w name to whisper, /r to reply, /ignore name."),
     ("IDSChatFormatNotInGame", "Friends and the online service are not reachable from this game."),
     # The economy card of the top bar. VALUE0 of a total is its icon; values are per second.
-    ("IDSEconomyInfoCardTotalPlanetIncome", "*VALUE0*Planet taxes: *VALUE1*"),
-    ("IDSEconomyInfoCardTotalTradeNetworkIncome", "*VALUE0*Trade: *VALUE1*"),
-    ("IDSEconomyInfoCardTotalStarBaseIncome", "*VALUE0*Star bases: *VALUE1*"),
-    ("IDSEconomyInfoCardTotalResourceExtractionIncome", "*VALUE0*Extraction: *VALUE1*"),
-    ("IDSEconomyInfoCardTotalResourceRefineryIncome", "*VALUE0*Refineries: *VALUE1*"),
+    ("IDSEconomyInfoCardTotalPlanetIncome", "*VALUE0* Planet taxes: *VALUE1*"),
+    ("IDSEconomyInfoCardTotalTradeNetworkIncome", "*VALUE0* Trade: *VALUE1*"),
+    ("IDSEconomyInfoCardTotalStarBaseIncome", "*VALUE0* Star bases: *VALUE1*"),
+    ("IDSEconomyInfoCardTotalResourceExtractionIncome", "*VALUE0* Extraction: *VALUE1*"),
+    ("IDSEconomyInfoCardTotalResourceRefineryIncome", "*VALUE0* Refineries: *VALUE1*"),
     # icon, name, income
     ("IDSEconomyInfoCardIndividualPlanetIncome", "*VALUE0*   *VALUE1*: *VALUE2*"),
     ("IDSEconomyInfoCardIndividualPlanetIncomeOverflow", "   and more..."),
     # icon, share of the income lost, amount lost
-    ("IDSEconomyInfoCardFleetUpkeep", "*VALUE0*Fleet upkeep (*VALUE1*): -*VALUE2*"),
+    ("IDSEconomyInfoCardFleetUpkeep", "*VALUE0* Fleet upkeep (*VALUE1*): -*VALUE2*"),
     ("IDSEconomyInfoCardAbilityIncome", "Abilities: *VALUE0*"),
     ("IDSEconomyInfoCardTotalIncomeRate", "Total income: *VALUE0* a second"),
     ("IDSEconomyInfoCardShipSlots", "Fleet supply"),
@@ -807,9 +808,18 @@ HUD_TEXTS = [
     ("IDSEconomyInfoCardCapitalShipSlots", "Capital ship slots"),
     ("IDSEconomyInfoCardAvailableCapitalShipSlots", "Free slots: *VALUE0*"),
     ("IDSEconomyInfoCardCapitalShipListHeader", "Capital ships:"),
-    # icon, name
-    ("IDSEconomyInfoCardCapitalShipListItem", "*VALUE0*   *VALUE1*"),
+    # icon, name, type, level
+    ("IDSEconomyInfoCardCapitalShipListItem", "*VALUE0*   *VALUE1* - *VALUE2*, level *VALUE3*"),
     ("IDSEconomyInfoCardCapitalShipListOverflowItem", "   and more..."),
+    # The card of the quick market's buttons. A title takes the resource's name; a price is VALUE0.
+    ("IDSMarketScreenInfoCardBuyButtonTitleFormat", "Buy *VALUE0*"),
+    ("IDSMarketScreenInfoCardSellButtonTitleFormat", "Sell *VALUE0*"),
+    ("IDSMarketScreenInfoCardBuyButtonPriceStatus", "Costs *VALUE0*"),
+    ("IDSMarketScreenInfoCardSellButtonPriceStatus", "Earns *VALUE0*"),
+    # the share of the market price the player's research takes off or adds
+    ("IDSMarketScreenInfoCardBuyButtonPriceResearchBonus", "Research bonus: *VALUE0*"),
+    ("IDSMarketScreenInfoCardBuyButtonDesc", "Buys from the market at today's price. Hold Shift to buy more at once."),
+    ("IDSMarketScreenInfoCardSellButtonDesc", "Sells to the market at today's price. Hold Shift to sell more at once."),
 ]
 
 LOAD_SCREEN_TIPS = [

@@ -3,7 +3,8 @@
 the brush manifest (DataSource/brush.manifest), the common brushes (DataSource/Window/Common.brushes),
 the common layout (DataSource/Window/Common.window) that gives the standard controls their look, the
 HUD colour table (DataSource/Window/colors.color), the HUD's skin (DataSource/Textures/HUDSkin.png and
-DataSource/Window/HUD.brushes: one brush for every skin slot of every race, as the race files name them),
+DataSource/Window/HUD.brushes: one brush for every skin slot of every race, as the race files name them,
+with the top bar's buttons in DataSource/Textures/TopBarButtons.png),
 the HUD's layouts (DataSource/Window/BottomBar.window, TopBar.window,
 ChatWindow.window, GameEventWindow.window, QuickMarket.window); and the front end's: its skin with the logos
 (DataSource/Textures/FrontEndSkin.png), its brushes (DataSource/Window/FrontEnd.brushes) and the screens'
@@ -502,6 +503,49 @@ def draw_info_card_backdrop(atlas, box):
             atlas.put(left + x, top + y, colour)
 
 
+# The top bar's buttons have a texture of their own: the HUD skin's atlas is full.
+TOP_BAR_TEXTURE_NAME = "TopBarButtons.png"
+TOP_BAR_ATLAS_SIZE = 128
+# The top bar's buttons in their layout order: the key of the block, the picture's glyph and the
+# button's left edge in the bar (all 24 x 24, 6 pixels from its top).
+TOP_BAR_BUTTONS = [("OpenEscapeMenu", "menu", 608), ("OpenResearch", "flask", 52), ("OpenPlayers", "people", 80),
+                   ("OpenRelationships", "link", 108), ("OpenNPC", "flag", 136),
+                   ("ToggleAttachedToEntity", "crosshair", 552), ("ToggleScreenShotMode", "camera", 580)]
+
+
+def draw_glyph(atlas, box, colour, glyph):
+    """A top bar button's picture on a clear ground: "menu" (three bars), "flask" (a round flask),
+    "people" (two heads over shoulders), "link" (two rings), "flag" (a flag on its pole), "crosshair"
+    (a ring with its cross) or "camera" (a body with a lens)."""
+    left, top, right, bottom = box
+    size = right - left
+    centre = (size - 1) / 2.0
+    for y in range(size):
+        for x in range(size):
+            u = (x - centre) / (size / 2.0)
+            v = (y - centre) / (size / 2.0)
+            if glyph == "menu":
+                inside = abs(u) <= 0.75 and any(abs(v - row) <= 0.12 for row in (-0.5, 0.0, 0.5))
+            elif glyph == "flask":
+                inside = (u * u + (v - 0.3) ** 2 <= 0.3) or (abs(u) <= 0.18 and -0.8 <= v <= 0.0)
+            elif glyph == "people":
+                heads = any((u - cu) ** 2 + (v + 0.35) ** 2 <= 0.06 for cu in (-0.35, 0.35))
+                shoulders = any(abs(u - cu) <= 0.3 and 0.05 <= v <= 0.75 for cu in (-0.35, 0.35))
+                inside = heads or shoulders
+            elif glyph == "link":
+                inside = any(0.12 <= (u - cu) ** 2 + v * v <= 0.3 for cu in (-0.3, 0.3))
+            elif glyph == "flag":
+                inside = (-0.7 <= u <= -0.52 and abs(v) <= 0.85) or (-0.52 <= u <= 0.7 and -0.8 <= v <= -0.05)
+            elif glyph == "crosshair":
+                radius = (u * u + v * v) ** 0.5
+                inside = (0.5 <= radius <= 0.68) or (min(abs(u), abs(v)) <= 0.08 and max(abs(u), abs(v)) <= 0.9)
+            else:
+                inside = (abs(u) <= 0.85 and -0.45 <= v <= 0.65 and u * u + (v - 0.1) ** 2 >= 0.1) or \
+                         (-0.4 <= u <= 0.1 and -0.7 <= v <= -0.45)
+            if inside:
+                atlas.put(left + x, top + y, colour)
+
+
 def build_hud_skin():
     atlas = Atlas()
     backdrop = atlas.allocate(48, 48)
@@ -528,6 +572,13 @@ def build_hud_skin():
                                 ("Bounty", (230, 90, 80, 255), "shield")):
         trade_icons[name] = atlas.allocate(16, 16)
         draw_icon(atlas, trade_icons[name], colour, shape)
+
+    top_bar_atlas = Atlas(TOP_BAR_ATLAS_SIZE)
+    top_bar_boxes = {}
+    for name, glyph, _ in TOP_BAR_BUTTONS:
+        for state, colour in (("On", (220, 230, 250, 255)), ("Off", (90, 100, 120, 255))):
+            top_bar_boxes[name + state] = top_bar_atlas.allocate(24, 24)
+            draw_glyph(top_bar_atlas, top_bar_boxes[name + state], colour, glyph)
 
     card_atlas = Atlas(INFO_CARD_ATLAS_SIZE)
     card_backdrop = card_atlas.allocate(INFO_CARD_BACKDROP_WIDTH, 40)
@@ -602,6 +653,9 @@ def build_hud_skin():
             draw_icon(atlas, box, colour, shape)
             brush("BottomBar_%s%s" % (name, state), box)
     brush("TopBar_Cap", backdrop, (6, 6, 6, 6))
+    for name, _, _ in TOP_BAR_BUTTONS:
+        for state in ("On", "Off"):
+            brush("TopBar_%s%s" % (name, state), top_bar_boxes[name + state], texture=TOP_BAR_TEXTURE_NAME)
     brush("QuickMarket_Backdrop", backdrop, (6, 6, 6, 6))
     for name, box in trade_icons.items():
         brush("QuickMarket_%sIcon" % name, box)
@@ -641,7 +695,7 @@ def build_hud_skin():
                         a.int("bottom", bottom)
             a.string("fileName", texture)
             a.rect("pixelBox", box[0], box[1], box[2] - box[0], box[3] - box[1])
-    return atlas, a, names, card_atlas
+    return atlas, a, names, card_atlas, top_bar_atlas
 
 
 # The entity icons' frames (under the cursor, sub-selected, selected) and status overlays.
@@ -868,21 +922,27 @@ def build_scuttle_layout():
     return a
 
 
-# The top bar's layout: a 640 x 36 bar centred on the top edge, as wide as the smallest display, with
-# the three resources at its left and the two slot counters at its right; on a display that leaves
-# more than 180 pixels beside it the caps hug its ends, else they sit at the display's edges.
+# The top bar's layout: a 640 x 36 bar centred on the top edge, as wide as the smallest display: the
+# four screen buttons at its left, then the three resources and the two slot counters, then the camera
+# buttons and the escape menu's at its right; on a display that leaves more than 180 pixels beside it
+# the caps hug its ends, else they sit at the display's edges.
 def build_top_bar_layout():
     a = ArchiveText()
     a._line("size [ 640 , 36 ]")
     for index, name in enumerate(("creditsSummaryWindow", "metalSummaryWindow", "crystalSummaryWindow")):
         with a.block(name):
-            a.rect("area", 84 + index * 120, 4, 110, 28)
+            a.rect("area", 168 + index * 96, 4, 92, 28)
             a.string("fontId", "AssetAndResourceAmount")
             a.rect("iconArea", 0, 6, 16, 16)
-            a.rect("textArea", 22, 0, 88, 28)
+            a.rect("textArea", 22, 0, 70, 28)
+    for name, _, left in TOP_BAR_BUTTONS:
+        with a.block(name[0].lower() + name[1:] + "Button"):
+            a.rect("area", left, 6, 24, 24)
+            a.string("onBrush", "TopBar_%sOn" % name)
+            a.string("offBrush", "TopBar_%sOff" % name)
     for index, name in enumerate(("shipSlotSummaryWindow", "capitalShipSlotSummaryWindow")):
         with a.block(name):
-            a.rect("area", 490 + index * 70, 4, 60, 28)
+            a.rect("area", 456 + index * 46, 4, 44, 28)
             a.string("fontId", "AssetAndResourceAmount")
     for name, low_left, high_left in (("leftCap", 0, -120), ("rightCap", -48, 0)):
         with a.block(name):
@@ -1089,7 +1149,7 @@ def main():
     pip_cloud_layout = MainViewLayouts.build(main_view_atlas, main_view_brushes, draw_icon)
     main_view_brush_archive = ArchiveText()
     main_view_brushes.write(main_view_brush_archive)
-    hud_atlas, hud_brushes, hud_names, card_atlas = build_hud_skin()
+    hud_atlas, hud_brushes, hud_names, card_atlas, top_bar_atlas = build_hud_skin()
     hud_layouts = {"BottomBar": build_bottom_bar_layout(), "TopBar": build_top_bar_layout(),
                    "ChatWindow": build_chat_layout(), "GameEventWindow": build_game_event_layout(),
                    "QuickMarket": build_quick_market_layout(), "NPCScreen": build_npc_screen_layout(),
@@ -1113,6 +1173,7 @@ def main():
         os.path.join(ROOT, "DataSource", "Window", "colors.color"): to_bytes(build_colour_table()),
         os.path.join(ROOT, "DataSource", "Textures", HUD_TEXTURE_NAME): hud_atlas.png(),
         os.path.join(ROOT, "DataSource", "Textures", INFO_CARD_TEXTURE_NAME): card_atlas.png(),
+        os.path.join(ROOT, "DataSource", "Textures", TOP_BAR_TEXTURE_NAME): top_bar_atlas.png(),
         os.path.join(ROOT, "DataSource", "Window", "HUD.brushes"): to_bytes(hud_brushes),
         os.path.join(ROOT, "DataSource", "Window", "BrushAnimation.brushanimations"): to_bytes(build_brush_animations()),
         os.path.join(ROOT, "DataSource", "Textures", FrontEndLayouts.TEXTURE_NAME): front_end_atlas.png(),

@@ -1,18 +1,18 @@
 #include "Kt/Window/HUDWindows/EconomyInfoCard.h"
 
-#include "Engine/Render/Font/Font.h"
-#include "Engine/String/StringSystem.h"
-#include "Engine/Window/Brush.h"
-#include "Engine/Window/Window.h"
-#include "Engine/Window/WindowPainter.h"
+#include "Engine/Core/Core.h"
+#include "Engine/Window/BrushSystem.h"
 #include "Kt/Entity/Entity.h"
-#include "Kt/Entity/Interfaces/IName.h"
+#include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Support/PlanetResources.h"
+#include "Kt/Player/PlayerDataDef.h"
 #include "Kt/Research/ResearchModifierTypes.h"
+#include "Kt/Window/HUDWindows/TopWindow.h"
 #include "Kt/Window/Support/HUDColor.h"
 #include "Kt/Window/Support/HUDSkinBrush.h"
+#include "Kt/Window/Support/UserInputGrid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,72 +24,70 @@ namespace Yarv
 namespace
 {
 
-constexpr int CARD_WIDTH = 300;
-constexpr int LINE_HEIGHT = 18;
-constexpr int GAP_HEIGHT = 6;
-constexpr int MARGIN = 8;
-constexpr int ICON_SIZE = 16;
+// The skin slots of the income and upkeep pictures on the resource card.
+constexpr int PLANET_INCOME_ICON_SLOT = 93;
+constexpr int STAR_BASE_INCOME_ICON_SLOT = 94;
+constexpr int FLEET_UPKEEP_ICON_SLOT = 95;
+constexpr int TRADE_INCOME_ICON_SLOT = 98;
+constexpr int REFINERY_INCOME_ICON_SLOT = 99;
 
-const wchar_t* Text(const wchar_t* stringId)
+InfoCardStringInfo SkinIcon(int slot)
 {
-    return g_StringSystem.IsStartedUp() ? g_StringSystem.GetString(stringId) : stringId;
+    return InfoCardStringInfo::MakeIcon(HUDSkinBrush::GetBrush(slot));
 }
 
-void AddGap(std::vector<EconomyInfoCardLine>& lines)
+// A total line: its picture and the value text of its rate.
+void AddTotalLine(InfoCardRenderState& state, const wchar_t* stringId, int iconSlot, float rate)
 {
-    EconomyInfoCardLine line;
-    line.isGap = true;
-    lines.push_back(line);
+    const InfoCardStringInfo values[] = {SkinIcon(iconSlot), EconomyInfoCard::MakeValueText(rate, state.alpha)};
+    InfoCard::AddLine(state, stringId, values, 2);
 }
 
-void AddLine(std::vector<EconomyInfoCardLine>& lines, const Brush* pIcon, const wchar_t* stringId,
-             const InfoCardStringInfo* pValues, int valueCount, float alpha)
-{
-    EconomyInfoCardLine line;
-    line.pIcon = pIcon;
-    line.itemCount =
-        InfoCardStringInfo::MakeLine(Text(stringId), pValues, valueCount, g_HUDColor.GetNormalColor(alpha), line.items);
-    lines.push_back(line);
-}
-
-void AddHeader(std::vector<EconomyInfoCardLine>& lines, const Brush* pIcon, const wchar_t* stringId, float alpha)
-{
-    EconomyInfoCardLine line;
-    line.pIcon = pIcon;
-    line.isHeader = true;
-    line.items[0] = InfoCardStringInfo(Text(stringId), g_HUDColor.GetHighlightColor(alpha));
-    line.itemCount = 1;
-    lines.push_back(line);
-}
-
-const wchar_t* GetEntityName(const Entity& entity)
-{
-    const IName* const pName = entity.GetINamePtr();
-    return pName != nullptr ? pName->GetName() : L"";
-}
-
-void AddIncomeList(std::vector<EconomyInfoCardLine>& lines, const std::vector<EconomyInfoCard::IncomeItem>& items,
-                   float alpha)
+void AddIncomeList(InfoCardRenderState& state, const std::vector<EconomyInfoCard::IncomeItem>& items)
 {
     const EconomyInfoCard::IncomeSelection shown =
-        EconomyInfoCard::SelectIncomeItems(items, EconomyInfoCard::MAX_INDIVIDUAL_INCOME_ITEMS);
+        EconomyInfoCard::SelectIncomeItems(items, InfoCard::GetDef().maxIndividualPlanetIncomeItems);
     for (const std::vector<EconomyInfoCard::IncomeItem>* pList : {&shown.gains, &shown.losses})
     {
         for (const EconomyInfoCard::IncomeItem& item : *pList)
         {
-            // Placeholder: VALUE0 takes the entity's info card icon here, with the HUD icons.
             const InfoCardStringInfo values[] = {
-                InfoCardStringInfo(),
-                InfoCardStringInfo(GetEntityName(*item.pEntity),
-                                   g_HUDColor.GetEntityDisplayColor(*item.pEntity, alpha)),
-                EconomyInfoCard::MakeValueText(item.rate, alpha)};
-            AddLine(lines, nullptr, L"IDSEconomyInfoCardIndividualPlanetIncome", values, 3, alpha);
+                InfoCardStringInfo::MakeIcon(GetEntityInfoCardIconBrush(item.pEntity)),
+                // Generated names are string ids: the card shows their text.
+                InfoCardStringInfo(InfoCard::GetEntityName(item.pEntity).GetText(),
+                                   g_HUDColor.GetEntityDisplayColor(*item.pEntity, state.alpha)),
+                EconomyInfoCard::MakeValueText(item.rate, state.alpha)};
+            InfoCard::AddLine(state, L"IDSEconomyInfoCardIndividualPlanetIncome", values, 3);
         }
     }
     if (shown.isOverflowing)
     {
-        AddLine(lines, nullptr, L"IDSEconomyInfoCardIndividualPlanetIncomeOverflow", nullptr, 0, alpha);
+        InfoCard::AddLine(state, L"IDSEconomyInfoCardIndividualPlanetIncomeOverflow", nullptr, 0);
     }
+}
+
+// The picture of the player's fleet supply (or capital ship slot) level: the race's picture of the
+// level its research reached.
+const Brush* GetSlotLevelBrush(const IPlayer& player, bool isCapitalShips)
+{
+    const int level = static_cast<int>(
+        std::floor(player.GetResearchFloatModifier(isCapitalShips ? ResearchFloatModifierType::CapitalShipMaxSlotLevel
+                                                                  : ResearchFloatModifierType::ShipMaxSlotLevel)));
+    if (level < 0 || level >= PlayerDataDef::FLEET_LEVEL_COUNT)
+    {
+        return nullptr;
+    }
+    const PlayerDataDef::ResearchScreenData& data = player.GetDef().data.researchScreenData;
+    const std::wstring& name =
+        isCapitalShips ? data.capitalShipSlotLevelPictures[level] : data.shipSlotLevelPictures[level];
+    return name.empty() ? nullptr : g_Core.GetBrushSystem().FindBrush(name.c_str());
+}
+
+// Capital ships by the level they show, highest first.
+bool IsHigherLevel(const Entity* pFirst, const Entity* pSecond)
+{
+    return pFirst->GetICapitalShipPtr()->GetDisplayedExperienceLevel() >
+           pSecond->GetICapitalShipPtr()->GetDisplayedExperienceLevel();
 }
 
 InfoCardStringInfo MakeWholeNumber(int value, const Color& color)
@@ -143,56 +141,67 @@ InfoCardStringInfo EconomyInfoCard::MakeValueText(float value, float alpha)
     return InfoCardStringInfo(text, color);
 }
 
+void EconomyInfoCard::Show(Kind kind, int resource)
+{
+    m_Kind = kind;
+    m_Resource = resource;
+    g_DetailedInfoCardWindow.Show(DetailedInfoCardContext(this));
+}
+
 void EconomyInfoCard::ShowResourceCard(int resource)
 {
-    m_IsShown = true;
-    m_Kind = Resource;
-    m_Resource = resource;
+    Show(Resource, resource);
 }
 
 void EconomyInfoCard::ShowShipSlotsCard()
 {
-    m_IsShown = true;
-    m_Kind = ShipSlots;
-    m_Resource = -1;
+    Show(ShipSlots, -1);
 }
 
 void EconomyInfoCard::ShowCapitalShipSlotsCard()
 {
-    m_IsShown = true;
-    m_Kind = CapitalShipSlots;
-    m_Resource = -1;
+    Show(CapitalShipSlots, -1);
 }
 
-void EconomyInfoCard::Build(const IPlayer& player, float alpha, std::vector<EconomyInfoCardLine>& lines) const
+void EconomyInfoCard::BuildInfoCard(InfoCardRenderState& state)
 {
-    lines.clear();
-    if (m_Kind == Resource)
+    if (const IPlayer* const pPlayer = GetHUDActivePlayer())
     {
-        BuildResourceCard(player, alpha, lines);
-    }
-    else
-    {
-        BuildSlotsCard(player, alpha, lines);
+        Build(state, *pPlayer);
     }
 }
 
-void EconomyInfoCard::BuildResourceCard(const IPlayer& player, float alpha,
-                                        std::vector<EconomyInfoCardLine>& lines) const
+void EconomyInfoCard::Build(InfoCardRenderState& state, const IPlayer& player) const
+{
+    switch (m_Kind)
+    {
+        case Resource:
+            BuildResourceCard(state, player);
+            break;
+        case ShipSlots:
+            BuildShipSlotsCard(state, player);
+            break;
+        case CapitalShipSlots:
+            BuildCapitalShipSlotsCard(state, player);
+            break;
+    }
+}
+
+void EconomyInfoCard::BuildResourceCard(InfoCardRenderState& state, const IPlayer& player) const
 {
     if (m_Resource < ResourceType::Credits || m_Resource > ResourceType::Crystal)
     {
         return;
     }
     const ResourceType::Enum resource = static_cast<ResourceType::Enum>(m_Resource);
-    AddHeader(lines, HUDSkinBrush::GetResourceInfoCardIconBrush(m_Resource), ResourceType::GetNameStringID(resource),
-              alpha);
+    InfoCard::AddIconHeader(state, HUDSkinBrush::GetResourceInfoCardIconBrush(m_Resource),
+                            InfoCard::GetText(ResourceType::GetNameStringID(resource)));
+    InfoCard::AddCategoryGap(state);
     std::vector<IncomeItem> items;
     if (resource == ResourceType::Credits)
     {
-        const InfoCardStringInfo planetTotal[] = {InfoCardStringInfo(),
-                                                  MakeValueText(player.GetNetPlanetIncomeRate(true), alpha)};
-        AddLine(lines, nullptr, L"IDSEconomyInfoCardTotalPlanetIncome", planetTotal, 2, alpha);
+        AddTotalLine(state, L"IDSEconomyInfoCardTotalPlanetIncome", PLANET_INCOME_ICON_SLOT,
+                     player.GetNetPlanetIncomeRate(true));
         for (EntityList::ConstIterator i = player.GetOwnedPlanets().Begin(); i != player.GetOwnedPlanets().End(); ++i)
         {
             if (const IPlanet* const pPlanet = (*i)->GetIPlanetPtr())
@@ -202,55 +211,53 @@ void EconomyInfoCard::BuildResourceCard(const IPlayer& player, float alpha,
                 items.push_back({*i, pPlanet->GetPlanetResources().ComputeTaxIncome(info)});
             }
         }
-        AddIncomeList(lines, items, alpha);
-        AddGap(lines);
-        const EntityList& ports = player.GetOwnedTradePortOrbitBodies();
+        AddIncomeList(state, items);
+        InfoCard::AddCategoryGap(state);
         if (player.GetOwnedTradePorts().Size() > 0)
         {
-            const InfoCardStringInfo tradeTotal[] = {InfoCardStringInfo(),
-                                                     MakeValueText(player.GetTradeNetworkIncomeRate(true), alpha)};
-            AddLine(lines, nullptr, L"IDSEconomyInfoCardTotalTradeNetworkIncome", tradeTotal, 2, alpha);
+            AddTotalLine(state, L"IDSEconomyInfoCardTotalTradeNetworkIncome", TRADE_INCOME_ICON_SLOT,
+                         player.GetTradeNetworkIncomeRate(true));
             items.clear();
+            const EntityList& ports = player.GetOwnedTradePortOrbitBodies();
             for (EntityList::ConstIterator i = ports.Begin(); i != ports.End(); ++i)
             {
                 items.push_back({*i, player.GetTradeIncomeAtOrbitBody(**i)});
             }
-            AddIncomeList(lines, items, alpha);
-            AddGap(lines);
+            AddIncomeList(state, items);
+            InfoCard::AddCategoryGap(state);
         }
         const float starBaseIncome = player.GetStarBaseTaxIncomeRate(true);
         if (player.GetOwnedStarBases().Size() > 0 && starBaseIncome > 0.0f)
         {
-            const InfoCardStringInfo starBaseTotal[] = {InfoCardStringInfo(), MakeValueText(starBaseIncome, alpha)};
-            AddLine(lines, nullptr, L"IDSEconomyInfoCardTotalStarBaseIncome", starBaseTotal, 2, alpha);
-            AddGap(lines);
+            AddTotalLine(state, L"IDSEconomyInfoCardTotalStarBaseIncome", STAR_BASE_INCOME_ICON_SLOT, starBaseIncome);
+            InfoCard::AddCategoryGap(state);
         }
     }
     else
     {
-        const InfoCardStringInfo extractionTotal[] = {InfoCardStringInfo(),
-                                                      MakeValueText(player.GetExtractionRate(resource, true), alpha)};
-        AddLine(lines, nullptr, L"IDSEconomyInfoCardTotalResourceExtractionIncome", extractionTotal, 2, alpha);
+        const InfoCardStringInfo extractionTotal[] = {
+            InfoCardStringInfo::MakeIcon(HUDSkinBrush::GetResourceInfoCardIconBrush(m_Resource)),
+            MakeValueText(player.GetExtractionRate(resource, true), state.alpha)};
+        InfoCard::AddLine(state, L"IDSEconomyInfoCardTotalResourceExtractionIncome", extractionTotal, 2);
         const EntityList& extractorPlanets = player.GetOwnedResourceExtractorPlanets();
         for (EntityList::ConstIterator i = extractorPlanets.Begin(); i != extractorPlanets.End(); ++i)
         {
             items.push_back({*i, player.GetExtractionRateAtPlanet(**i, resource)});
         }
-        AddIncomeList(lines, items, alpha);
-        AddGap(lines);
+        AddIncomeList(state, items);
+        InfoCard::AddCategoryGap(state);
         if (player.GetOwnedRefineries().Size() > 0)
         {
-            const InfoCardStringInfo refineryTotal[] = {
-                InfoCardStringInfo(), MakeValueText(player.GetRefineryIncomeRate(resource, true), alpha)};
-            AddLine(lines, nullptr, L"IDSEconomyInfoCardTotalResourceRefineryIncome", refineryTotal, 2, alpha);
+            AddTotalLine(state, L"IDSEconomyInfoCardTotalResourceRefineryIncome", REFINERY_INCOME_ICON_SLOT,
+                         player.GetRefineryIncomeRate(resource, true));
             items.clear();
             const EntityList& refineryPlanets = player.GetOwnedRefineryPlanets();
             for (EntityList::ConstIterator i = refineryPlanets.Begin(); i != refineryPlanets.End(); ++i)
             {
                 items.push_back({*i, player.GetRefineryIncomeAtPlanet(**i, resource)});
             }
-            AddIncomeList(lines, items, alpha);
-            AddGap(lines);
+            AddIncomeList(state, items);
+            InfoCard::AddCategoryGap(state);
         }
     }
     // What fleet upkeep takes off the income, never shown as a gain.
@@ -259,116 +266,81 @@ void EconomyInfoCard::BuildResourceCard(const IPlayer& player, float alpha,
     wchar_t lost[32];
     std::swprintf(lost, 32, L"%.0f%%",
                   static_cast<double>(player.GetResearchFloatModifier(ResearchFloatModifierType::IncomePercLost)));
-    const InfoCardStringInfo upkeepValues[] = {InfoCardStringInfo(),
-                                               InfoCardStringInfo(lost, g_HUDColor.GetHighlightColor(alpha)),
-                                               MakeValueText(-upkeep, alpha)};
-    AddLine(lines, nullptr, L"IDSEconomyInfoCardFleetUpkeep", upkeepValues, 3, alpha);
-    AddGap(lines);
+    const InfoCardStringInfo upkeepValues[] = {SkinIcon(FLEET_UPKEEP_ICON_SLOT),
+                                               InfoCardStringInfo(lost, InfoCard::GetHighlightColor(state)),
+                                               MakeValueText(-upkeep, state.alpha)};
+    InfoCard::AddLine(state, L"IDSEconomyInfoCardFleetUpkeep", upkeepValues, 3);
+    InfoCard::AddCategoryGap(state);
     // Placeholder: the credits card lists the income of abilities here, once abilities pay credits.
-    const InfoCardStringInfo total[] = {MakeValueText(player.GetTotalIncomeRate(resource, true), alpha)};
-    AddLine(lines, nullptr, L"IDSEconomyInfoCardTotalIncomeRate", total, 1, alpha);
+    const InfoCardStringInfo total[] = {MakeValueText(player.GetTotalIncomeRate(resource, true), state.alpha)};
+    InfoCard::AddLine(state, L"IDSEconomyInfoCardTotalIncomeRate", total, 1);
+    InfoCard::AddCategoryGap(state);
 }
 
-void EconomyInfoCard::BuildSlotsCard(const IPlayer& player, float alpha, std::vector<EconomyInfoCardLine>& lines) const
+void EconomyInfoCard::BuildShipSlotsCard(InfoCardRenderState& state, const IPlayer& player) const
 {
-    if (m_Kind == ShipSlots)
+    InfoCard::AddIconHeader(state, GetSlotLevelBrush(player, false), InfoCard::GetText(L"IDSEconomyInfoCardShipSlots"));
+    InfoCard::AddCategoryGap(state);
+    const int available =
+        std::max(0, static_cast<int>(std::floor(player.GetAvailableSupplySlots(false, UISimulationContext::UI))));
+    const InfoCardStringInfo availableValue[] = {MakeWholeNumber(
+        available, available > 0 ? InfoCard::GetPositiveColor(state) : InfoCard::GetSubValueColor(state))};
+    InfoCard::AddLine(state, L"IDSEconomyInfoCardAvailableShipSlots", availableValue, 1);
+    const float used = player.GetSupplySlotsUsedByShips(UISimulationContext::UI);
+    if (used > 0.0f)
     {
-        AddHeader(lines, nullptr, L"IDSEconomyInfoCardShipSlots", alpha);
-        AddGap(lines);
-        const int available =
-            std::max(0, static_cast<int>(std::floor(player.GetAvailableSupplySlots(false, UISimulationContext::UI))));
-        const InfoCardStringInfo availableValue[] = {MakeWholeNumber(
-            available, available > 0 ? g_HUDColor.GetPositiveColor(alpha) : g_HUDColor.GetSubValueColor(alpha))};
-        AddLine(lines, nullptr, L"IDSEconomyInfoCardAvailableShipSlots", availableValue, 1, alpha);
-        const float used = player.GetSupplySlotsUsedByShips(UISimulationContext::UI);
-        if (used > 0.0f)
-        {
-            AddGap(lines);
-            const InfoCardStringInfo usedValue[] = {
-                MakeWholeNumber(std::max(0, static_cast<int>(std::floor(used))), g_HUDColor.GetNegativeColor(alpha))};
-            AddLine(lines, nullptr, L"IDSEconomyInfoCardUsedShipSlots", usedValue, 1, alpha);
-        }
-        // Placeholder: the entity groups of the owned frigates and capital ships and the slots held
-        // by ships under construction follow here, with the entity groups.
-        return;
+        InfoCard::AddCategoryGap(state);
+        const InfoCardStringInfo usedValue[] = {
+            MakeWholeNumber(std::max(0, static_cast<int>(std::floor(used))), InfoCard::GetNegativeColor(state))};
+        InfoCard::AddLine(state, L"IDSEconomyInfoCardUsedShipSlots", usedValue, 1);
     }
-    AddHeader(lines, nullptr, L"IDSEconomyInfoCardCapitalShipSlots", alpha);
-    AddGap(lines);
+    InfoCard::AddCategoryGap(state);
+    // Placeholder: the entity groups of the owned frigates and capital ships and the slots held by
+    // ships under construction follow here, with the entity groups.
+}
+
+void EconomyInfoCard::BuildCapitalShipSlotsCard(InfoCardRenderState& state, const IPlayer& player) const
+{
+    InfoCard::AddIconHeader(state, GetSlotLevelBrush(player, true),
+                            InfoCard::GetText(L"IDSEconomyInfoCardCapitalShipSlots"));
+    InfoCard::AddCategoryGap(state);
     const int available = std::max(0, player.GetAvailableCapitalShipSlots(false, UISimulationContext::UI));
     const InfoCardStringInfo availableValue[] = {MakeWholeNumber(
-        available, available > 0 ? g_HUDColor.GetPositiveColor(alpha) : g_HUDColor.GetSubValueColor(alpha))};
-    AddLine(lines, nullptr, L"IDSEconomyInfoCardAvailableCapitalShipSlots", availableValue, 1, alpha);
-    AddGap(lines);
-    AddLine(lines, nullptr, L"IDSEconomyInfoCardCapitalShipListHeader", nullptr, 0, alpha);
-    AddGap(lines);
-    // Placeholder: the ships are ordered by their experience level, shown on each line, with the
-    // capital ship levels on cards.
-    const EntityList& ships = player.GetOwnedCapitalShips();
-    int shown = 0;
-    for (EntityList::ConstIterator i = ships.Begin(); i != ships.End(); ++i)
+        available, available > 0 ? InfoCard::GetPositiveColor(state) : InfoCard::GetSubValueColor(state))};
+    InfoCard::AddLine(state, L"IDSEconomyInfoCardAvailableCapitalShipSlots", availableValue, 1);
+    InfoCard::AddCategoryGap(state);
+    InfoCard::AddText(state, InfoCard::GetText(L"IDSEconomyInfoCardCapitalShipListHeader"),
+                      InfoCard::GetNormalColor(state));
+    InfoCard::AddCategoryGap(state);
+    const EntityList& owned = player.GetOwnedCapitalShips();
+    std::vector<const Entity*> ships;
+    for (EntityList::ConstIterator i = owned.Begin(); i != owned.End(); ++i)
     {
-        if (shown == MAX_INDIVIDUAL_CAPITAL_SHIPS)
+        if ((*i)->GetICapitalShipPtr() != nullptr)
         {
-            AddLine(lines, nullptr, L"IDSEconomyInfoCardCapitalShipListOverflowItem", nullptr, 0, alpha);
+            ships.push_back(*i);
+        }
+    }
+    std::stable_sort(ships.begin(), ships.end(), IsHigherLevel);
+    const int max = InfoCard::GetDef().maxIndividualCapitalShips;
+    for (size_t i = 0; i < ships.size(); ++i)
+    {
+        if (static_cast<int>(i) == max)
+        {
+            InfoCard::AddLine(state, L"IDSEconomyInfoCardCapitalShipListOverflowItem", nullptr, 0);
             break;
         }
+        const ICapitalShip& ship = *ships[i]->GetICapitalShipPtr();
+        wchar_t level[16];
+        std::swprintf(level, 16, L"%d", ship.GetDisplayedExperienceLevel());
         const InfoCardStringInfo values[] = {
-            InfoCardStringInfo(), InfoCardStringInfo(GetEntityName(**i), g_HUDColor.GetEntityDisplayColor(**i, alpha))};
-        AddLine(lines, nullptr, L"IDSEconomyInfoCardCapitalShipListItem", values, 2, alpha);
-        ++shown;
-    }
-}
-
-void EconomyInfoCard::Paint(const Window& window, const IPlayer* pPlayer, const Rectangle& display) const
-{
-    if (!m_IsShown || pPlayer == nullptr)
-    {
-        return;
-    }
-    std::vector<EconomyInfoCardLine> lines;
-    const float alpha = window.GetAlpha();
-    Build(*pPlayer, alpha, lines);
-    int height = 2 * MARGIN;
-    for (const EconomyInfoCardLine& line : lines)
-    {
-        height += line.isGap ? GAP_HEIGHT : LINE_HEIGHT;
-    }
-    int left = m_Anchor.m_Left;
-    if (left + CARD_WIDTH > display.m_Right)
-    {
-        left = display.m_Right - CARD_WIDTH;
-    }
-    left = std::max(left, display.m_Left);
-    const int top = m_Anchor.m_Bottom + 4;
-    // Placeholder: the detailed info card window frames and places the card, with the info card frame.
-    const Rectangle card(left, top, left + CARD_WIDTH, top + height);
-    if (const Brush* const pBackdrop = HUDSkinBrush::GetBrush(HUDSkinBrushType::InfoCardAttachedToScreenEdgeBackdrop))
-    {
-        BrushInfo info;
-        info.pBrush = pBackdrop;
-        info.area = card;
-        info.color = window.GetAlphaColor();
-        info.drawType = BrushDrawType::NINE_PART;
-        g_WindowPainter.PaintBrush(info);
-    }
-    int y = top + MARGIN;
-    for (const EconomyInfoCardLine& line : lines)
-    {
-        if (line.isGap)
-        {
-            y += GAP_HEIGHT;
-            continue;
-        }
-        int x = left + MARGIN;
-        if (line.pIcon != nullptr)
-        {
-            window.PaintBrush(line.pIcon, Rectangle(x, y + 1, x + ICON_SIZE, y + 1 + ICON_SIZE));
-            x += ICON_SIZE + 4;
-        }
-        InfoCardStringInfo::PaintLine(line.items, line.itemCount,
-                                      Rectangle(x, y, left + CARD_WIDTH - MARGIN, y + LINE_HEIGHT),
-                                      FontID::InfoCardStandard, 1.0f);
-        y += LINE_HEIGHT;
+            InfoCardStringInfo::MakeIcon(GetEntityInfoCardIconBrush(ships[i])),
+            InfoCardStringInfo(InfoCard::GetEntityName(ships[i]).GetText(),
+                               g_HUDColor.GetEntityDisplayColor(*ships[i], state.alpha)),
+            InfoCardStringInfo(InfoCard::GetText(ship.GetDefinition().nameStringID.GetText()),
+                               InfoCard::GetNormalColor(state)),
+            InfoCardStringInfo(level, InfoCard::GetHighlightColor(state))};
+        InfoCard::AddLine(state, L"IDSEconomyInfoCardCapitalShipListItem", values, 4);
     }
 }
 

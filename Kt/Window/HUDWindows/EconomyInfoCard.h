@@ -1,6 +1,7 @@
 #pragma once
 
-#include "Engine/Math/Rectangle.h"
+#include "Kt/Window/HUDWindows/DetailedInfoCardWindow.h"
+#include "Kt/Window/Support/InfoCard.h"
 #include "Kt/Window/Support/InfoCardStringInfo.h"
 
 #include <vector>
@@ -8,25 +9,14 @@
 namespace Yarv
 {
 
-class Brush;
 class Entity;
 class IPlayer;
-class Window;
-
-// One line of a built card: an optional icon at its left and the line's items, or a category gap.
-struct EconomyInfoCardLine
-{
-    const Brush* pIcon = nullptr;
-    bool isGap = false;
-    bool isHeader = false;
-    int itemCount = 0;
-    InfoCardStringInfo items[InfoCardStringInfo::MAX_LINE_ITEMS];
-};
 
 // The card the top bar shows while the cursor rests on one of its counters: for a resource where
 // the income comes from and what fleet upkeep takes, for the slot counters how many slots are free
-// and used. It is built from the active player every frame it shows, never kept.
-class EconomyInfoCard
+// and used. The detailed info card window frames and places it; it is built from the active player
+// every frame it shows, never kept.
+class EconomyInfoCard : public DetailedInfoCardContextCallback
 {
 public:
     enum Kind : int
@@ -35,11 +25,6 @@ public:
         ShipSlots = 1,
         CapitalShipSlots = 2,
     };
-
-    // The most planets (or trade ports, extractors, refineries) one list names before it ends
-    // with the overflow line.
-    static constexpr int MAX_INDIVIDUAL_INCOME_ITEMS = 8;
-    static constexpr int MAX_INDIVIDUAL_CAPITAL_SHIPS = 10;
 
     // Rates nearer to zero than this are neither a gain nor a loss.
     static constexpr float ZERO_RATE = 0.0001f;
@@ -66,31 +51,26 @@ public:
     // 1 above zero, -1 below, 0 within a ten-thousandth of it.
     static int GetValueSign(float value) { return value > ZERO_RATE ? 1 : value < -ZERO_RATE ? -1 : 0; }
 
+    // Shows the card through the detailed info card window.
     void ShowResourceCard(int resource);
     void ShowShipSlotsCard();
     void ShowCapitalShipSlotsCard();
-    // The area of the counter the card describes; the card hangs under it.
-    void SetAnchor(const Rectangle& anchor) { m_Anchor = anchor; }
-    // Hidden before every cursor query; the counter under the cursor shows it again.
-    void Hide() { m_IsShown = false; }
-    bool IsShown() const { return m_IsShown; }
     Kind GetKind() const { return m_Kind; }
     int GetResource() const { return m_Resource; }
 
-    // The card's lines for the player.
-    void Build(const IPlayer& player, float alpha, std::vector<EconomyInfoCardLine>& lines) const;
-
-    // Paints the card under the area it describes, kept inside the display.
-    void Paint(const Window& window, const IPlayer* pPlayer, const Rectangle& display) const;
+    // The card's lines for the active player; nothing without one.
+    void BuildInfoCard(InfoCardRenderState& state) override;
+    // The same for a player.
+    void Build(InfoCardRenderState& state, const IPlayer& player) const;
 
 private:
-    void BuildResourceCard(const IPlayer& player, float alpha, std::vector<EconomyInfoCardLine>& lines) const;
-    void BuildSlotsCard(const IPlayer& player, float alpha, std::vector<EconomyInfoCardLine>& lines) const;
+    void Show(Kind kind, int resource);
+    void BuildResourceCard(InfoCardRenderState& state, const IPlayer& player) const;
+    void BuildShipSlotsCard(InfoCardRenderState& state, const IPlayer& player) const;
+    void BuildCapitalShipSlotsCard(InfoCardRenderState& state, const IPlayer& player) const;
 
-    bool m_IsShown = false;
     Kind m_Kind = Resource;
     int m_Resource = -1;
-    Rectangle m_Anchor;
 };
 
 } // namespace Yarv

@@ -15,7 +15,9 @@
 #include "Kt/Galaxy/PirateRaidSystem.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Window/HUDWindows/TopWindow.h"
+#include "Kt/Window/Support/HUD.h"
 #include "Kt/Window/Support/HUDColor.h"
+#include "Kt/Window/Support/MarketScreenInfoCard.h"
 #include "Kt/Window/Support/PlayerLookBrushes.h"
 #include "Kt/Window/WindowDefRead.h"
 
@@ -93,8 +95,27 @@ Color QuickMarketTradeButton::GetTextColor() const
 void QuickMarketTradeButton::OnScreenButtonPressed(ScreenButton& screenButton, ButtonPressType::Enum)
 {
     ASSERT_TEXT(&screenButton == this, L"screenButton == this");
-    // Placeholder: the market card of the press shows on the cursor query, with the market screen's card.
     g_UserActionSystem.Perform(GetTradeAction(m_Resource, m_IsBuy), true);
+}
+
+bool QuickMarketTradeButton::OnCursorQuery(const CursorCoord& cursor)
+{
+    ScreenButton::OnCursorQuery(cursor);
+    if (MarketScreenInfoCard* const pCard = g_HUD.GetMarketScreenInfoCard())
+    {
+        const ResourceType::Enum resource = static_cast<ResourceType::Enum>(m_Resource);
+        const ButtonPressAmount& amount =
+            g_UserActionSystem.GetPressAmount(m_IsBuy ? PressAmountKind::Buy : PressAmountKind::Sell);
+        if (m_IsBuy)
+        {
+            pCard->ShowBuyButtonCard(resource, false, m_Icon.GetBrush(), amount);
+        }
+        else
+        {
+            pCard->ShowSellButtonCard(resource, false, m_Icon.GetBrush(), amount);
+        }
+    }
+    return true;
 }
 
 QuickMarketResourceWindow::QuickMarketResourceWindow(int resource)
@@ -180,6 +201,11 @@ Rectangle QuickPirateWindow::GetTimeBarFill(const Rectangle& bar, float fraction
     return Rectangle(bar.m_Left, bar.m_Top, bar.m_Left + width, bar.m_Bottom);
 }
 
+float QuickPirateWindow::GetCountdownFraction(float remaining, float total)
+{
+    return total > 0.0f ? 1.0f - remaining / total : 1.0f;
+}
+
 bool QuickPirateWindow::IsWindowEnabled(const Window* pChild) const
 {
     if (pChild != &m_BountyButton)
@@ -225,10 +251,9 @@ void QuickPirateWindow::Render(const CursorCoord&)
         PaintText(text, OffsetArea(m_WantedAmountTextArea, area.m_Left, area.m_Top), TextFormat::H_LEFT, true,
                   m_WantedAmountTextFont, g_HUDColor.GetPlayerColor(pPlayer->GetIndex(), GetAlphaColor().a));
     }
-    // Placeholder: the NPC screen gives the countdown's fraction and colour, with the NPC screen; the
-    // raid's own clock stands in.
-    const float total = raids.GetTotalWaitingTime();
-    const float fraction = total > 0.0f ? raids.GetTimeToNextStep() / total : 0.0f;
+    const float fraction = GetCountdownFraction(raids.GetTimeToNextStep(), raids.GetTotalWaitingTime());
+    // Placeholder: the NPC screen's countdown colours (its def's "barColor0" to "barColor2", blended by
+    // the fraction) colour the bar here, with the NPC screen.
     g_WindowPainter.PaintRectangle(GetTimeBarFill(OffsetArea(m_TimeBarArea, area.m_Left, area.m_Top), fraction),
                                    g_HUDColor.GetWarningColor(GetAlphaColor().a), PaintBlend::NORMAL);
 }

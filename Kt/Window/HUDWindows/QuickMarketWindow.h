@@ -27,6 +27,8 @@ public:
     const Brush* GetIcon() const override { return m_Icon.GetBrush(); }
     Color GetTextColor() const override;
     void OnScreenButtonPressed(ScreenButton& screenButton, ButtonPressType::Enum pressType) override;
+    // The market card of one press of the button.
+    bool OnCursorQuery(const CursorCoord& cursor) override;
 
     // The price of one press of amount units at a unit price, written rounded to a whole number.
     static void FormatTotal(float unitPrice, float amount, wchar_t (&text)[32]);
@@ -96,6 +98,10 @@ public:
 
     // The filled part of the countdown bar for a fraction of the wait.
     static Rectangle GetTimeBarFill(const Rectangle& bar, float fraction);
+    // How far the wait for the next raid has run, from the raid clock's time left and its whole wait
+    // (both 0 outside the wait): empty when the wait starts, full as the raid comes and outside the
+    // wait.
+    static float GetCountdownFraction(float remaining, float total);
     const IncreaseBountyOnHighestEnemyButton& GetBountyButton() const { return m_BountyButton; }
 
 private:

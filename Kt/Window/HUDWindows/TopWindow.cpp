@@ -1,6 +1,7 @@
 #include "Kt/Window/HUDWindows/TopWindow.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Core/Settings.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Render/Font/Font.h"
 #include "Engine/Window/WindowDefs.h"
@@ -26,6 +27,10 @@ namespace
 
 const wchar_t* const SUMMARY_NAMES[ResourceType::Count] = {L"creditsSummaryWindow", L"metalSummaryWindow",
                                                            L"crystalSummaryWindow"};
+
+const wchar_t* const BUTTON_KEYS[TopWindow::BUTTON_COUNT] = {
+    L"openEscapeMenuButton", L"openResearchButton",           L"openPlayersButton",         L"openRelationshipsButton",
+    L"openNPCButton",        L"toggleAttachedToEntityButton", L"toggleScreenShotModeButton"};
 
 void PaintTopBarSkin(int slot, const Rectangle& area, const Color& color)
 {
@@ -86,7 +91,6 @@ void EconomySummaryWindow::Render(const CursorCoord&)
 bool EconomySummaryWindow::OnCursorQuery(const CursorCoord&)
 {
     m_Card.ShowResourceCard(m_Resource);
-    m_Card.SetAnchor(GetRect());
     return true;
 }
 
@@ -140,7 +144,6 @@ void SlotSummaryWindow::Render(const CursorCoord&)
 
 bool SlotSummaryWindow::OnCursorQuery(const CursorCoord&)
 {
-    m_Card.SetAnchor(GetRect());
     if (m_IsCapitalShips)
     {
         m_Card.ShowCapitalShipSlotsCard();
@@ -213,6 +216,13 @@ TopWindow::TopWindow()
       m_CreditsSummary(ResourceType::Credits, m_EconomyInfoCard),
       m_MetalSummary(ResourceType::Metal, m_EconomyInfoCard),
       m_CrystalSummary(ResourceType::Crystal, m_EconomyInfoCard),
+      m_Buttons{UserInputActionButton(UserInputID::ActionOpenGameMenuScreen),
+                UserInputActionButton(UserInputID::ActionOpenResearchScreen),
+                UserInputActionButton(UserInputID::ActionOpenPlayerScreen),
+                UserInputActionButton(UserInputID::ActionOpenRelationshipsScreen),
+                UserInputActionButton(UserInputID::ActionOpenNPCScreen),
+                UserInputActionButton(UserInputID::ActionCameraToggleZoomToCursor, SettingIndex::IsCameraZoomToCursor),
+                UserInputActionButton(UserInputID::ActionCameraToggleScreenShotMode)},
       m_ShipSlotSummary(L"ShipSlotSummaryWindow", false, m_EconomyInfoCard),
       m_CapitalShipSlotSummary(L"CapitalShipSlotSummaryWindow", true, m_EconomyInfoCard)
 {
@@ -223,8 +233,16 @@ TopWindow::TopWindow()
     AddChild(&m_CreditsSummary);
     AddChild(&m_MetalSummary);
     AddChild(&m_CrystalSummary);
-    // Placeholder: the escape menu, research, players, relationships and NPC buttons, the
-    // zoom-to-cursor and the screenshot-mode buttons join here, with the user input action buttons.
+    m_Buttons[OpenResearchButton].SetKind(UserInputActionButtonKind::Research);
+    m_Buttons[OpenPlayersButton].SetKind(UserInputActionButtonKind::PlayerScreen);
+    m_Buttons[OpenRelationshipsButton].SetKind(UserInputActionButtonKind::RelationshipsScreen);
+    m_Buttons[OpenNPCButton].SetKind(UserInputActionButtonKind::PirateRaid);
+    m_Buttons[ToggleAttachedToEntityButton].SetKind(UserInputActionButtonKind::ZoomToCursor);
+    m_Buttons[ToggleScreenShotModeButton].SetKind(UserInputActionButtonKind::ScreenShotMode);
+    for (UserInputActionButton& button : m_Buttons)
+    {
+        AddChild(&button);
+    }
     AddChild(&m_ShipSlotSummary);
     AddChild(&m_CapitalShipSlotSummary);
 }
@@ -250,6 +268,10 @@ void TopWindow::Load(Archive& archive)
     archive.ReadBlock(SUMMARY_NAMES[0], m_CreditsSummary);
     archive.ReadBlock(SUMMARY_NAMES[1], m_MetalSummary);
     archive.ReadBlock(SUMMARY_NAMES[2], m_CrystalSummary);
+    for (int i = 0; i < BUTTON_COUNT; ++i)
+    {
+        archive.ReadBlock(BUTTON_KEYS[i], m_Buttons[i]);
+    }
     archive.ReadBlock(L"shipSlotSummaryWindow", m_ShipSlotSummary);
     archive.ReadBlock(L"capitalShipSlotSummaryWindow", m_CapitalShipSlotSummary);
     archive.ReadBlock(L"leftCap", m_LeftCap);
@@ -280,15 +302,31 @@ void TopWindow::OnParentRectChanged()
 void TopWindow::PostRender(const CursorCoord&)
 {
     PaintTopBarSkin(HUDSkinBrushType::TopWindowOverlay, GetRect(), GetAlphaColor());
-    if (HasParent())
-    {
-        m_EconomyInfoCard.Paint(*this, GetHUDActivePlayer(), GetParent()->GetRect());
-    }
 }
 
-void TopWindow::OnPreCursorQuery()
+const wchar_t* TopWindow::GetButtonKey(int button)
 {
-    m_EconomyInfoCard.Hide();
+    return button >= 0 && button < BUTTON_COUNT ? BUTTON_KEYS[button] : L"";
+}
+
+Rectangle TopWindow::GetOpenResearchButtonArea() const
+{
+    // The tutorial's order of looking, which is not the order of the layout.
+    const int order[] = {OpenEscapeMenuButton,    OpenResearchButton,         OpenPlayersButton,
+                         OpenRelationshipsButton, ToggleScreenShotModeButton, ToggleAttachedToEntityButton};
+    for (const int button : order)
+    {
+        if (m_Buttons[button].GetAction() == UserInputID::ActionOpenResearchScreen)
+        {
+            return m_Buttons[button].GetRect();
+        }
+    }
+    return Rectangle(0, 0, 0, 0);
+}
+
+const Brush* TopWindow::GetScreenShotModeButtonBrush() const
+{
+    return m_Buttons[ToggleScreenShotModeButton].GetCurrentBrush();
 }
 
 Rectangle TopWindow::GetResourceSummariesArea() const

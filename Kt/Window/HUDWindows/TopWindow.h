@@ -6,8 +6,10 @@
 #include "Engine/Render/Color.h"
 #include "Engine/Window/Brush.h"
 #include "Engine/Window/Window.h"
+#include "Kt/Player/PlayerEconomyTypes.h"
 #include "Kt/Window/HUDWindows/EconomyInfoCard.h"
 #include "Kt/Window/ScreenWindow.h"
+#include "Kt/Window/Support/UserInputActionButton.h"
 
 namespace Yarv
 {
@@ -105,7 +107,9 @@ public:
 
 // The bar along the top edge of the screen during a game, centred, of the size its layout
 // "TopBar.window" gives: the active player's credits, metal and crystal, the free fleet supply and
-// capital ship slots, and the two caps. It keeps no game state; every frame it reads the active player.
+// capital ship slots, the buttons that open the escape menu and the research, players, relationships
+// and NPC screens and toggle zoom to cursor and screenshot mode, and the two caps. It keeps no game
+// state; every frame it reads the active player.
 class TopWindow : public Window, public Archivable
 {
 public:
@@ -124,12 +128,39 @@ public:
 
     void OnParentRectChanged() override;
     void PostRender(const CursorCoord& cursor) override;
-    void OnPreCursorQuery() override;
     bool OnCursorDown(const CursorCoord&, int) override { return false; }
     bool OnCursorUp(const CursorCoord&, int) override { return false; }
 
+    // The bar's buttons, in the order of their layout blocks.
+    enum Button : int
+    {
+        OpenEscapeMenuButton = 0,
+        OpenResearchButton,
+        OpenPlayersButton,
+        OpenRelationshipsButton,
+        OpenNPCButton,
+        ToggleAttachedToEntityButton,
+        ToggleScreenShotModeButton,
+        BUTTON_COUNT
+    };
+    static const wchar_t* GetButtonKey(int button);
+
     const EconomyInfoCard& GetEconomyInfoCard() const { return m_EconomyInfoCard; }
+    EconomyInfoCard& GetEconomyInfoCard() { return m_EconomyInfoCard; }
+    const UserInputActionButton& GetButton(int button) const { return m_Buttons[button]; }
+    // The summary of resource 0 credits, 1 metal or 2 crystal.
+    const EconomySummaryWindow& GetResourceSummary(int resource) const
+    {
+        return resource == ResourceType::Metal     ? m_MetalSummary
+               : resource == ResourceType::Crystal ? m_CrystalSummary
+                                                   : m_CreditsSummary;
+    }
     Rectangle GetResourceSummariesArea() const;
+    // The area of the first button bound to opening the research screen (the tutorial points at it);
+    // all zero when none is.
+    Rectangle GetOpenResearchButtonArea() const;
+    // The brush the screenshot-mode button shows now.
+    const Brush* GetScreenShotModeButtonBrush() const;
     bool IsLeftCapAttached() const { return m_LeftCap.IsAttached(); }
     bool IsRightCapAttached() const { return m_RightCap.IsAttached(); }
     const TopBarCapWindow& GetLeftCap() const { return m_LeftCap; }
@@ -145,6 +176,7 @@ private:
     EconomySummaryWindow m_CreditsSummary;
     EconomySummaryWindow m_MetalSummary;
     EconomySummaryWindow m_CrystalSummary;
+    UserInputActionButton m_Buttons[BUTTON_COUNT];
     SlotSummaryWindow m_ShipSlotSummary;
     SlotSummaryWindow m_CapitalShipSlotSummary;
 };

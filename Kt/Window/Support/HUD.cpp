@@ -25,6 +25,7 @@
 #include "Kt/Window/HUDWindows/BottomWindow.h"
 #include "Kt/Window/HUDWindows/ChangeNameWindow.h"
 #include "Kt/Window/HUDWindows/ChatWindow.h"
+#include "Kt/Window/HUDWindows/DetailedInfoCardWindow.h"
 #include "Kt/Window/HUDWindows/GameEventWindow.h"
 #include "Kt/Window/HUDWindows/GameOverWindow.h"
 #include "Kt/Window/HUDWindows/PlaybackWindow.h"
@@ -33,6 +34,7 @@
 #include "Kt/Window/HUDWindows/TopWindow.h"
 #include "Kt/Window/Screens/EscapeMenuScreen.h"
 #include "Kt/Window/Support/HUDSkinBrush.h"
+#include "Kt/Window/Support/MarketScreenInfoCard.h"
 
 namespace Yarv
 {
@@ -62,9 +64,10 @@ HUD::~HUD()
 void HUD::StartUp(WindowDefs& defs)
 {
     ASSERT(m_pBottomWindow == nullptr);
-    // Placeholder: the empire window's and the market screen's info cards are made here, and the
-    // empire window joins after the top window, with the HUD's other windows; the screens and the
-    // tutorial window join between the quick market and the chat window.
+    // Placeholder: the empire window's info card is made here, and the empire window joins after the
+    // top window, with the HUD's other windows; the screens and the tutorial window join between the
+    // quick market and the chat window.
+    m_pMarketScreenInfoCard = new MarketScreenInfoCard();
     m_pPlaybackWindow = new PlaybackWindow();
     AddChild(m_pPlaybackWindow);
     m_pTopWindow = new TopWindow();
@@ -104,6 +107,8 @@ void HUD::ShutDown(WindowDefs& defs)
 {
     if (m_IsStartedUp)
     {
+        // The shown card may be one of the HUD's own, deleted below.
+        g_DetailedInfoCardWindow.Hide();
         m_pEscapeMenu->Hide();
         m_pEscapeMenu->UnregisterDefs(defs);
         m_pGameOverWindow->ShutDown(defs);
@@ -146,6 +151,8 @@ void HUD::ShutDown(WindowDefs& defs)
         RemoveChild(m_pTopWindow);
         delete m_pTopWindow;
         m_pTopWindow = nullptr;
+        delete m_pMarketScreenInfoCard;
+        m_pMarketScreenInfoCard = nullptr;
     }
     m_IsStartedUp = false;
 }
@@ -227,6 +234,26 @@ void HUD::ToggleEscapeMenu(int tab)
         return;
     }
     OpenEscapeMenu(tab);
+}
+
+void HUD::ToggleResearchScreen(int)
+{
+    // Placeholder: the research screen opens on the field here, with the research screen.
+}
+
+void HUD::TogglePlayerScreen()
+{
+    // Placeholder: the player screen opens here, with the player screen.
+}
+
+void HUD::ToggleNPCScreen(int)
+{
+    // Placeholder: the NPC screen opens on the tab here, with the NPC screen.
+}
+
+void HUD::ToggleRelationshipsScreen()
+{
+    // Placeholder: the relationships screen opens here, with the relationships screen.
 }
 
 void HUD::ShowGameOverWindow()

@@ -20,6 +20,7 @@ class Entity;
 class EscapeMenuScreen;
 class GameOverWindow;
 class GalaxyPosition;
+class MarketScreenInfoCard;
 class PlaybackWindow;
 class UserActionSystem;
 class WindowDefs;
@@ -56,6 +57,12 @@ public:
     // close; toggling hides it when it is shown.
     void OpenEscapeMenu(int tab);
     void ToggleEscapeMenu(int tab);
+    // The in-game screens, shown over the galaxy (after the others close) or hidden when shown: the
+    // research screen on a field and the NPC screen on a tab (-1 keeps the last one).
+    void ToggleResearchScreen(int field);
+    void TogglePlayerScreen();
+    void ToggleNPCScreen(int tab);
+    void ToggleRelationshipsScreen();
     // The game has ended for the local player: the game over dialog opens (not while a record
     // plays back, where nobody plays).
     void ShowGameOverWindow();
@@ -74,6 +81,8 @@ public:
     ChatWindow* GetChatWindow() const { return m_pChatWindow; }
     GameEventWindow* GetGameEventWindow() const { return m_pGameEventWindow; }
     QuickMarketWindow* GetQuickMarketWindow() const { return m_pQuickMarketWindow; }
+    // The card of the buttons that trade on the market.
+    MarketScreenInfoCard* GetMarketScreenInfoCard() const { return m_pMarketScreenInfoCard; }
 
     // Whether a HUD window takes the typed keys (text entries, the rename window): key bindings
     // then only reach the escape actions.
@@ -133,6 +142,7 @@ private:
     ChangeNameWindow* m_pChangeNameWindow = nullptr;
     TopWindow* m_pTopWindow = nullptr;
     QuickMarketWindow* m_pQuickMarketWindow = nullptr;
+    MarketScreenInfoCard* m_pMarketScreenInfoCard = nullptr;
     ChatWindow* m_pChatWindow = nullptr;
     GameEventWindow* m_pGameEventWindow = nullptr;
     TimeGate m_FogFade;

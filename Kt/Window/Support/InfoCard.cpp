@@ -96,10 +96,38 @@ void MeasureItem(const InfoCardStringInfo& item, int fontId, int xOffset, int& w
         case InfoCardStringInfo::Spacing:
             width = std::max(0, item.GetSpacingColumn() - xOffset);
             break;
+        case InfoCardStringInfo::Icon:
+        {
+            const IntSize& icon = InfoCard::GetDef().stringInfoIconSizeDefault;
+            width = icon.width;
+            height = icon.height;
+            break;
+        }
+        case InfoCardStringInfo::IconValue:
+        {
+            const InfoCardDef& def = InfoCard::GetDef();
+            width = def.stringInfoTextSizeCredits.width + def.stringInfoIconSizeDefault.width;
+            height = std::max(def.stringInfoTextSizeCredits.height, def.stringInfoIconSizeDefault.height);
+            break;
+        }
         default:
             ASSERT(false);
             break;
     }
+}
+
+void PaintItemBrush(const Brush* pBrush, const Rectangle& area, float alpha)
+{
+    if (pBrush == nullptr)
+    {
+        return;
+    }
+    BrushInfo info;
+    info.pBrush = pBrush;
+    info.area = area;
+    info.color = Color(1.0f, 1.0f, 1.0f, alpha);
+    info.drawType = BrushDrawType::NINE_PART;
+    g_WindowPainter.PaintBrush(info);
 }
 
 // Grows the card by an element placed at (x, y + the height before it).
@@ -234,10 +262,26 @@ void InfoCard::AddLine(InfoCardRenderState& state, const InfoCardStringInfo* pIt
         for (int i = 0; i < itemCount; ++i)
         {
             const Rectangle area(state.x + offset, top, state.x + offset + widths[i], top + lineHeight);
-            if (pItems[i].GetType() == InfoCardStringInfo::Text)
+            const InfoCardStringInfo& item = pItems[i];
+            if (item.GetType() == InfoCardStringInfo::Text)
             {
-                PaintText(pItems[i].GetText(), area, WithCardAlpha(state, pItems[i].GetColor()), def.fontDefault,
+                PaintText(item.GetText(), area, WithCardAlpha(state, item.GetColor()), def.fontDefault,
                           SingleLineFormat());
+            }
+            else if (item.GetType() == InfoCardStringInfo::Icon)
+            {
+                PaintItemBrush(item.GetBrush(), area, state.alpha);
+            }
+            else if (item.GetType() == InfoCardStringInfo::IconValue)
+            {
+                const IntSize& icon = def.stringInfoIconSizeDefault;
+                PaintItemBrush(item.GetBrush(),
+                               Rectangle(area.m_Left, area.m_Top, area.m_Left + icon.width, area.m_Top + icon.height),
+                               state.alpha);
+                PaintText(item.GetText(),
+                          Rectangle(area.m_Left + icon.width, area.m_Top, area.m_Right + icon.width,
+                                    area.m_Top + icon.height),
+                          item.GetColor(), def.fontDefault, SingleLineFormat());
             }
             Window::PaintFocusFrameIfEnabled(area, Color(static_cast<NamedColor>(126)), 1);
             offset += widths[i];

@@ -77,6 +77,22 @@ InfoCardStringInfo InfoCardStringInfo::MakeSpacing(int column)
     return item;
 }
 
+InfoCardStringInfo InfoCardStringInfo::MakeIcon(const Brush* pBrush)
+{
+    InfoCardStringInfo item;
+    item.m_Type = Icon;
+    item.m_pBrush = pBrush;
+    return item;
+}
+
+InfoCardStringInfo InfoCardStringInfo::MakeIconValue(const Brush* pBrush, const wchar_t* text, const Color& color)
+{
+    InfoCardStringInfo item(text, color);
+    item.m_Type = IconValue;
+    item.m_pBrush = pBrush;
+    return item;
+}
+
 int InfoCardStringInfo::MakeLine(const wchar_t* text, const InfoCardStringInfo* pValues, int valueCount,
                                  const Color& literalColor, InfoCardStringInfo (&items)[MAX_LINE_ITEMS])
 {

@@ -6,6 +6,7 @@
 namespace Yarv
 {
 
+class Brush;
 class Rectangle;
 class Window;
 
@@ -22,6 +23,8 @@ public:
         None = -1,
         Text = 0,
         BlankText = 1,
+        Icon = 2,
+        IconValue = 4,
         Spacing = 5,
     };
 
@@ -35,11 +38,17 @@ public:
     // Text, or a blank text when it is empty or only blanks.
     InfoCardStringInfo(const wchar_t* text, const Color& color);
     static InfoCardStringInfo MakeSpacing(int column);
+    // A picture of the cards' icon size ("stringInfoIconSizeDefault"); nothing painted without a brush.
+    static InfoCardStringInfo MakeIcon(const Brush* pBrush);
+    // A number after its icon, as a price is written: the text in its colour (the card's alpha is not
+    // applied to it), in a cell of the size "stringInfoTextSizeCredits".
+    static InfoCardStringInfo MakeIconValue(const Brush* pBrush, const wchar_t* text, const Color& color);
 
     Type GetType() const { return m_Type; }
     const wchar_t* GetText() const { return m_Text; }
     const Color& GetColor() const { return m_Color; }
     int GetSpacingColumn() const { return m_SpacingX; }
+    const Brush* GetBrush() const { return m_pBrush; }
 
     // Cuts the text into items: literals in the given colour, each value token replaced by its item
     // (a blank text where no value was passed), spacing tokens as tab stops. Returns the item count.
@@ -59,6 +68,7 @@ private:
     Type m_Type = BlankText;
     String m_Text;
     Color m_Color{1.0f, 1.0f, 1.0f, 1.0f};
+    const Brush* m_pBrush = nullptr;
     int m_SpacingX = 0;
 };
 

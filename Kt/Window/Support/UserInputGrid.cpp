@@ -97,6 +97,17 @@ const Brush* GetEntityHUDIconBrush(const Entity* pEntity)
     return pHUD != nullptr ? FindBrush(pHUD->hudIcon.GetText()) : nullptr;
 }
 
+const Brush* GetEntityInfoCardIconBrush(const Entity* pEntity)
+{
+    const IHUDDefinition* const pHUD = pEntity != nullptr ? GetHUDDefinition(pEntity->GetEntityDef()) : nullptr;
+    if (pHUD == nullptr)
+    {
+        return nullptr;
+    }
+    const Brush* const pBrush = FindBrush(pHUD->infoCardIcon.GetText());
+    return pBrush != nullptr ? pBrush : FindBrush(pHUD->hudIcon.GetText());
+}
+
 void UserInputGridDef::Load(Archive& archive)
 {
     archive.ReadIntPair(L"slotSize", slotSize);

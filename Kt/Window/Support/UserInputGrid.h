@@ -159,5 +159,8 @@ private:
 // The HUD picture of an entity's definition (abilities, ships, squads, star bases); null when its
 // definition names none or the brush system holds no brush of that name.
 const Brush* GetEntityHUDIconBrush(const Entity* pEntity);
+// The picture of an entity's definition on card lines: its info card icon, else its HUD icon; null
+// when it names neither.
+const Brush* GetEntityInfoCardIconBrush(const Entity* pEntity);
 
 } // namespace Yarv

@@ -8,6 +8,9 @@
 #include "Kt/Entity/Support/AutoAttackRange.h"
 #include "Kt/UserInput/UserInputID.h"
 #include "Kt/UserInput/UserInputSystem.h"
+#include "Kt/Window/HUDWindows/BottomUserInputGridWindow.h"
+#include "Kt/Window/HUDWindows/TopWindow.h"
+#include "Kt/Window/Support/HUD.h"
 #include "Kt/Window/Support/HUDSkinBrush.h"
 #include "Kt/Window/Support/InfoCard.h"
 
@@ -221,8 +224,13 @@ UserInputInfoCardData UserInputInfoCard::GetData(int inputID)
         data.mappingLabelID = isPlanet ? L"IDS_USERINPUTID_MAPPINGLABEL_TOGGLESCUTTLEPLANET"
                                        : L"IDS_USERINPUTID_MAPPINGLABEL_TOGGLESCUTTLE";
     }
-    // Placeholder: the screenshot-mode button's brush of the top bar, and the squads' icons of the
-    // launch, dock and squad slots, are the icons here, with the top bar's buttons and the squads.
+    else if (inputID == UserInputID::ActionCameraToggleScreenShotMode)
+    {
+        const TopWindow* const pTopWindow = g_HUD.GetTopWindow();
+        data.pIcon = pTopWindow != nullptr ? pTopWindow->GetScreenShotModeButtonBrush() : nullptr;
+    }
+    // Placeholder: the squads' icons of the launch, dock and squad slots are the icons here, with the
+    // squads.
     return data;
 }
 

@@ -53,6 +53,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Yarv
@@ -192,6 +193,12 @@ public:
     }
     bool IsKeyboardCaptured() const override { return isKeyboardCaptured; }
     void RespondToLatestEvent() override { ++respondCount; }
+    void ToggleScreen(HUDScreenKind::Enum screen, int page) override
+    {
+        screens.push_back("screen " + std::to_string(screen) + " page " + std::to_string(page));
+    }
+    void ToggleScreenShotMode() override { screens.push_back("screenshot mode"); }
+    std::vector<std::string> screens;
     int respondCount = 0;
     std::vector<std::string> sounds;
     bool isKeyboardCaptured = false;
@@ -1410,6 +1417,36 @@ TEST_F(UserActionTest, RespondAndBountyKeysAct)
     m_pEnvironment->isShiftDown = true;
     m_Actions.IncreaseBountyForPlayer(1);
     EXPECT_EQ(m_pEnvironment->commands, (std::vector<std::string>{"bounty from=0 on=1 delta=500"}));
+}
+
+// The screen keys and the top bar's buttons toggle their screen on the research field or NPC tab their
+// key names, with nothing selected; the screenshot key turns screenshot mode over.
+TEST_F(UserActionTest, ScreenKeysToggleTheirScreenOnTheirPage)
+{
+    const std::pair<UserInputID::Enum, const char*> cases[] = {
+        {UserInputID::ActionOpenResearchScreen, "screen 0 page -1"},
+        {UserInputID::ActionOpenResearchCombatScreen, "screen 0 page 0"},
+        {UserInputID::ActionOpenResearchDefenseScreen, "screen 0 page 1"},
+        {UserInputID::ActionOpenResearchNonCombatScreen, "screen 0 page 2"},
+        {UserInputID::ActionOpenResearchFleetScreen, "screen 0 page 5"},
+        {UserInputID::ActionOpenResearchArtifactScreen, "screen 0 page 4"},
+        {UserInputID::ActionOpenPlayerScreen, "screen 1 page -1"},
+        {UserInputID::ActionOpenNPCScreen, "screen 2 page -1"},
+        {UserInputID::ActionOpenMarketScreen, "screen 2 page 1"},
+        {UserInputID::ActionOpenPirateScreen, "screen 2 page 0"},
+        {UserInputID::ActionOpenRelationshipsScreen, "screen 3 page -1"},
+        {UserInputID::ActionCameraToggleScreenShotMode, "screenshot mode"},
+    };
+    for (const auto& [id, expected] : cases)
+    {
+        SCOPED_TRACE(expected);
+        m_pEnvironment->screens.clear();
+        // From a key and from a button alike.
+        ASSERT_TRUE(m_Actions.Perform(id, true));
+        ASSERT_TRUE(m_Actions.Perform(id, false));
+        EXPECT_EQ(m_pEnvironment->screens, (std::vector<std::string>{expected, expected}));
+    }
+    EXPECT_TRUE(m_pEnvironment->commands.empty());
 }
 
 } // namespace Yarv

@@ -231,6 +231,20 @@ TEST(QuickMarketTest, ButtonsShowWhatOnePressCostsAndThePanelHangsFromTheTopRigh
     ExpectChatRect(QuickPirateWindow::GetTimeBarFill(bar, 0.999f), Rectangle(10, 20, 197, 23));
     ExpectChatRect(QuickPirateWindow::GetTimeBarFill(bar, 1.5f), Rectangle(10, 20, 198, 23));
     ExpectChatRect(QuickPirateWindow::GetTimeBarFill(bar, -1.0f), Rectangle(10, 20, 10, 23));
+    // The bar fills as the raid comes: empty at the wait's start, a quarter with three quarters of
+    // it left, and full when no wait runs (no raid clock, or the raid about to launch).
+    const struct
+    {
+        float remaining;
+        float total;
+        float fraction;
+    } countdowns[] = {{120.0f, 120.0f, 0.0f}, {90.0f, 120.0f, 0.25f}, {0.0f, 120.0f, 1.0f}, {0.0f, 0.0f, 1.0f}};
+    for (const auto& countdown : countdowns)
+    {
+        EXPECT_FLOAT_EQ(QuickPirateWindow::GetCountdownFraction(countdown.remaining, countdown.total),
+                        countdown.fraction)
+            << countdown.remaining << " of " << countdown.total;
+    }
 }
 
 // The amounts one press of the market and bounty keys trades come from the shipped NPC screen

@@ -5,6 +5,7 @@
 #include "Engine/Render/Color.h"
 #include "Kt/UserInput/UserInputID.h"
 #include "Kt/Window/HUDWindows/DetailedInfoCardWindow.h"
+#include "Kt/Window/Support/InfoCardStringInfo.h"
 #include "Kt/Window/Support/UserInputInfoCard.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,27 @@ TEST_F(InfoCardLayoutTest, AParagraphWidensANarrowCardToTheLeastWrappedWidthButK
     m_Size = IntSize{330, 0};
     InfoCard::AddWrappedText(state, L"A paragraph of text", Color());
     EXPECT_EQ(m_Size.width, 330);
+}
+
+TEST_F(InfoCardLayoutTest, IconsTakeTheCardsIconSizeAndAnIconValueItsNumberCellBesideIt)
+{
+    InfoCardDef& def = g_DetailedInfoCardWindow.GetDefForWrite();
+    def.stringInfoIconSizeDefault = IntSize{16, 16};
+    def.stringInfoTextSizeCredits = IntSize{48, 18};
+    InfoCardRenderState state = MakeState(0, 0);
+    // An icon without a brush still keeps its place, so that the lines under it stay aligned.
+    const InfoCardStringInfo items[] = {InfoCardStringInfo::MakeIcon(nullptr), InfoCardStringInfo::MakeSpacing(50),
+                                        InfoCardStringInfo::MakeIconValue(nullptr, L"12", Color())};
+    InfoCard::AddLine(state, items, 3);
+    // 16 for the icon, 34 more to column 50, then the icon and the number's cell: 16 + 48.
+    EXPECT_EQ(m_Size.width, 114);
+    // The taller of the cell and the icon.
+    EXPECT_EQ(m_Size.height, 18);
+    InfoCard::AddLine(state, items, 1);
+    EXPECT_EQ(m_Size.height, 34);
+    EXPECT_EQ(items[0].GetType(), InfoCardStringInfo::Icon);
+    EXPECT_EQ(items[2].GetType(), InfoCardStringInfo::IconValue);
+    EXPECT_STREQ(items[2].GetText(), L"12");
 }
 
 TEST(InfoCardTest, ASignedValueCarriesItsSignInItsColourAlone)

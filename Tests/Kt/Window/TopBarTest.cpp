@@ -1,8 +1,10 @@
 #include "Engine/Math/Rectangle.h"
 #include "Engine/Window/Window.h"
 #include "Engine/Window/WindowDefs.h"
+#include "Kt/UserInput/UserInputID.h"
 #include "Kt/Window/HUDWindows/EconomyInfoCard.h"
 #include "Kt/Window/HUDWindows/TopWindow.h"
+#include "Kt/Window/Support/UserInputActionButton.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
 
 #include <cstdint>
@@ -82,7 +84,53 @@ TEST_F(TopWindowTest, TheCapsHugTheBarOnlyWhereTheDisplayLeavesMoreThanTheirTole
     }
     // The three resources span from the credits' left edge to the crystal's right edge.
     display.SetRect(Rectangle(0, 0, 1024, 768));
-    ExpectBarRect(bar.GetResourceSummariesArea(), Rectangle(192 + 84, 4, 192 + 84 + 2 * 120 + 110, 32));
+    ExpectBarRect(bar.GetResourceSummariesArea(), Rectangle(192 + 168, 4, 192 + 168 + 2 * 96 + 92, 32));
+    bar.ShutDown(defs);
+    display.RemoveChild(&bar);
+}
+
+TEST_F(TopWindowTest, TheSevenButtonsStandForTheirActionsWithTheirLooksAndPlaces)
+{
+    ASSERT_FALSE(m_Layout.empty());
+    Window display(L"display");
+    TopWindow bar;
+    display.AddChild(&bar);
+    WindowDefs defs;
+    bar.StartUp(defs);
+    display.SetRect(Rectangle(0, 0, 1024, 768));
+    using namespace UserInputActionButtonKind;
+    struct Case
+    {
+        int button;
+        const wchar_t* key;
+        UserInputID::Enum action;
+        int kind;
+        // The button's left edge in the bar; every button is 24 x 24, 6 pixels from the bar's top.
+        int left;
+    };
+    const Case cases[] = {
+        {TopWindow::OpenEscapeMenuButton, L"openEscapeMenuButton", UserInputID::ActionOpenGameMenuScreen, Plain, 608},
+        {TopWindow::OpenResearchButton, L"openResearchButton", UserInputID::ActionOpenResearchScreen, Research, 52},
+        {TopWindow::OpenPlayersButton, L"openPlayersButton", UserInputID::ActionOpenPlayerScreen, PlayerScreen, 80},
+        {TopWindow::OpenRelationshipsButton, L"openRelationshipsButton", UserInputID::ActionOpenRelationshipsScreen,
+         RelationshipsScreen, 108},
+        {TopWindow::OpenNPCButton, L"openNPCButton", UserInputID::ActionOpenNPCScreen, PirateRaid, 136},
+        {TopWindow::ToggleAttachedToEntityButton, L"toggleAttachedToEntityButton",
+         UserInputID::ActionCameraToggleZoomToCursor, ZoomToCursor, 552},
+        {TopWindow::ToggleScreenShotModeButton, L"toggleScreenShotModeButton",
+         UserInputID::ActionCameraToggleScreenShotMode, ScreenShotMode, 580},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.button);
+        EXPECT_STREQ(TopWindow::GetButtonKey(c.button), c.key);
+        const UserInputActionButton& button = bar.GetButton(c.button);
+        EXPECT_EQ(button.GetAction(), c.action);
+        EXPECT_EQ(button.GetKind(), c.kind);
+        ExpectBarRect(button.GetRect(), Rectangle(192 + c.left, 6, 192 + c.left + 24, 30));
+    }
+    // The tutorial points at the research button.
+    ExpectBarRect(bar.GetOpenResearchButtonArea(), Rectangle(192 + 52, 6, 192 + 76, 30));
     bar.ShutDown(defs);
     display.RemoveChild(&bar);
 }
