@@ -8,18 +8,24 @@
 #include "Engine/Window/Window.h"
 #include "Kt/AI/PlayerAI.h"
 #include "Kt/AI/PlayerDiplomacyAI.h"
+#include "Kt/AI/QuestManager.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameUserInput.h"
 #include "Kt/Core/Selection.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDefName.h"
+#include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/SimulationSwitches.h"
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Tests/Kt/Determinism/DeterminismHarness.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -253,6 +259,151 @@ TEST_F(GameDebugMenuGameTest, TheChangeAIActionsWorkOnTheRunningGame)
     EXPECT_FLOAT_EQ(Player(3).GetDiplomacyAI().GetLastTauntTime(), 1000.0f);
     EXPECT_FLOAT_EQ(Player(1).GetDiplomacyAI().GetLastTauntTime(), 0.0f);
     selection.OnEntityReleased(pShip);
+}
+
+// The shipped data's running game in the program's own game object, which the developer menu's
+// actions reach: the local human at seat 0 and computer players at seats 1 to 3 who have met it.
+class GameDebugMenuKeyTest : public ::testing::Test
+{
+protected:
+    static constexpr int SEATS = 4;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(g_Game.Setup());
+        g_Game.CreateGame();
+        g_Game.StartSimulation(1);
+        Determinism::Harness::PlaceShippedData(g_Game);
+        PlayerSystem& players = g_Game.GetGalaxy().GetPlayerSystem();
+        players.SetActivePlayerIndex(0);
+        for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
+        {
+            players.GetPlayerSetup().GetSlot(i).status = i == 0      ? PlayerSetupSlotStatus::Human
+                                                         : i < SEATS ? PlayerSetupSlotStatus::AI
+                                                                     : PlayerSetupSlotStatus::Closed;
+            Player(i).SetPlayerAIControlled(i != 0 && i < SEATS);
+            Player(i).GetSensorInfo().MarkPlayerDiscovered(0);
+        }
+    }
+
+    void TearDown() override
+    {
+        if (m_pSelected != nullptr)
+        {
+            g_Selection.OnEntityReleased(m_pSelected);
+        }
+        if (g_Game.IsGameCreated())
+        {
+            g_Game.ReleaseGame(false);
+        }
+        g_Game.Shutdown();
+        g_TimeSystem.SetGameTime(0, 0.0);
+    }
+
+    static IPlayer& Player(int index)
+    {
+        return *g_Game.GetGalaxy().GetPlayerSystem().GetNormalPlayer(index)->GetIPlayerPtr();
+    }
+
+    Determinism::Harness m_Harness{{}};
+    // Let go of by the selection before the game goes.
+    Entity* m_pSelected = nullptr;
+};
+
+// Each key of "Change AI" (reached by "a" and "a" from the root) runs its own entry on the running
+// game, one after the other: the four switches turn on, seat 1 thinks 0.1 better of the local
+// player and then 0.1 worse again, the envoy regard grows by 0.5, each computer seat sends the local
+// player a quest, and the owner of the sub-selected ship taunts it about a hostile fleet. Each
+// reading moves only on its own key.
+TEST_F(GameDebugMenuKeyTest, EachKeyOfTheChangeAIPageRunsItsEntry)
+{
+    g_TimeSystem.SetGameTime(100000, 1000.0);
+    Galaxy& galaxy = g_Game.GetGalaxy();
+    const EntityList& stars = galaxy.GetEntityListOfType(EntityType::Star);
+    ASSERT_GT(stars.Size(), 0);
+    Entity* const pShip = galaxy.CreateEntity(EntityDefName(L"Frigate_Sorr_Light"));
+    pShip->GetIPlayerOwnedPtr()->SetPlayerIndex(3, true);
+    pShip->GetIChildPtr()->SetParent(*stars.Begin());
+    galaxy.FlushCreatedEntities();
+    g_Selection.SelectOnly(pShip);
+    m_pSelected = pShip;
+    ASSERT_EQ(g_Selection.GetSubSelectedEntity(), pShip);
+
+    using F = RelationshipModType::Enum;
+    const auto questsToTheHuman = []
+    {
+        int count = 0;
+        for (int i = 1; i < SEATS; ++i)
+        {
+            count += Player(i).GetDiplomacyAI().GetQuestManager().GetSentQuest(0) != nullptr ? 1 : 0;
+        }
+        return static_cast<float>(count);
+    };
+    struct Row
+    {
+        wchar_t key;
+        const char* entry;
+        std::function<float()> read;
+        float before;
+        float after;
+    };
+    const Row rows[] = {
+        {L'a', "AI Disabled", [] { return PlayerAI::IsPlayerAISwitchOn() ? 0.0f : 1.0f; }, 0.0f, 1.0f},
+        {L'b', "Auto Cast Disabled",
+         [] { return PlanetContext::IsDeveloperToggleOn(L"Auto Cast Disabled") ? 1.0f : 0.0f; }, 0.0f, 1.0f},
+        {L'c', "Auto Attack Disabled",
+         [&]
+         { return galaxy.GetSimulationSwitches().IsOn(SimulationSwitches::Switch::AutoAttackDisabled) ? 1.0f : 0.0f; },
+         0.0f, 1.0f},
+        {L'd', "AI Always Accept Alliances",
+         [] { return PlayerDiplomacyAI::IsAlwaysAcceptAlliancesOn() ? 1.0f : 0.0f; }, 0.0f, 1.0f},
+        {L'e', "Give Relationship",
+         [] { return Player(1).GetDiplomacyAI().GetRelationshipFactor(0, F::DiplomaticActions); }, 0.0f, 0.1f},
+        {L'f', "Take Relationship",
+         [] { return Player(1).GetDiplomacyAI().GetRelationshipFactor(0, F::DiplomaticActions); }, 0.1f, 0.0f},
+        {L'g', "Give Envoy Bonus", [] { return Player(1).GetDiplomacyAI().GetRelationshipFactor(0, F::EnvoyBonus); },
+         0.0f, 0.5f},
+        {L'h', "Give Quest", questsToTheHuman, 0.0f, 3.0f},
+        {L'i', "Send Taunt", [] { return Player(0).GetDiplomacyAI().GetTauntTime(TauntType::HostileFleetArrived); },
+         0.0f, 1000.0f},
+    };
+    GameDebugMenu& menu = g_Game.GetDebugMenu();
+    GameUserInputHandler handler(g_Game);
+    EXPECT_TRUE(handler.PerformGlobalAction(UserInputID::ToggleDebugMenu));
+    for (wchar_t key : {L'a', L'a'})
+    {
+        g_Game.OnKeyboardEvent(Typed(key));
+    }
+    ASSERT_EQ(menu.GetCurrentPage(), &menu.GetChangeAIPage());
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.entry);
+        std::vector<float> others;
+        for (const Row& other : rows)
+        {
+            others.push_back(&other == &row ? 0.0f : other.read());
+        }
+        EXPECT_FLOAT_EQ(row.read(), row.before);
+        g_Game.OnKeyboardEvent(Typed(row.key));
+        EXPECT_FLOAT_EQ(row.read(), row.after);
+        for (size_t i = 0; i < others.size(); ++i)
+        {
+            // "Give Relationship" and "Take Relationship" move one reading.
+            const bool isShared = rows[i].key + row.key == L'e' + L'f';
+            if (&rows[i] != &row && !isShared)
+            {
+                EXPECT_FLOAT_EQ(rows[i].read(), others[i]) << rows[i].entry;
+            }
+        }
+    }
+    // The switches off again, and the menu closed.
+    for (wchar_t key : {L'a', L'b', L'c', L'd', L',', L',', L','})
+    {
+        g_Game.OnKeyboardEvent(Typed(key));
+    }
+    EXPECT_FALSE(menu.IsOpen());
+    EXPECT_TRUE(PlayerAI::IsPlayerAISwitchOn());
+    EXPECT_FALSE(PlayerDiplomacyAI::IsAlwaysAcceptAlliancesOn());
 }
 
 } // namespace
