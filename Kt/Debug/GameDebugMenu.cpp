@@ -7,9 +7,12 @@
 #include "Kt/Core/Game.h"
 #include "Kt/Core/Selection.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Support/EntityType.h"
 #include "Kt/Entity/Support/PlanetContext.h"
+#include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/SimulationSwitches.h"
 #include "Kt/Player/PlayerSystem.h"
@@ -94,7 +97,7 @@ void AutoCastDisabledDebugMenuItem::Select(bool isForward)
     PlanetContext::SetDeveloperToggle(GetLabel(), GetValue());
 }
 
-void AutoAttackDisabledDebugMenuItem::Select(bool)
+void SimulationSwitchDebugMenuItem::Select(bool)
 {
     if (GetStartedPlayerSystem() != nullptr)
     {
@@ -102,17 +105,59 @@ void AutoAttackDisabledDebugMenuItem::Select(bool)
     }
 }
 
-void AutoAttackDisabledDebugMenuItem::Apply(SimulationSwitches& switches)
+void SimulationSwitchDebugMenuItem::Apply(SimulationSwitches& switches)
 {
-    const bool isOn = !switches.IsOn(SimulationSwitches::Switch::AutoAttackDisabled);
-    switches.Set(SimulationSwitches::Switch::AutoAttackDisabled, isOn);
+    const bool isOn = !switches.IsOn(m_Switch);
+    switches.Set(m_Switch, isOn);
     SetValue(isOn);
 }
 
-void AutoAttackDisabledDebugMenuItem::Update()
+void SimulationSwitchDebugMenuItem::Update()
 {
-    SetValue(GetStartedPlayerSystem() != nullptr &&
-             g_Game.GetGalaxy().GetSimulationSwitches().IsOn(SimulationSwitches::Switch::AutoAttackDisabled));
+    SetValue(GetStartedPlayerSystem() != nullptr && g_Game.GetGalaxy().GetSimulationSwitches().IsOn(m_Switch));
+}
+
+DeveloperToggleDebugMenuItem::~DeveloperToggleDebugMenuItem()
+{
+    if (GetValue())
+    {
+        PlanetContext::SetDeveloperToggle(GetLabel(), false);
+    }
+}
+
+void DeveloperToggleDebugMenuItem::Select(bool isForward)
+{
+    BoolDebugMenuItem::Select(isForward);
+    PlanetContext::SetDeveloperToggle(GetLabel(), GetValue());
+}
+
+void DeveloperToggleDebugMenuItem::Update()
+{
+    SetValue(PlanetContext::IsDeveloperToggleOn(GetLabel()));
+}
+
+void ForceAllEntitiesDetectedDebugMenuItem::Select(bool isForward)
+{
+    DeveloperToggleDebugMenuItem::Select(isForward);
+    if (GetStartedPlayerSystem() == nullptr)
+    {
+        return;
+    }
+    Galaxy& galaxy = g_Game.GetGalaxy();
+    for (EntityType::Enum type : {EntityType::Star, EntityType::Planet})
+    {
+        const EntityList& wells = galaxy.GetEntityListOfType(type);
+        for (EntityList::ConstIterator i = wells.Begin(); i != wells.End(); ++i)
+        {
+            for (int player = 0; player < PlayerSystem::NORMAL_PLAYER_COUNT; ++player)
+            {
+                if (PlayerOrbitBodyInfo* const pInfo = (*i)->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(player))
+                {
+                    pInfo->MarkDetected();
+                }
+            }
+        }
+    }
 }
 
 void AIChangeRelationshipDebugMenuItem::Select(bool isForward)
@@ -193,9 +238,18 @@ GameDebugMenu::GameDebugMenu()
     {
         m_Root.AddItem(pPage);
     }
-    // Placeholder: the other entries of "Change Galaxy" join with the developer tools, ahead of
-    // "Change AI" in key order.
+    // Placeholder: "Setup Quick Play", "Change Entity", "Change Player", "Spawn Entity", the single
+    // step and the game speed entries of "Change Galaxy" join with the developer tools, the first
+    // three ahead of "Change AI" in key order.
     m_ChangeGalaxy.AddItem(&m_ChangeAI);
+    m_ChangeGalaxy.AddItem(&m_Overrides);
+    for (DebugMenuItem2* pItem :
+         std::initializer_list<DebugMenuItem2*>{&m_AllEntitiesDetected, &m_DamageDisabled, &m_HyperspaceDisabled,
+                                                &m_InstantBuildTimes, &m_InstantAbilityCooldowns, &m_NoSlotRestrictions,
+                                                &m_InfiniteAntiMatter, &m_MaxPlanetPopulation, &m_WeaponsDisabled})
+    {
+        m_Overrides.AddItem(pItem);
+    }
     for (DebugMenuItem2* pItem : std::initializer_list<DebugMenuItem2*>{
              &m_AIDisabled, &m_AutoCastDisabled, &m_AutoAttackDisabled, &m_AIAlwaysAcceptAlliances, &m_GiveRelationship,
              &m_TakeRelationship, &m_GiveEnvoyBonus, &m_GiveQuest, &m_SendTaunt})

@@ -15,10 +15,13 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Support/PlanetContext.h"
+#include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/SensorSystem.h"
 #include "Kt/Galaxy/SimulationSwitches.h"
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
@@ -404,6 +407,79 @@ TEST_F(GameDebugMenuKeyTest, EachKeyOfTheChangeAIPageRunsItsEntry)
     EXPECT_FALSE(menu.IsOpen());
     EXPECT_TRUE(PlayerAI::IsPlayerAISwitchOn());
     EXPECT_FALSE(PlayerDiplomacyAI::IsAlwaysAcceptAlliancesOn());
+}
+
+// "Overrides" ("b" on "Change Galaxy") holds the switches the simulation reads: each key turns its
+// own one on and no other. "All Entities Detected" also lets the sensor system see everything and
+// marks every well detected for the ten seats at once; "Damage Disabled" and "Weapons Disabled" are
+// the running galaxy's. A new game starts with the slot limits back and the other switches as they
+// were; a second press turns each off.
+TEST_F(GameDebugMenuKeyTest, EachKeyOfTheOverridesPageTurnsOnItsSwitch)
+{
+    Galaxy& galaxy = g_Game.GetGalaxy();
+    Entity* const pWell = *galaxy.GetEntityListOfType(EntityType::Planet).Begin();
+    // Views of the well for every seat, as a test's own wells are given them.
+    pWell->GetIOrbitBodyPtr()->SetUpPlayerInfo();
+    PlayerOrbitBodyInfo& seatNine = *pWell->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(9);
+    ASSERT_FALSE(seatNine.IsDetected());
+    const auto toggle = [](const wchar_t* name) { return [name] { return PlanetContext::IsDeveloperToggleOn(name); }; };
+    const auto galaxySwitch = [&](SimulationSwitches::Switch which)
+    { return [&galaxy, which] { return galaxy.GetSimulationSwitches().IsOn(which); }; };
+    struct Row
+    {
+        wchar_t key;
+        const char* entry;
+        std::function<bool()> read;
+    };
+    const Row rows[] = {
+        {L'a', "All Entities Detected",
+         [&] { return galaxy.GetSensorSystem().IsEverythingVisible() && seatNine.IsDetected(); }},
+        {L'b', "Damage Disabled", galaxySwitch(SimulationSwitches::Switch::DamageDisabled)},
+        {L'c', "Hyperspace Disabled", toggle(L"Hyperspace Disabled")},
+        {L'd', "Instant Build Times", toggle(L"Instant Build Times")},
+        {L'e', "Instant Ability Cooldowns", toggle(L"Instant Ability Cooldowns")},
+        {L'f', "No Slot Restrictions", toggle(L"No Slot Restrictions")},
+        {L'g', "Infinite AntiMatter", toggle(L"Infinite AntiMatter")},
+        {L'h', "Max Planet Population", toggle(L"Max Planet Population")},
+        {L'i', "Weapons Disabled", galaxySwitch(SimulationSwitches::Switch::WeaponsDisabled)},
+    };
+    GameDebugMenu& menu = g_Game.GetDebugMenu();
+    GameUserInputHandler handler(g_Game);
+    EXPECT_TRUE(handler.PerformGlobalAction(UserInputID::ToggleDebugMenu));
+    for (wchar_t key : {L'a', L'b'})
+    {
+        g_Game.OnKeyboardEvent(Typed(key));
+    }
+    ASSERT_EQ(menu.GetCurrentPage(), &menu.GetOverridesPage());
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.entry);
+        EXPECT_FALSE(row.read());
+        g_Game.OnKeyboardEvent(Typed(row.key));
+        for (const Row& other : rows)
+        {
+            EXPECT_EQ(other.read(), &other <= &row) << other.entry;
+        }
+    }
+
+    g_Game.ReleaseGame(false);
+    g_Game.CreateGame();
+    EXPECT_FALSE(PlanetContext::IsDeveloperToggleOn(L"No Slot Restrictions"));
+    EXPECT_TRUE(PlanetContext::IsDeveloperToggleOn(L"Instant Build Times"));
+    EXPECT_TRUE(PlanetContext::IsDeveloperToggleOn(L"All Entities Detected"));
+    menu.m_NoSlotRestrictions.Update();
+    EXPECT_FALSE(menu.m_NoSlotRestrictions.GetValue());
+
+    for (wchar_t key : {L'a', L'c', L'd', L'e', L'g', L'h', L',', L',', L','})
+    {
+        g_Game.OnKeyboardEvent(Typed(key));
+    }
+    EXPECT_FALSE(menu.IsOpen());
+    for (const wchar_t* name : {L"All Entities Detected", L"Hyperspace Disabled", L"Instant Build Times",
+                                L"Instant Ability Cooldowns", L"Infinite AntiMatter", L"Max Planet Population"})
+    {
+        EXPECT_FALSE(PlanetContext::IsDeveloperToggleOn(name)) << name;
+    }
 }
 
 } // namespace
