@@ -1,5 +1,6 @@
 #include "Kt/Debug/GameDebugMenu.h"
 
+#include "Engine/String/String.h"
 #include "Engine/Window/Window.h"
 #include "Kt/AI/PlayerAI.h"
 #include "Kt/AI/PlayerDiplomacyAI.h"
@@ -10,11 +11,14 @@
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IResearchSubject.h"
 #include "Kt/Entity/Support/EntityType.h"
 #include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/SimulationSwitches.h"
+#include "Kt/Player/PlayerEconomyTypes.h"
+#include "Kt/Player/PlayerStats.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Sound/MusicSystem.h"
 
@@ -230,6 +234,70 @@ void AIForceSendHostileFleetArrivedTauntDebugMenuItem::Apply(const PlayerSystem&
     }
 }
 
+namespace
+{
+
+// The resources and credits one use of the giving entries adds.
+constexpr float DEBUG_GIFT_AMOUNT = 1000.0f;
+// Quick play gives the local player the gifts this many times over.
+constexpr int QUICK_PLAY_GIFT_COUNT = 1000;
+
+} // namespace
+
+void GivePlayerMaxResearchLevels(IPlayer& player)
+{
+    const EntityList& subjects = player.GetResearchSubjects();
+    for (EntityList::ConstIterator i = subjects.Begin(); i != subjects.End(); ++i)
+    {
+        if (IResearchSubject* const pSubject = (*i)->GetIResearchSubjectPtr())
+        {
+            pSubject->SetToMaxLevel(true);
+        }
+    }
+    player.RebuildModifierTables(true);
+    player.RebuildModifierTables(false);
+    wchar_t text[256];
+    String::Format(text, L"%s now has all research.", player.GetName().c_str());
+    g_Game.PostNotice(text);
+}
+
+void GivePlayerResources(IPlayer& player)
+{
+    player.AddResource(ResourceType::Metal, DEBUG_GIFT_AMOUNT, ResourceChangeContext::GainedFromDebug);
+    player.AddResource(ResourceType::Crystal, DEBUG_GIFT_AMOUNT, ResourceChangeContext::GainedFromDebug);
+}
+
+void GivePlayerCredits(IPlayer& player)
+{
+    player.AddResource(ResourceType::Credits, DEBUG_GIFT_AMOUNT, ResourceChangeContext::GainedFromDebug);
+}
+
+void SetupQuickPlayDebugMenuItem::Select(bool)
+{
+    Apply(GetStartedPlayerSystem());
+}
+
+void SetupQuickPlayDebugMenuItem::Apply(PlayerSystem* pPlayers)
+{
+    for (const wchar_t* name :
+         {L"Instant Build Times", L"Infinite AntiMatter", L"Instant Ability Cooldowns", L"No Slot Restrictions"})
+    {
+        PlanetContext::SetDeveloperToggle(name, true);
+    }
+    Entity* const pActive = pPlayers != nullptr ? pPlayers->GetActivePlayer() : nullptr;
+    IPlayer* const pPlayer = pActive != nullptr ? pActive->GetIPlayerPtr() : nullptr;
+    if (pPlayer == nullptr)
+    {
+        return;
+    }
+    GivePlayerMaxResearchLevels(*pPlayer);
+    for (int i = 0; i < QUICK_PLAY_GIFT_COUNT; ++i)
+    {
+        GivePlayerResources(*pPlayer);
+        GivePlayerCredits(*pPlayer);
+    }
+}
+
 GameDebugMenu::GameDebugMenu()
 {
     m_Root.SetTakesOpenerAsParent(false);
@@ -238,11 +306,12 @@ GameDebugMenu::GameDebugMenu()
     {
         m_Root.AddItem(pPage);
     }
-    // Placeholder: "Setup Quick Play", "Change Entity", "Change Player", "Spawn Entity", the single
-    // step and the game speed entries of "Change Galaxy" join with the developer tools, the first
-    // three ahead of "Change AI" in key order.
-    m_ChangeGalaxy.AddItem(&m_ChangeAI);
+    // Placeholder: "Change Entity", "Change Player", "Spawn Entity", the single step and the game
+    // speed entries of "Change Galaxy" join with the developer tools, the first two between
+    // "Overrides" and "Change AI" in key order.
+    m_ChangeGalaxy.AddItem(&m_SetupQuickPlay);
     m_ChangeGalaxy.AddItem(&m_Overrides);
+    m_ChangeGalaxy.AddItem(&m_ChangeAI);
     for (DebugMenuItem2* pItem :
          std::initializer_list<DebugMenuItem2*>{&m_AllEntitiesDetected, &m_DamageDisabled, &m_HyperspaceDisabled,
                                                 &m_InstantBuildTimes, &m_InstantAbilityCooldowns, &m_NoSlotRestrictions,

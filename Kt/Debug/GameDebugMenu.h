@@ -9,6 +9,7 @@
 namespace Yarv
 {
 
+class IPlayer;
 class PlayerSystem;
 class Selection;
 class Window;
@@ -152,6 +153,26 @@ public:
     static void Apply(const PlayerSystem& players, const Selection& selection);
 };
 
+// "Setup Quick Play": builds, upgrades, casts and slots no longer wait or limit (the switches
+// "Instant Build Times", "Infinite AntiMatter", "Instant Ability Cooldowns" and "No Slot
+// Restrictions" turn on), and the local player, when there is one, gets every research at its top
+// level and a million each of credits, metal and crystal.
+class SetupQuickPlayDebugMenuItem : public DebugMenuItem2
+{
+public:
+    SetupQuickPlayDebugMenuItem() : DebugMenuItem2(L"Setup Quick Play") {}
+
+    void Select(bool isForward) override;
+    static void Apply(PlayerSystem* pPlayers);
+};
+
+// The player's research subjects all at their top level (pact bonuses excepted), its modifier
+// tables rebuilt; the notice says so.
+void GivePlayerMaxResearchLevels(IPlayer& player);
+// 1000 each of metal and crystal, and 1000 credits, given by the developer menu.
+void GivePlayerResources(IPlayer& player);
+void GivePlayerCredits(IPlayer& player);
+
 // The game's developer menu: a tree of pages over the game, opened with "ToggleDebugMenu" and
 // driven by one character per entry. It holds the developer switches that other parts of the
 // game read, and draws the window toolkit's developer read-outs that its "Windows" page turns on.
@@ -193,6 +214,7 @@ public:
     BoolDebugMenuItem m_AlternateZInterface{L"Alternate Z Interface"};
 
     // "Change AI" page, under "Change Galaxy", in key order a to i.
+    SetupQuickPlayDebugMenuItem m_SetupQuickPlay;
     ForceAllEntitiesDetectedDebugMenuItem m_AllEntitiesDetected;
     SimulationSwitchDebugMenuItem m_DamageDisabled{SimulationSwitches::Switch::DamageDisabled};
     DeveloperToggleDebugMenuItem m_HyperspaceDisabled{L"Hyperspace Disabled"};

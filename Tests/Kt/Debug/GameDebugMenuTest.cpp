@@ -18,13 +18,17 @@
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IResearchSubject.h"
 #include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/SensorSystem.h"
 #include "Kt/Galaxy/SimulationSwitches.h"
+#include "Kt/Player/PlayerEconomyTypes.h"
 #include "Kt/Player/PlayerSetup.h"
+#include "Kt/Player/PlayerStats.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Kt/Research/ResearchField.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
 
@@ -135,7 +139,7 @@ TEST(GameDebugMenuTest, TheSoundPageSwitchesTheMusicReadOut)
     EXPECT_FALSE(menu.IsOpen());
 }
 
-// "Change Galaxy" ("a" from the root) opens "Change AI" on its "a". Its first four entries are the
+// "Change Galaxy" ("a" from the root) opens "Change AI" on its "c". Its first four entries are the
 // switches the computer players read: "AI Disabled" stops their update, "Auto Cast Disabled" every
 // automatic cast, and "AI Always Accept Alliances" has them accept every pact; "Auto Attack
 // Disabled" belongs to a galaxy and does nothing without one. A second press turns each off.
@@ -145,7 +149,7 @@ TEST(GameDebugMenuTest, TheChangeAIPageSwitchesWhatTheComputerPlayersRead)
     GameUserInputHandler handler(g_Game);
     EXPECT_TRUE(handler.PerformGlobalAction(UserInputID::ToggleDebugMenu));
     ASSERT_TRUE(menu.IsOpen());
-    for (wchar_t key : {L'a', L'a'})
+    for (wchar_t key : {L'a', L'c'})
     {
         g_Game.OnKeyboardEvent(Typed(key));
     }
@@ -313,7 +317,7 @@ protected:
     Entity* m_pSelected = nullptr;
 };
 
-// Each key of "Change AI" (reached by "a" and "a" from the root) runs its own entry on the running
+// Each key of "Change AI" (reached by "a" and "c" from the root) runs its own entry on the running
 // game, one after the other: the four switches turn on, seat 1 thinks 0.1 better of the local
 // player and then 0.1 worse again, the envoy regard grows by 0.5, each computer seat sends the local
 // player a quest, and the owner of the sub-selected ship taunts it about a hostile fleet. Each
@@ -373,7 +377,7 @@ TEST_F(GameDebugMenuKeyTest, EachKeyOfTheChangeAIPageRunsItsEntry)
     GameDebugMenu& menu = g_Game.GetDebugMenu();
     GameUserInputHandler handler(g_Game);
     EXPECT_TRUE(handler.PerformGlobalAction(UserInputID::ToggleDebugMenu));
-    for (wchar_t key : {L'a', L'a'})
+    for (wchar_t key : {L'a', L'c'})
     {
         g_Game.OnKeyboardEvent(Typed(key));
     }
@@ -480,6 +484,63 @@ TEST_F(GameDebugMenuKeyTest, EachKeyOfTheOverridesPageTurnsOnItsSwitch)
     {
         EXPECT_FALSE(PlanetContext::IsDeveloperToggleOn(name)) << name;
     }
+}
+
+// "Setup Quick Play" ("a" on "Change Galaxy") turns on the four switches that take the waiting and
+// the limits out of play, and gives the local player (seat 0), and nobody else, every research at
+// its top level and a million each of credits, metal and crystal, counted as the developer's gift.
+TEST_F(GameDebugMenuKeyTest, SetupQuickPlayTakesTheWaitingOutAndMakesTheLocalPlayerRich)
+{
+    const auto gift = [](int seat, ResourceType::Enum type)
+    { return Player(seat).GetResourceChangeTotals().GetContextTotal(type, ResourceChangeContext::GainedFromDebug); };
+    const auto researchAtTop = [](int seat)
+    {
+        int count = 0;
+        const EntityList& subjects = Player(seat).GetResearchSubjects();
+        for (EntityList::ConstIterator i = subjects.Begin(); i != subjects.End(); ++i)
+        {
+            const IResearchSubject& subject = *(*i)->GetIResearchSubjectPtr();
+            // The level held, whether or not the labs it needs stand.
+            const bool isAtTop = subject.GetCurrentLevel(false) == subject.GetDefinition().maxNumResearchLevels;
+            count += subject.GetResearchField() != ResearchField::PactBonus && isAtTop ? 1 : 0;
+        }
+        return count;
+    };
+    const int subjects = Player(0).GetResearchSubjects().Size();
+    ASSERT_GT(subjects, 0);
+    EXPECT_EQ(researchAtTop(0), 0);
+    GameDebugMenu& menu = g_Game.GetDebugMenu();
+    GameUserInputHandler handler(g_Game);
+    EXPECT_TRUE(handler.PerformGlobalAction(UserInputID::ToggleDebugMenu));
+    for (wchar_t key : {L'a', L'a'})
+    {
+        g_Game.OnKeyboardEvent(Typed(key));
+    }
+    for (const wchar_t* name :
+         {L"Instant Build Times", L"Infinite AntiMatter", L"Instant Ability Cooldowns", L"No Slot Restrictions"})
+    {
+        EXPECT_TRUE(PlanetContext::IsDeveloperToggleOn(name)) << name;
+        PlanetContext::SetDeveloperToggle(name, false);
+    }
+    EXPECT_FALSE(PlanetContext::IsDeveloperToggleOn(L"Hyperspace Disabled"));
+    for (ResourceType::Enum type : {ResourceType::Credits, ResourceType::Metal, ResourceType::Crystal})
+    {
+        EXPECT_FLOAT_EQ(gift(0, type), 1000000.0f);
+        EXPECT_FLOAT_EQ(gift(1, type), 0.0f);
+    }
+    int pactBonuses = 0;
+    const EntityList& all = Player(0).GetResearchSubjects();
+    for (EntityList::ConstIterator i = all.Begin(); i != all.End(); ++i)
+    {
+        pactBonuses += (*i)->GetIResearchSubjectPtr()->GetResearchField() == ResearchField::PactBonus ? 1 : 0;
+    }
+    EXPECT_EQ(researchAtTop(0), subjects - pactBonuses);
+    EXPECT_EQ(researchAtTop(1), 0);
+    for (wchar_t key : {L',', L','})
+    {
+        g_Game.OnKeyboardEvent(Typed(key));
+    }
+    EXPECT_FALSE(menu.IsOpen());
 }
 
 } // namespace
