@@ -1,5 +1,6 @@
 #include "Kt/Debug/GameDebugMenu.h"
 
+#include "Engine/String/String.h"
 #include "Engine/Window/Window.h"
 #include "Kt/AI/PlayerAI.h"
 #include "Kt/AI/PlayerDiplomacyAI.h"
@@ -7,11 +8,17 @@
 #include "Kt/Core/Game.h"
 #include "Kt/Core/Selection.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IResearchSubject.h"
+#include "Kt/Entity/Support/EntityType.h"
 #include "Kt/Entity/Support/PlanetContext.h"
+#include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/SimulationSwitches.h"
+#include "Kt/Player/PlayerEconomyTypes.h"
+#include "Kt/Player/PlayerStats.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Sound/MusicSystem.h"
 
@@ -94,7 +101,7 @@ void AutoCastDisabledDebugMenuItem::Select(bool isForward)
     PlanetContext::SetDeveloperToggle(GetLabel(), GetValue());
 }
 
-void AutoAttackDisabledDebugMenuItem::Select(bool)
+void SimulationSwitchDebugMenuItem::Select(bool)
 {
     if (GetStartedPlayerSystem() != nullptr)
     {
@@ -102,17 +109,59 @@ void AutoAttackDisabledDebugMenuItem::Select(bool)
     }
 }
 
-void AutoAttackDisabledDebugMenuItem::Apply(SimulationSwitches& switches)
+void SimulationSwitchDebugMenuItem::Apply(SimulationSwitches& switches)
 {
-    const bool isOn = !switches.IsOn(SimulationSwitches::Switch::AutoAttackDisabled);
-    switches.Set(SimulationSwitches::Switch::AutoAttackDisabled, isOn);
+    const bool isOn = !switches.IsOn(m_Switch);
+    switches.Set(m_Switch, isOn);
     SetValue(isOn);
 }
 
-void AutoAttackDisabledDebugMenuItem::Update()
+void SimulationSwitchDebugMenuItem::Update()
 {
-    SetValue(GetStartedPlayerSystem() != nullptr &&
-             g_Game.GetGalaxy().GetSimulationSwitches().IsOn(SimulationSwitches::Switch::AutoAttackDisabled));
+    SetValue(GetStartedPlayerSystem() != nullptr && g_Game.GetGalaxy().GetSimulationSwitches().IsOn(m_Switch));
+}
+
+DeveloperToggleDebugMenuItem::~DeveloperToggleDebugMenuItem()
+{
+    if (GetValue())
+    {
+        PlanetContext::SetDeveloperToggle(GetLabel(), false);
+    }
+}
+
+void DeveloperToggleDebugMenuItem::Select(bool isForward)
+{
+    BoolDebugMenuItem::Select(isForward);
+    PlanetContext::SetDeveloperToggle(GetLabel(), GetValue());
+}
+
+void DeveloperToggleDebugMenuItem::Update()
+{
+    SetValue(PlanetContext::IsDeveloperToggleOn(GetLabel()));
+}
+
+void ForceAllEntitiesDetectedDebugMenuItem::Select(bool isForward)
+{
+    DeveloperToggleDebugMenuItem::Select(isForward);
+    if (GetStartedPlayerSystem() == nullptr)
+    {
+        return;
+    }
+    Galaxy& galaxy = g_Game.GetGalaxy();
+    for (EntityType::Enum type : {EntityType::Star, EntityType::Planet})
+    {
+        const EntityList& wells = galaxy.GetEntityListOfType(type);
+        for (EntityList::ConstIterator i = wells.Begin(); i != wells.End(); ++i)
+        {
+            for (int player = 0; player < PlayerSystem::NORMAL_PLAYER_COUNT; ++player)
+            {
+                if (PlayerOrbitBodyInfo* const pInfo = (*i)->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(player))
+                {
+                    pInfo->MarkDetected();
+                }
+            }
+        }
+    }
 }
 
 void AIChangeRelationshipDebugMenuItem::Select(bool isForward)
@@ -185,6 +234,70 @@ void AIForceSendHostileFleetArrivedTauntDebugMenuItem::Apply(const PlayerSystem&
     }
 }
 
+namespace
+{
+
+// The resources and credits one use of the giving entries adds.
+constexpr float DEBUG_GIFT_AMOUNT = 1000.0f;
+// Quick play gives the local player the gifts this many times over.
+constexpr int QUICK_PLAY_GIFT_COUNT = 1000;
+
+} // namespace
+
+void GivePlayerMaxResearchLevels(IPlayer& player)
+{
+    const EntityList& subjects = player.GetResearchSubjects();
+    for (EntityList::ConstIterator i = subjects.Begin(); i != subjects.End(); ++i)
+    {
+        if (IResearchSubject* const pSubject = (*i)->GetIResearchSubjectPtr())
+        {
+            pSubject->SetToMaxLevel(true);
+        }
+    }
+    player.RebuildModifierTables(true);
+    player.RebuildModifierTables(false);
+    wchar_t text[256];
+    String::Format(text, L"%s now has all research.", player.GetName().c_str());
+    g_Game.PostNotice(text);
+}
+
+void GivePlayerResources(IPlayer& player)
+{
+    player.AddResource(ResourceType::Metal, DEBUG_GIFT_AMOUNT, ResourceChangeContext::GainedFromDebug);
+    player.AddResource(ResourceType::Crystal, DEBUG_GIFT_AMOUNT, ResourceChangeContext::GainedFromDebug);
+}
+
+void GivePlayerCredits(IPlayer& player)
+{
+    player.AddResource(ResourceType::Credits, DEBUG_GIFT_AMOUNT, ResourceChangeContext::GainedFromDebug);
+}
+
+void SetupQuickPlayDebugMenuItem::Select(bool)
+{
+    Apply(GetStartedPlayerSystem());
+}
+
+void SetupQuickPlayDebugMenuItem::Apply(PlayerSystem* pPlayers)
+{
+    for (const wchar_t* name :
+         {L"Instant Build Times", L"Infinite AntiMatter", L"Instant Ability Cooldowns", L"No Slot Restrictions"})
+    {
+        PlanetContext::SetDeveloperToggle(name, true);
+    }
+    Entity* const pActive = pPlayers != nullptr ? pPlayers->GetActivePlayer() : nullptr;
+    IPlayer* const pPlayer = pActive != nullptr ? pActive->GetIPlayerPtr() : nullptr;
+    if (pPlayer == nullptr)
+    {
+        return;
+    }
+    GivePlayerMaxResearchLevels(*pPlayer);
+    for (int i = 0; i < QUICK_PLAY_GIFT_COUNT; ++i)
+    {
+        GivePlayerResources(*pPlayer);
+        GivePlayerCredits(*pPlayer);
+    }
+}
+
 GameDebugMenu::GameDebugMenu()
 {
     m_Root.SetTakesOpenerAsParent(false);
@@ -193,9 +306,19 @@ GameDebugMenu::GameDebugMenu()
     {
         m_Root.AddItem(pPage);
     }
-    // Placeholder: the other entries of "Change Galaxy" join with the developer tools, ahead of
-    // "Change AI" in key order.
+    // Placeholder: "Change Entity", "Change Player", "Spawn Entity", the single step and the game
+    // speed entries of "Change Galaxy" join with the developer tools, the first two between
+    // "Overrides" and "Change AI" in key order.
+    m_ChangeGalaxy.AddItem(&m_SetupQuickPlay);
+    m_ChangeGalaxy.AddItem(&m_Overrides);
     m_ChangeGalaxy.AddItem(&m_ChangeAI);
+    for (DebugMenuItem2* pItem :
+         std::initializer_list<DebugMenuItem2*>{&m_AllEntitiesDetected, &m_DamageDisabled, &m_HyperspaceDisabled,
+                                                &m_InstantBuildTimes, &m_InstantAbilityCooldowns, &m_NoSlotRestrictions,
+                                                &m_InfiniteAntiMatter, &m_MaxPlanetPopulation, &m_WeaponsDisabled})
+    {
+        m_Overrides.AddItem(pItem);
+    }
     for (DebugMenuItem2* pItem : std::initializer_list<DebugMenuItem2*>{
              &m_AIDisabled, &m_AutoCastDisabled, &m_AutoAttackDisabled, &m_AIAlwaysAcceptAlliances, &m_GiveRelationship,
              &m_TakeRelationship, &m_GiveEnvoyBonus, &m_GiveQuest, &m_SendTaunt})

@@ -4,13 +4,14 @@
 #include "Engine/Debug/DebugTextRender.h"
 #include "Engine/Window/CursorCoord.h"
 #include "Kt/Debug/SoundDebugMenu.h"
+#include "Kt/Galaxy/SimulationSwitches.h"
 
 namespace Yarv
 {
 
+class IPlayer;
 class PlayerSystem;
 class Selection;
-class SimulationSwitches;
 class Window;
 
 // "AI Always Accept Alliances": while on, the computer players accept every pact they are asked to
@@ -51,17 +52,56 @@ public:
     void Select(bool isForward) override;
 };
 
-// "Auto Attack Disabled": the running galaxy's switch (it is saved with the game): while on, nothing
-// attacks on its own. The entry shows the galaxy's switch; without a galaxy it does nothing.
-class AutoAttackDisabledDebugMenuItem : public BoolDebugMenuItem
+// A switch of the running galaxy (saved with the game): "Damage Disabled", "Weapons Disabled",
+// "Auto Attack Disabled". The entry shows the galaxy's switch; without a galaxy it does nothing.
+class SimulationSwitchDebugMenuItem : public BoolDebugMenuItem
 {
 public:
-    AutoAttackDisabledDebugMenuItem() : BoolDebugMenuItem(L"Auto Attack Disabled") {}
+    explicit SimulationSwitchDebugMenuItem(SimulationSwitches::Switch which)
+        : BoolDebugMenuItem(SimulationSwitches::GetName(which)), m_Switch(which)
+    {
+    }
 
     void Select(bool isForward) override;
     void Update() override;
     // Flips the galaxy's switch.
     void Apply(SimulationSwitches& switches);
+
+private:
+    SimulationSwitches::Switch m_Switch;
+};
+
+// "Auto Attack Disabled": while on, nothing attacks on its own.
+class AutoAttackDisabledDebugMenuItem : public SimulationSwitchDebugMenuItem
+{
+public:
+    AutoAttackDisabledDebugMenuItem() : SimulationSwitchDebugMenuItem(SimulationSwitches::Switch::AutoAttackDisabled) {}
+};
+
+// A switch of the "Overrides" page that the simulation reads by its menu name
+// (PlanetContext::IsDeveloperToggleOn): "Hyperspace Disabled", "Instant Build Times", "Instant
+// Ability Cooldowns", "No Slot Restrictions", "Infinite AntiMatter", "Max Planet Population". The
+// entry shows the switch as it stands: a new game clears "No Slot Restrictions".
+class DeveloperToggleDebugMenuItem : public BoolDebugMenuItem
+{
+public:
+    explicit DeveloperToggleDebugMenuItem(const wchar_t* label) : BoolDebugMenuItem(label) {}
+    ~DeveloperToggleDebugMenuItem() override;
+    DeveloperToggleDebugMenuItem(const DeveloperToggleDebugMenuItem&) = delete;
+    DeveloperToggleDebugMenuItem& operator=(const DeveloperToggleDebugMenuItem&) = delete;
+
+    void Select(bool isForward) override;
+    void Update() override;
+};
+
+// "All Entities Detected": while on, the sensor system counts every entity as detected by every
+// player. Each use also marks every gravity well of the running galaxy detected for the ten seats.
+class ForceAllEntitiesDetectedDebugMenuItem : public DeveloperToggleDebugMenuItem
+{
+public:
+    ForceAllEntitiesDetectedDebugMenuItem() : DeveloperToggleDebugMenuItem(L"All Entities Detected") {}
+
+    void Select(bool isForward) override;
 };
 
 // "Give Relationship" (amount 0.1) and "Take Relationship" (-0.1): every other player in the game
@@ -113,6 +153,26 @@ public:
     static void Apply(const PlayerSystem& players, const Selection& selection);
 };
 
+// "Setup Quick Play": builds, upgrades, casts and slots no longer wait or limit (the switches
+// "Instant Build Times", "Infinite AntiMatter", "Instant Ability Cooldowns" and "No Slot
+// Restrictions" turn on), and the local player, when there is one, gets every research at its top
+// level and a million each of credits, metal and crystal.
+class SetupQuickPlayDebugMenuItem : public DebugMenuItem2
+{
+public:
+    SetupQuickPlayDebugMenuItem() : DebugMenuItem2(L"Setup Quick Play") {}
+
+    void Select(bool isForward) override;
+    static void Apply(PlayerSystem* pPlayers);
+};
+
+// The player's research subjects all at their top level (pact bonuses excepted), its modifier
+// tables rebuilt; the notice says so.
+void GivePlayerMaxResearchLevels(IPlayer& player);
+// 1000 each of metal and crystal, and 1000 credits, given by the developer menu.
+void GivePlayerResources(IPlayer& player);
+void GivePlayerCredits(IPlayer& player);
+
 // The game's developer menu: a tree of pages over the game, opened with "ToggleDebugMenu" and
 // driven by one character per entry. It holds the developer switches that other parts of the
 // game read, and draws the window toolkit's developer read-outs that its "Windows" page turns on.
@@ -125,6 +185,7 @@ public:
     DebugMenuPage& GetWindowsPage() { return m_Windows; }
     DebugMenuPage& GetSoundPage() { return m_Sound; }
     DebugMenuPage& GetChangeAIPage() { return m_ChangeAI; }
+    DebugMenuPage& GetOverridesPage() { return m_Overrides; }
     // The key of the player AI's switch flips "AI Disabled" without the menu; true when it is now on.
     bool ToggleAIDisabled();
 
@@ -153,6 +214,17 @@ public:
     BoolDebugMenuItem m_AlternateZInterface{L"Alternate Z Interface"};
 
     // "Change AI" page, under "Change Galaxy", in key order a to i.
+    SetupQuickPlayDebugMenuItem m_SetupQuickPlay;
+    ForceAllEntitiesDetectedDebugMenuItem m_AllEntitiesDetected;
+    SimulationSwitchDebugMenuItem m_DamageDisabled{SimulationSwitches::Switch::DamageDisabled};
+    DeveloperToggleDebugMenuItem m_HyperspaceDisabled{L"Hyperspace Disabled"};
+    DeveloperToggleDebugMenuItem m_InstantBuildTimes{L"Instant Build Times"};
+    DeveloperToggleDebugMenuItem m_InstantAbilityCooldowns{L"Instant Ability Cooldowns"};
+    DeveloperToggleDebugMenuItem m_NoSlotRestrictions{L"No Slot Restrictions"};
+    DeveloperToggleDebugMenuItem m_InfiniteAntiMatter{L"Infinite AntiMatter"};
+    DeveloperToggleDebugMenuItem m_MaxPlanetPopulation{L"Max Planet Population"};
+    SimulationSwitchDebugMenuItem m_WeaponsDisabled{SimulationSwitches::Switch::WeaponsDisabled};
+
     AIDisabledDebugMenuItem m_AIDisabled;
     AutoCastDisabledDebugMenuItem m_AutoCastDisabled;
     AutoAttackDisabledDebugMenuItem m_AutoAttackDisabled;
@@ -195,6 +267,7 @@ private:
     DebugMenuPage m_Root{*this, L"Root"};
     DebugMenuPage m_ChangeGalaxy{*this, L"Change Galaxy"};
     DebugMenuPage m_ChangeAI{*this, L"Change AI"};
+    DebugMenuPage m_Overrides{*this, L"Overrides"};
     DebugMenuPage m_Overlays{*this, L"Overlays"};
     DebugMenuPage m_EntityInfo{*this, L"Entity Info"};
     DebugMenuPage m_PlayerInfo{*this, L"Player Info"};

@@ -46,6 +46,7 @@
 #include "Kt/Entity/Support/EntityArchive.h"
 #include "Kt/Entity/Support/PipCloudContainer.h"
 #include "Kt/Entity/Support/PipCloudContainerSystem.h"
+#include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Galaxy/AIUpdateSystem.h"
 #include "Kt/Galaxy/BuffSystem.h"
 #include "Kt/Galaxy/CapitalShipSystem.h"
@@ -812,6 +813,8 @@ void Galaxy::ShutDown(bool keepStats)
     *m_pGalaxySetup = GalaxySetup();
     m_pGeneratorRecord->Clear();
     m_SimulationSwitches.Reset();
+    // The developer menu's "No Slot Restrictions" holds for one game only.
+    PlanetContext::SetDeveloperToggle(L"No Slot Restrictions", false);
     m_pDamageSystem->Reset();
     m_pSensorSystem->Reset();
     m_pPirateRaidSystem->ShutDown();

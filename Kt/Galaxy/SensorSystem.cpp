@@ -16,6 +16,7 @@
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Support/BuffEntityModifierType.h"
 #include "Kt/Entity/Support/PipCloudContainerSystem.h"
+#include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/CombatSystems.h"
 #include "Kt/Galaxy/Galaxy.h"
@@ -88,7 +89,8 @@ void SensorSystem::OnLoaded()
 
 bool SensorSystem::IsRevealAll() const
 {
-    return false; // Placeholder: the debug menu's reveal-all option, with the debug menu.
+    // The developer menu's "All Entities Detected".
+    return PlanetContext::IsDeveloperToggleOn(L"All Entities Detected");
 }
 
 bool SensorSystem::IsEverythingVisible() const

@@ -190,6 +190,25 @@ bool IsDetectedBy(const Entity& ship, int playerIndex)
     return pPlayer != nullptr && pPlayer->GetIPlayerPtr()->IsEntityDetected(ship);
 }
 
+// Whether the player sees the ship as it leaves or reaches the well. A ship in transit lies in no
+// well, so only sensors that follow jumps detect it there; but a player who sees the well sees the
+// ship go from it or come out into it.
+bool IsSeenAtWell(const Entity& ship, const Entity* pWell, int playerIndex)
+{
+    if (IsDetectedBy(ship, playerIndex))
+    {
+        return true;
+    }
+    const Galaxy* const pGalaxy = ship.GetGalaxy();
+    if (pWell == nullptr || pGalaxy == nullptr || playerIndex < 0 ||
+        playerIndex >= pGalaxy->GetPlayerSystem().GetPlayerCount())
+    {
+        return false;
+    }
+    const Entity* const pPlayer = pGalaxy->GetPlayerSystem().GetAnyPlayer(playerIndex);
+    return pPlayer != nullptr && pPlayer->GetIPlayerPtr()->IsEntityDetected(*pWell);
+}
+
 // The local player's view of the well lists attackable friendly ships there.
 bool HasAttackableFriendlyShips(const PlayerOrbitBodyInfo& view)
 {
@@ -895,7 +914,7 @@ void IHyperspace::NotifyEnRoute(const Leg& leg)
     const IPlayer* const pLocalIPlayer = pLocalPlayer != nullptr ? pLocalPlayer->GetIPlayerPtr() : nullptr;
     const int ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(&owner);
     if (pLocalIPlayer == nullptr || ownerIndex == localIndex || !pLocalIPlayer->IsAtPeaceWith(ownerIndex) ||
-        !IsDetectedBy(owner, localIndex))
+        !IsSeenAtWell(owner, leg.pSource, localIndex))
     {
         return;
     }
@@ -963,6 +982,8 @@ void IHyperspace::NotifyArrival(Entity* pDestination)
         const bool hasFriends = pView != nullptr && HasAttackableFriendlyShips(*pView);
         const bool ownsDestination =
             localIndex != -1 && IPlayerOwned::GetEntityPlayerOwnerIndex(pDestination) == localIndex;
+        // The ship is still in transit here: it counts as seen when its destination is.
+        const bool isSeen = IsSeenAtWell(owner, pDestination, localIndex);
         if (pLocal == nullptr)
         {
             // A machine without a seat is told nothing.
@@ -985,7 +1006,7 @@ void IHyperspace::NotifyArrival(Entity* pDestination)
                             pDestination);
             }
         }
-        else if (pLocal->IsAtPeaceWith(ownerIndex) && IsDetectedBy(owner, localIndex))
+        else if (pLocal->IsAtPeaceWith(ownerIndex) && isSeen)
         {
             if (hasEnemies || ownsDestination)
             {
@@ -1003,7 +1024,7 @@ void IHyperspace::NotifyArrival(Entity* pDestination)
                 }
             }
         }
-        else if (IsDetectedBy(owner, localIndex) && ownsDestination)
+        else if (isSeen && ownsDestination)
         {
             const IPlayer* const pOwnerPlayer = GetJumperPlayer(&owner);
             if (pOwnerPlayer != nullptr && pOwnerPlayer->IsPirateRaider())

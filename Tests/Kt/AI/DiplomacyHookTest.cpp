@@ -2,20 +2,27 @@
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/AI/AllyRequestManager.h"
 #include "Kt/AI/MissionManagement.h"
+#include "Kt/AI/PlayerAI.h"
 #include "Kt/AI/PlayerDiplomacyAI.h"
 #include "Kt/Core/GameOptions.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IHyperspace.h"
 #include "Kt/Entity/Interfaces/IMission.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Support/DamageInfo.h"
 #include "Kt/Entity/Support/OrderType.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyGameOver.h"
 #include "Kt/Galaxy/GalaxySetup.h"
+#include "Kt/Galaxy/SimulationSwitches.h"
 #include "Kt/Player/PlayerConst.h"
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
@@ -72,9 +79,9 @@ protected:
     static void SetTime(float seconds) { g_TimeSystem.SetGameTime(static_cast<int>(seconds * 100.0f), seconds); }
 
     // A planet of the owner (none for -1) that the human sees.
-    Entity* CreateSeenPlanet(int ownerIndex)
+    Entity* CreateSeenPlanet(int ownerIndex, float spacing = 300000.0f)
     {
-        m_NextX += 300000.0f;
+        m_NextX += spacing;
         Entity* const pPlanet = CreateWell(L"Planet_Terran", Vector3(m_NextX, 0.0f, 0.0f));
         if (ownerIndex != -1)
         {
@@ -163,6 +170,116 @@ TEST_F(DiplomacyHookTest, EachEventHasItsComputerPlayerTauntTheLocalHuman)
         for (int i = 1; i < 5; ++i)
         {
             EXPECT_EQ(Player(i).GetDiplomacyAI().GetLastTauntTime() == now, i == c.speaker) << "player " << i;
+        }
+    }
+}
+
+// Ships jumping between wells and hits on an ally's planet module have their computer players taunt
+// the local human, each at its moment:
+// - an ally's frigate leaving the human's home for the well next door, where the human's and a
+//   rival's frigates meet, says help is on its way; its arrival a little under a minute later says
+//   nothing more, a computer player saying at most one timed line a minute;
+// - another frigate of the ally, leaving a well the human does not see, arrives at the human's
+//   outpost where a rival waits and says help is here;
+// - a warlord whose planet the human's frigate heads for says it has seen it coming (it sees ships in
+//   transit by the external vision it shares with the human: no shipped research follows jumps);
+// - the warlord arriving at the human's home, with nothing there that outweighs it, gloats;
+// - the ally whose gun platform a rival hits calls for help once the damage system pays the hit out.
+// The jumps are seen where the ship leaves or arrives: in transit it lies in no well. Each step
+// starts a minute and more after the one before. The computer players' strategy is switched off and
+// nobody fires by himself, so the ships go only where the steps send them and the hit is the step's
+// own.
+TEST_F(DiplomacyHookTest, JumpsAndHitsHaveTheirComputerPlayersTauntTheLocalHuman)
+{
+    Entity* const pHome = CreateSeenPlanet(HUMAN);
+    Entity* const pFront = CreateSeenPlanet(-1, 100000.0f);
+    Entity* const pWarlordHome = CreateSeenPlanet(WARLORD, 100000.0f);
+    Entity* const pHidden = CreateSeenPlanet(-1);
+    Entity* const pOutpost = CreateSeenPlanet(HUMAN, 100000.0f);
+    Entity* const pAllyPlanet = CreateSeenPlanet(ALLY);
+    Connect(pHome, pFront);
+    Connect(pHidden, pOutpost);
+    Connect(pFront, pWarlordHome);
+    Connect(pWarlordHome, pHome);
+    Entity* const pAllyShip = CreateShip(L"Frigate_Halden_Light", ALLY, pHome, Vector3(3000.0f, 0.0f, 0.0f));
+    Entity* const pAllyRelief = CreateShip(L"Frigate_Halden_Light", ALLY, pHidden, Vector3(3000.0f, 0.0f, 0.0f));
+    Entity* const pHumanShip = CreateShip(L"Frigate_Halden_Light", HUMAN, pFront, Vector3(3000.0f, 0.0f, 0.0f));
+    CreateShip(L"Frigate_Halden_Light", RIVAL, pFront, Vector3(-3000.0f, 0.0f, 0.0f));
+    CreateShip(L"Frigate_Halden_Light", RIVAL, pOutpost, Vector3(-3000.0f, 0.0f, 0.0f));
+    Entity* const pWarlordShip =
+        CreateShip(L"Frigate_Halden_Light", WARLORD, pWarlordHome, Vector3(-3000.0f, 0.0f, 0.0f));
+    // The human watches the ally's planet with a frigate of its own; a rival frigate stands there too.
+    CreateShip(L"Frigate_Halden_Light", HUMAN, pAllyPlanet, Vector3(3000.0f, 0.0f, 0.0f));
+    Entity* const pRivalRaider = CreateShip(L"Frigate_Halden_Light", RIVAL, pAllyPlanet, Vector3(-3000.0f, 0.0f, 0.0f));
+    IPlanet& allyPlanet = *pAllyPlanet->GetIPlanetPtr();
+    const EntityDefName platformName(L"PlanetModule_Halden_GunPlatform");
+    const float distance = 0.5f * (allyPlanet.modules.GetNearPlacementDistance(platformName) +
+                                   allyPlanet.modules.GetFarPlacementDistance(platformName));
+    Entity* const pPlatform = allyPlanet.modules.AddModule(
+        ISpatial::GetEntityPosition(pAllyPlanet) + Vector3(0.0f, 0.0f, distance), nullptr, platformName, true, false);
+    ASSERT_NE(pPlatform, nullptr);
+    GetGalaxy().FlushCreatedEntities();
+    GetGalaxy().GetSimulationSwitches().Set(SimulationSwitches::Switch::AutoAttackDisabled, true);
+    struct StrategyOff
+    {
+        StrategyOff() { PlayerAI::SetPlayerAISwitchOn(false); }
+        ~StrategyOff() { PlayerAI::SetPlayerAISwitchOn(true); }
+    } strategyOff;
+    SetRegard(WARLORD, HUMAN, 10.0f);
+    Player(HUMAN).ChangeAlliance(WARLORD, AllianceType::ExternalVision, true);
+    Player(WARLORD).ChangeAlliance(HUMAN, AllianceType::ExternalVision, true);
+    const auto jump = [&](Entity* pShip, Entity* pWell)
+    {
+        pShip->GetIOrderPtr()->PushMoveToleranceOrder(pWell, 1000.0f, 0);
+        return RunUntil(
+            [&] { return IHyperspace::IsInNormalSpace(pShip) && IChild::GetEntityOrbitBody(pShip) == pWell; }, 30000);
+    };
+
+    struct Step
+    {
+        const char* name;
+        std::function<bool()> run; // false: the moment never came
+        TauntType::Enum taunt;
+        int speaker;
+    };
+    const Step steps[] = {
+        {"the ally jumps to the well next door where the human meets the rival",
+         [&] { return jump(pAllyShip, pFront); }, TauntType::AllyBackUpEnRoute, ALLY},
+        {"an unseen frigate of the ally arrives at the human's outpost, where a rival waits",
+         [&] { return jump(pAllyRelief, pOutpost); }, TauntType::AllyBackUpArrived, ALLY},
+        {"the human's frigate heads for the warlord's planet", [&] { return jump(pHumanShip, pWarlordHome); },
+         TauntType::PlayerDetectedEnroute, WARLORD},
+        {"the warlord arrives at the human's home", [&] { return jump(pWarlordShip, pHome); },
+         TauntType::HostileFleetArrived, WARLORD},
+        {"a rival frigate hits the ally's gun platform",
+         [&]
+         {
+             IDamage& platform = *pPlatform->GetIDamagePtr();
+             const float health = platform.GetCurrentHullPoints() + platform.GetCurrentShieldPoints();
+             const DamageInfo hit(AttackType::COMPOSITE, DamageAffectType::AFFECTS_SHIELDS_AND_HULL,
+                                  DamageApplyType::BACKLOADED, DamageType::PHYSICAL, WeaponClassType::AUTOCANNON,
+                                  100.0f);
+             platform.TakeDamageFromEffect(pRivalRaider, hit, 0.0f, 0.0f, false, true);
+             return RunUntil(
+                 [&] { return platform.GetCurrentHullPoints() + platform.GetCurrentShieldPoints() < health; }, 300);
+         },
+         TauntType::AllyPlanetUnderAttack, ALLY},
+    };
+    for (const Step& s : steps)
+    {
+        SCOPED_TRACE(s.name);
+        RunUntil([] { return false; }, 6100);
+        const float start = g_TimeSystem.GetGameTime();
+        ASSERT_TRUE(s.run());
+        for (int type = 0; type < TauntType::Count; ++type)
+        {
+            const auto taunt = static_cast<TauntType::Enum>(type);
+            EXPECT_EQ(Player(HUMAN).GetDiplomacyAI().GetTauntTime(taunt) >= start, taunt == s.taunt)
+                << TauntType::ToName(taunt);
+        }
+        for (int i = 1; i < 5; ++i)
+        {
+            EXPECT_EQ(Player(i).GetDiplomacyAI().GetLastTauntTime() >= start, i == s.speaker) << "player " << i;
         }
     }
 }

@@ -277,9 +277,13 @@ TEST(ComputerPlayersHourGameTest, TenComputerSeatsFightWithinTheHourAlikeInEvery
     }
     EXPECT_GT(diplomacy.questsReceived, 0.0f) << "a quest was given";
     EXPECT_GT(diplomacy.questsCompleted, 0.0f) << "a quest was finished";
-    // Between computer players a pact needs both to be outweighed in income and to think well of
-    // each other, and envoys only visit the players a seat has a pact with: the hour is told, not
-    // held to them.
+    // Between computer players every pact starts from a cease fire, which a seat offers only to a
+    // player it has met whose nearest planet lies within two jumps of its own, who thinks well of
+    // it, and when the richest alliance earns more than 1.3 times its income. On this map each seat
+    // starts in a star system of its own, so another seat's nearest planet is three jumps away or
+    // more, and seat 2 wins by diplomatic points (some 36 minutes in) before any seat settles in
+    // another's system: no cease fire is ever offered. Envoys only visit the players a seat has a
+    // pact with. The hour is told, not held to them.
     std::cout << "Pacts made " << diplomacy.pactsMade << ", ended " << diplomacy.pactsBroken
               << "; looks at an envoy abroad " << diplomacy.envoysAbroad << ".\n";
     EXPECT_TRUE(HoldsAValueOtherThanZero(diplomacy.relationship)) << "the relationship ranking";
