@@ -56,9 +56,21 @@ function(yarv_apply_flags target)
     target_link_options(${target} PUBLIC ${YARV_COMMON_LINK_FLAGS})
 endfunction()
 
+# Sources per unity batch. A larger batch parses the headers its sources share once for more of
+# them (most of an unoptimised or lightly optimised compile is parsing) but recompiles more sources
+# after a one-file change and leaves fewer compiles to run side by side. Builds made once and thrown
+# away (CI's other compilers and its sanitizer build) ask for larger batches.
+set(YARV_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch")
+
+# yarv_enable_unity(<target> [<batch size>]): the batch size, if given, overrides
+# YARV_UNITY_BATCH_SIZE where it is larger.
 function(yarv_enable_unity target)
     if(YARV_UNITY_BUILD)
-        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+        set(batch_size ${YARV_UNITY_BATCH_SIZE})
+        if(ARGC GREATER 1 AND ARGV1 GREATER batch_size)
+            set(batch_size ${ARGV1})
+        endif()
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch_size})
     endif()
 endfunction()
 

@@ -14,10 +14,10 @@ namespace
 {
 
 constexpr const wchar_t* BOOL_NAMES[] = {L"Off", L"On"};
-constexpr const wchar_t* PACE_NAMES[] = {L"Slow", L"Normal", L"Fast", L"Faster"};
-constexpr const wchar_t* FLEET_SUPPLY_NAMES[] = {L"Small", L"Normal", L"Large"};
-constexpr const wchar_t* NUMBER_OF_VICTORS_NAMES[] = {L"One", L"Two",   L"Three", L"Four", L"Five",
-                                                      L"Six", L"Seven", L"Eight", L"Nine", L"Locked"};
+constexpr const wchar_t* PACE_BUTTON_NAMES[] = {L"Slow", L"Normal", L"Fast", L"Faster"};
+constexpr const wchar_t* FLEET_SUPPLY_BUTTON_NAMES[] = {L"Small", L"Normal", L"Large"};
+constexpr const wchar_t* NUMBER_OF_VICTORS_BUTTON_NAMES[] = {L"One", L"Two",   L"Three", L"Four", L"Five",
+                                                             L"Six", L"Seven", L"Eight", L"Nine", L"Locked"};
 
 // Per option, in the dialog's order: its last-selected setting and whether that setting is a bool.
 struct OptionSetting
@@ -59,15 +59,15 @@ GameOptionsDialogWindow::GameOptionsDialogWindow(GameOptionsDialogWindowCallback
       m_AreTeamsLockedButton(L"areTeamsLockedButton", BOOL_NAMES, 2, this),
       m_ArePiratesActiveButton(L"arePiratesActiveButton", BOOL_NAMES, 2, this),
       m_UseQuickStartButton(L"useQuickStartButton", BOOL_NAMES, 2, this),
-      m_BuildSpeedButton(L"buildSpeedButton", PACE_NAMES, GamePace::Count, this),
-      m_CultureSpeedButton(L"cultureSpeedButton", PACE_NAMES, GamePace::Count, this),
-      m_ResearchSpeedButton(L"researchSpeedButton", PACE_NAMES, GamePace::Count, this),
-      m_IncomeSpeedButton(L"incomeSpeedButton", PACE_NAMES, GamePace::Count, this),
-      m_ShipPhysicsSpeedButton(L"shipPhysicsSpeedButton", PACE_NAMES, GamePace::Count, this),
-      m_FleetSupplyScalarButton(L"fleetSupplyScalarButton", FLEET_SUPPLY_NAMES, FleetSupplyScalar::Count, this),
+      m_BuildSpeedButton(L"buildSpeedButton", PACE_BUTTON_NAMES, GamePace::Count, this),
+      m_CultureSpeedButton(L"cultureSpeedButton", PACE_BUTTON_NAMES, GamePace::Count, this),
+      m_ResearchSpeedButton(L"researchSpeedButton", PACE_BUTTON_NAMES, GamePace::Count, this),
+      m_IncomeSpeedButton(L"incomeSpeedButton", PACE_BUTTON_NAMES, GamePace::Count, this),
+      m_ShipPhysicsSpeedButton(L"shipPhysicsSpeedButton", PACE_BUTTON_NAMES, GamePace::Count, this),
+      m_FleetSupplyScalarButton(L"fleetSupplyScalarButton", FLEET_SUPPLY_BUTTON_NAMES, FleetSupplyScalar::Count, this),
       m_DiplomaticVictoryEnabledButton(L"diplomaticVictoryEnabledButton", BOOL_NAMES, 2, this),
-      m_NumberOfVictorsButton(L"numberOfVictorsButton", NUMBER_OF_VICTORS_NAMES, NumberOfVictors::Count, this),
-      m_DiplomaticPointsSpeedButton(L"diplomaticPointsSpeedButton", PACE_NAMES, GamePace::Count, this),
+      m_NumberOfVictorsButton(L"numberOfVictorsButton", NUMBER_OF_VICTORS_BUTTON_NAMES, NumberOfVictors::Count, this),
+      m_DiplomaticPointsSpeedButton(L"diplomaticPointsSpeedButton", PACE_BUTTON_NAMES, GamePace::Count, this),
       m_pButtons{&m_AreTeamsLockedButton,    &m_ArePiratesActiveButton,
                  &m_UseQuickStartButton,     &m_BuildSpeedButton,
                  &m_CultureSpeedButton,      &m_ResearchSpeedButton,

@@ -45,7 +45,7 @@ namespace
 {
 
 constexpr int SLOT_COUNT = PlayerSetup::SLOT_COUNT;
-constexpr int TEAM_COUNT = 10;
+constexpr int SCENARIO_TEAM_COUNT = 10;
 constexpr int ARTIFACT_PATH = 4;
 // The alliance types a team starts with; the pact types after them are earned in play.
 constexpr int TEAM_ALLIANCE_TYPE_COUNT = 5;
@@ -437,14 +437,14 @@ GalaxyGenerator::PlayerMapping GalaxyGenerator::CreatePlayerMappings(const Scena
                                                                      RandomStream& stream)
 {
     LOG(L"Creating player mappings ... (rand seed:%d)\n", stream.GetState());
-    TeamIndices scenarioTeams[TEAM_COUNT];
+    TeamIndices scenarioTeams[SCENARIO_TEAM_COUNT];
     TeamIndices availableScenarioTeams;
     TeamIndices validScenarioPlayers;
     for (int s = 0; s < scenarioPlayers.Size(); ++s)
     {
         validScenarioPlayers.PushBack(s);
         const int team = scenarioPlayers[s].teamIndex;
-        if (team >= 0 && team < TEAM_COUNT)
+        if (team >= 0 && team < SCENARIO_TEAM_COUNT)
         {
             scenarioTeams[team].PushBack(s);
             bool isListed = false;
@@ -459,7 +459,7 @@ GalaxyGenerator::PlayerMapping GalaxyGenerator::CreatePlayerMappings(const Scena
         }
         LOG(L"scenario player %d -> scenario team %d\n", s, team);
     }
-    TeamIndices setupTeams[TEAM_COUNT];
+    TeamIndices setupTeams[SCENARIO_TEAM_COUNT];
     for (int i = 0; i < SLOT_COUNT; ++i)
     {
         const PlayerSetupSlot& slot = playerSetup.GetSlot(i);
@@ -468,14 +468,14 @@ GalaxyGenerator::PlayerMapping GalaxyGenerator::CreatePlayerMappings(const Scena
             continue;
         }
         // Seats without a team (or with one out of range) are placed in the second pass.
-        if (slot.teamIndex >= 0 && slot.teamIndex < TEAM_COUNT)
+        if (slot.teamIndex >= 0 && slot.teamIndex < SCENARIO_TEAM_COUNT)
         {
             setupTeams[slot.teamIndex].PushBack(i);
         }
         LOG(L"setup player %d -> setup team %d\n", i, slot.teamIndex);
     }
-    int teamMapping[TEAM_COUNT];
-    for (int t = 0; t < TEAM_COUNT; ++t)
+    int teamMapping[SCENARIO_TEAM_COUNT];
+    for (int t = 0; t < SCENARIO_TEAM_COUNT; ++t)
     {
         teamMapping[t] = -1;
         if (setupTeams[t].Size() == 0 || availableScenarioTeams.Size() == 0)
@@ -505,7 +505,7 @@ GalaxyGenerator::PlayerMapping GalaxyGenerator::CreatePlayerMappings(const Scena
     {
         slotMapping[i] = -1;
         const PlayerSetupSlot& slot = playerSetup.GetSlot(i);
-        if (!IsSeatPlaying(slot) || slot.teamIndex < 0 || slot.teamIndex >= TEAM_COUNT)
+        if (!IsSeatPlaying(slot) || slot.teamIndex < 0 || slot.teamIndex >= SCENARIO_TEAM_COUNT)
         {
             continue;
         }

@@ -192,14 +192,14 @@ const wchar_t* const HUD_SKIN_BRUSH_NAMES[PlayerDataDef::HUD_SKIN_BRUSH_COUNT] =
     L"UserActionIconDecreaseGameSpeed",
 };
 
-void ReadText(Archive& archive, const wchar_t* label, std::wstring& text)
+void ReadDefText(Archive& archive, const wchar_t* label, std::wstring& text)
 {
     wchar_t buffer[PlayerDataDef::NAME_SIZE] = {};
     archive.ReadString(label, buffer, PlayerDataDef::NAME_SIZE);
     text = buffer;
 }
 
-void WriteText(Archive& archive, const wchar_t* label, const std::wstring& text)
+void WriteDefText(Archive& archive, const wchar_t* label, const std::wstring& text)
 {
     archive.WriteString(label, text.c_str(), PlayerDataDef::NAME_SIZE);
 }
@@ -218,7 +218,7 @@ void ReadTextList(Archive& archive, const wchar_t* countKey, const wchar_t* elem
     for (int i = 0; i < count && !archive.HasFailed(); ++i)
     {
         std::wstring name;
-        ReadText(archive, elementKey, name);
+        ReadDefText(archive, elementKey, name);
         if (i < capacity)
         {
             names.PushBack(name);
@@ -232,7 +232,7 @@ void WriteTextList(Archive& archive, const wchar_t* countKey, const wchar_t* ele
     archive.WriteInt(countKey, names.Size());
     for (int i = 0; i < names.Size(); ++i)
     {
-        WriteText(archive, elementKey, names[i]);
+        WriteDefText(archive, elementKey, names[i]);
     }
 }
 
@@ -264,16 +264,16 @@ void PlayerDataDef::DebrisData::Save(Archive& archive) const
 
 void PlayerDataDef::HyperspaceData::Load(Archive& archive)
 {
-    ReadText(archive, L"chargeUpEffectName", chargeUpEffectName);
-    ReadText(archive, L"chargeUpEffectNameBetweenStars", chargeUpEffectNameBetweenStars);
-    ReadText(archive, L"chargeUpEffectNameDestabilized", chargeUpEffectNameDestabilized);
-    ReadText(archive, L"chargeUpEffectSoundID", chargeUpEffectSoundID);
-    ReadText(archive, L"travelEffectName", travelEffectName);
-    ReadText(archive, L"travelEffectNameBetweenStars", travelEffectNameBetweenStars);
-    ReadText(archive, L"travelEffectNameDestabilized", travelEffectNameDestabilized);
-    ReadText(archive, L"travelEffectSoundID", travelEffectSoundID);
-    ReadText(archive, L"exitEffectName", exitEffectName);
-    ReadText(archive, L"exitEffectSoundID", exitEffectSoundID);
+    ReadDefText(archive, L"chargeUpEffectName", chargeUpEffectName);
+    ReadDefText(archive, L"chargeUpEffectNameBetweenStars", chargeUpEffectNameBetweenStars);
+    ReadDefText(archive, L"chargeUpEffectNameDestabilized", chargeUpEffectNameDestabilized);
+    ReadDefText(archive, L"chargeUpEffectSoundID", chargeUpEffectSoundID);
+    ReadDefText(archive, L"travelEffectName", travelEffectName);
+    ReadDefText(archive, L"travelEffectNameBetweenStars", travelEffectNameBetweenStars);
+    ReadDefText(archive, L"travelEffectNameDestabilized", travelEffectNameDestabilized);
+    ReadDefText(archive, L"travelEffectSoundID", travelEffectSoundID);
+    ReadDefText(archive, L"exitEffectName", exitEffectName);
+    ReadDefText(archive, L"exitEffectSoundID", exitEffectSoundID);
     archive.ReadFloat(L"baseHyperspaceSpeed", baseHyperspaceSpeed);
     archive.ReadFloat(L"hyperspaceSpeedBetweenStarsMultiplier", hyperspaceSpeedBetweenStarsMultiplier);
     archive.ReadFloat(L"hyperspaceSpeedToFriendlyOrbitBodiesMultiplier",
@@ -284,16 +284,16 @@ void PlayerDataDef::HyperspaceData::Load(Archive& archive)
 
 void PlayerDataDef::HyperspaceData::Save(Archive& archive) const
 {
-    WriteText(archive, L"chargeUpEffectName", chargeUpEffectName);
-    WriteText(archive, L"chargeUpEffectNameBetweenStars", chargeUpEffectNameBetweenStars);
-    WriteText(archive, L"chargeUpEffectNameDestabilized", chargeUpEffectNameDestabilized);
-    WriteText(archive, L"chargeUpEffectSoundID", chargeUpEffectSoundID);
-    WriteText(archive, L"travelEffectName", travelEffectName);
-    WriteText(archive, L"travelEffectNameBetweenStars", travelEffectNameBetweenStars);
-    WriteText(archive, L"travelEffectNameDestabilized", travelEffectNameDestabilized);
-    WriteText(archive, L"travelEffectSoundID", travelEffectSoundID);
-    WriteText(archive, L"exitEffectName", exitEffectName);
-    WriteText(archive, L"exitEffectSoundID", exitEffectSoundID);
+    WriteDefText(archive, L"chargeUpEffectName", chargeUpEffectName);
+    WriteDefText(archive, L"chargeUpEffectNameBetweenStars", chargeUpEffectNameBetweenStars);
+    WriteDefText(archive, L"chargeUpEffectNameDestabilized", chargeUpEffectNameDestabilized);
+    WriteDefText(archive, L"chargeUpEffectSoundID", chargeUpEffectSoundID);
+    WriteDefText(archive, L"travelEffectName", travelEffectName);
+    WriteDefText(archive, L"travelEffectNameBetweenStars", travelEffectNameBetweenStars);
+    WriteDefText(archive, L"travelEffectNameDestabilized", travelEffectNameDestabilized);
+    WriteDefText(archive, L"travelEffectSoundID", travelEffectSoundID);
+    WriteDefText(archive, L"exitEffectName", exitEffectName);
+    WriteDefText(archive, L"exitEffectSoundID", exitEffectSoundID);
     archive.WriteFloat(L"baseHyperspaceSpeed", baseHyperspaceSpeed);
     archive.WriteFloat(L"hyperspaceSpeedBetweenStarsMultiplier", hyperspaceSpeedBetweenStarsMultiplier);
     archive.WriteFloat(L"hyperspaceSpeedToFriendlyOrbitBodiesMultiplier",
@@ -335,7 +335,7 @@ void PlayerDataDef::GameEventData::Load(Archive& archive)
     {
         wchar_t key[128];
         MakeKey(key, L"GameEventSound:", GameEventType::ToString(static_cast<GameEventType::Enum>(type)));
-        ReadText(archive, key, sounds[type]);
+        ReadDefText(archive, key, sounds[type]);
     }
 }
 
@@ -345,7 +345,7 @@ void PlayerDataDef::GameEventData::Save(Archive& archive) const
     {
         wchar_t key[128];
         MakeKey(key, L"GameEventSound:", GameEventType::ToString(static_cast<GameEventType::Enum>(type)));
-        WriteText(archive, key, sounds[type]);
+        WriteDefText(archive, key, sounds[type]);
     }
 }
 
@@ -355,7 +355,7 @@ void PlayerDataDef::PlanetElevatorData::Load(Archive& archive)
     {
         wchar_t key[128];
         MakeKey(key, L"elevatorMeshName:", PLANET_ELEVATOR_TYPE_NAMES[type]);
-        ReadText(archive, key, meshNames[type]);
+        ReadDefText(archive, key, meshNames[type]);
     }
 }
 
@@ -365,7 +365,7 @@ void PlayerDataDef::PlanetElevatorData::Save(Archive& archive) const
     {
         wchar_t key[128];
         MakeKey(key, L"elevatorMeshName:", PLANET_ELEVATOR_TYPE_NAMES[type]);
-        WriteText(archive, key, meshNames[type]);
+        WriteDefText(archive, key, meshNames[type]);
     }
 }
 
@@ -385,40 +385,40 @@ void PlayerDataDef::MusicThemeData::Save(Archive& archive) const
 
 void PlayerDataDef::HUDSkinData::Load(Archive& archive)
 {
-    ReadText(archive, L"loadScreenCharacterBrush", loadScreenCharacterBrush);
+    ReadDefText(archive, L"loadScreenCharacterBrush", loadScreenCharacterBrush);
     ReadTextList(archive, L"fleetIconCount", L"fleetIcon", fleetIcons, MAX_FLEET_ICON_COUNT);
     for (int kind = 0; kind < HUD_SKIN_BRUSH_COUNT; ++kind)
     {
-        ReadText(archive, HUD_SKIN_BRUSH_NAMES[kind], brushes[kind]);
+        ReadDefText(archive, HUD_SKIN_BRUSH_NAMES[kind], brushes[kind]);
     }
 }
 
 void PlayerDataDef::HUDSkinData::Save(Archive& archive) const
 {
-    WriteText(archive, L"loadScreenCharacterBrush", loadScreenCharacterBrush);
+    WriteDefText(archive, L"loadScreenCharacterBrush", loadScreenCharacterBrush);
     WriteTextList(archive, L"fleetIconCount", L"fleetIcon", fleetIcons);
     for (int kind = 0; kind < HUD_SKIN_BRUSH_COUNT; ++kind)
     {
-        WriteText(archive, HUD_SKIN_BRUSH_NAMES[kind], brushes[kind]);
+        WriteDefText(archive, HUD_SKIN_BRUSH_NAMES[kind], brushes[kind]);
     }
 }
 
 void PlayerDataDef::ResearchScreenData::BlockInfo::Load(Archive& archive)
 {
     archive.ReadRect(L"area", area);
-    ReadText(archive, L"backdrop", backdrop);
-    ReadText(archive, L"tierIndicatorBackdrop", tierIndicatorBackdrop);
-    ReadText(archive, L"title", title);
-    ReadText(archive, L"picture", picture);
+    ReadDefText(archive, L"backdrop", backdrop);
+    ReadDefText(archive, L"tierIndicatorBackdrop", tierIndicatorBackdrop);
+    ReadDefText(archive, L"title", title);
+    ReadDefText(archive, L"picture", picture);
 }
 
 void PlayerDataDef::ResearchScreenData::BlockInfo::Save(Archive& archive) const
 {
     archive.WriteRect(L"area", area);
-    WriteText(archive, L"backdrop", backdrop);
-    WriteText(archive, L"tierIndicatorBackdrop", tierIndicatorBackdrop);
-    WriteText(archive, L"title", title);
-    WriteText(archive, L"picture", picture);
+    WriteDefText(archive, L"backdrop", backdrop);
+    WriteDefText(archive, L"tierIndicatorBackdrop", tierIndicatorBackdrop);
+    WriteDefText(archive, L"title", title);
+    WriteDefText(archive, L"picture", picture);
 }
 
 void PlayerDataDef::ResearchScreenData::FieldInfo::Load(Archive& archive)
@@ -441,13 +441,13 @@ void PlayerDataDef::ResearchScreenData::Load(Archive& archive)
     {
         wchar_t key[128];
         std::swprintf(key, std::size(key), L"capitalShipSlotLevelPicture-%d", level);
-        ReadText(archive, key, capitalShipSlotLevelPictures[level]);
+        ReadDefText(archive, key, capitalShipSlotLevelPictures[level]);
     }
     for (int level = 0; level < FLEET_LEVEL_COUNT; ++level)
     {
         wchar_t key[128];
         std::swprintf(key, std::size(key), L"shipSlotLevelPicture-%d", level);
-        ReadText(archive, key, shipSlotLevelPictures[level]);
+        ReadDefText(archive, key, shipSlotLevelPictures[level]);
     }
     shouldRefreshResearchScreen = true;
 }
@@ -462,44 +462,44 @@ void PlayerDataDef::ResearchScreenData::Save(Archive& archive) const
     {
         wchar_t key[128];
         std::swprintf(key, std::size(key), L"capitalShipSlotLevelPicture-%d", level);
-        WriteText(archive, key, capitalShipSlotLevelPictures[level]);
+        WriteDefText(archive, key, capitalShipSlotLevelPictures[level]);
     }
     for (int level = 0; level < FLEET_LEVEL_COUNT; ++level)
     {
         wchar_t key[128];
         std::swprintf(key, std::size(key), L"shipSlotLevelPicture-%d", level);
-        WriteText(archive, key, shipSlotLevelPictures[level]);
+        WriteDefText(archive, key, shipSlotLevelPictures[level]);
     }
 }
 
 void PlayerDataDef::GameOverWindowData::Load(Archive& archive)
 {
-    ReadText(archive, L"hasWonPicture", hasWonPicture);
-    ReadText(archive, L"hasLostPicture", hasLostPicture);
-    ReadText(archive, L"themeBackdropBrush", themeBackdropBrush);
-    ReadText(archive, L"hasWonMilitaryStatusFormatStringId", hasWonMilitaryStatusFormatStringId);
-    ReadText(archive, L"hasLostMilitaryStatusFormatStringId", hasLostMilitaryStatusFormatStringId);
-    ReadText(archive, L"hasWonDiplomaticStatusFormatStringId", hasWonDiplomaticStatusFormatStringId);
-    ReadText(archive, L"hasLostDiplomaticStatusFormatStringId", hasLostDiplomaticStatusFormatStringId);
-    ReadText(archive, L"hasWonMilitaryPhraseStringId", hasWonMilitaryPhraseStringId);
-    ReadText(archive, L"hasLostMilitaryPhraseStringId", hasLostMilitaryPhraseStringId);
-    ReadText(archive, L"hasWonDiplomaticPhraseStringId", hasWonDiplomaticPhraseStringId);
-    ReadText(archive, L"hasLostDiplomaticPhraseStringId", hasLostDiplomaticPhraseStringId);
+    ReadDefText(archive, L"hasWonPicture", hasWonPicture);
+    ReadDefText(archive, L"hasLostPicture", hasLostPicture);
+    ReadDefText(archive, L"themeBackdropBrush", themeBackdropBrush);
+    ReadDefText(archive, L"hasWonMilitaryStatusFormatStringId", hasWonMilitaryStatusFormatStringId);
+    ReadDefText(archive, L"hasLostMilitaryStatusFormatStringId", hasLostMilitaryStatusFormatStringId);
+    ReadDefText(archive, L"hasWonDiplomaticStatusFormatStringId", hasWonDiplomaticStatusFormatStringId);
+    ReadDefText(archive, L"hasLostDiplomaticStatusFormatStringId", hasLostDiplomaticStatusFormatStringId);
+    ReadDefText(archive, L"hasWonMilitaryPhraseStringId", hasWonMilitaryPhraseStringId);
+    ReadDefText(archive, L"hasLostMilitaryPhraseStringId", hasLostMilitaryPhraseStringId);
+    ReadDefText(archive, L"hasWonDiplomaticPhraseStringId", hasWonDiplomaticPhraseStringId);
+    ReadDefText(archive, L"hasLostDiplomaticPhraseStringId", hasLostDiplomaticPhraseStringId);
 }
 
 void PlayerDataDef::GameOverWindowData::Save(Archive& archive) const
 {
-    WriteText(archive, L"hasWonPicture", hasWonPicture);
-    WriteText(archive, L"hasLostPicture", hasLostPicture);
-    WriteText(archive, L"themeBackdropBrush", themeBackdropBrush);
-    WriteText(archive, L"hasWonMilitaryStatusFormatStringId", hasWonMilitaryStatusFormatStringId);
-    WriteText(archive, L"hasLostMilitaryStatusFormatStringId", hasLostMilitaryStatusFormatStringId);
-    WriteText(archive, L"hasWonDiplomaticStatusFormatStringId", hasWonDiplomaticStatusFormatStringId);
-    WriteText(archive, L"hasLostDiplomaticStatusFormatStringId", hasLostDiplomaticStatusFormatStringId);
-    WriteText(archive, L"hasWonMilitaryPhraseStringId", hasWonMilitaryPhraseStringId);
-    WriteText(archive, L"hasLostMilitaryPhraseStringId", hasLostMilitaryPhraseStringId);
-    WriteText(archive, L"hasWonDiplomaticPhraseStringId", hasWonDiplomaticPhraseStringId);
-    WriteText(archive, L"hasLostDiplomaticPhraseStringId", hasLostDiplomaticPhraseStringId);
+    WriteDefText(archive, L"hasWonPicture", hasWonPicture);
+    WriteDefText(archive, L"hasLostPicture", hasLostPicture);
+    WriteDefText(archive, L"themeBackdropBrush", themeBackdropBrush);
+    WriteDefText(archive, L"hasWonMilitaryStatusFormatStringId", hasWonMilitaryStatusFormatStringId);
+    WriteDefText(archive, L"hasLostMilitaryStatusFormatStringId", hasLostMilitaryStatusFormatStringId);
+    WriteDefText(archive, L"hasWonDiplomaticStatusFormatStringId", hasWonDiplomaticStatusFormatStringId);
+    WriteDefText(archive, L"hasLostDiplomaticStatusFormatStringId", hasLostDiplomaticStatusFormatStringId);
+    WriteDefText(archive, L"hasWonMilitaryPhraseStringId", hasWonMilitaryPhraseStringId);
+    WriteDefText(archive, L"hasLostMilitaryPhraseStringId", hasLostMilitaryPhraseStringId);
+    WriteDefText(archive, L"hasWonDiplomaticPhraseStringId", hasWonDiplomaticPhraseStringId);
+    WriteDefText(archive, L"hasLostDiplomaticPhraseStringId", hasLostDiplomaticPhraseStringId);
 }
 
 void PlayerDataDef::AINameData::Load(Archive& archive)

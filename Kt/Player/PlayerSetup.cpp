@@ -32,7 +32,7 @@ constexpr NameAndID DIFFICULTY_NAMES[PlayerAIDifficulty::Count] = {
 };
 
 // The names of the styles are the computer players' own; these are their texts.
-constexpr NameAndID STYLE_NAMES[PlayerAIStyle::Count] = {
+constexpr NameAndID AI_STYLE_NAMES[PlayerAIStyle::Count] = {
     {L"Random", L"IDS_PLAYERAISTYLE_RANDOM"},       {L"Aggressive", L"IDS_PLAYERAISTYLE_AGGRESSIVE"},
     {L"Defensive", L"IDS_PLAYERAISTYLE_DEFENSIVE"}, {L"Research", L"IDS_PLAYERAISTYLE_RESEARCH"},
     {L"Economic", L"IDS_PLAYERAISTYLE_ECONOMIC"},
@@ -110,7 +110,7 @@ const wchar_t* PlayerAIDifficulty::GetStringID(Enum difficulty)
 
 const wchar_t* PlayerAIStyle::GetStringID(Enum style)
 {
-    const NameAndID* pName = FindName(STYLE_NAMES, style);
+    const NameAndID* pName = FindName(AI_STYLE_NAMES, style);
     return pName != nullptr ? pName->stringID : nullptr;
 }
 

@@ -203,7 +203,7 @@ constexpr const wchar_t* FLOAT_DISPLAY_STRING_IDS[] = {
     L"IDS_RESEARCHFLOATMODIFIER_WEAPONRATEOFFIREADJUSTMENT",
 };
 
-constexpr const wchar_t* BOOL_NAMES[] = {
+constexpr const wchar_t* RESEARCH_BOOL_NAMES[] = {
     L"AllowGalaxyTravel",
     L"AllowWormHoleTravel",
     L"CultureSpreadIsAlwaysVisible",
@@ -224,15 +224,15 @@ constexpr const wchar_t* BOOL_NAMES[] = {
     L"RemoveRacialRelationPenalty",
 };
 
-constexpr const wchar_t* PLANET_TYPE_NAMES[] = {
+constexpr const wchar_t* RESEARCH_PLANET_TYPE_NAMES[] = {
     L"Asteroid", L"Desert", L"Ice", L"Terran", L"Volcanic", L"Uncolonizable",
 };
 
 static_assert(sizeof(FLOAT_NAMES) / sizeof(FLOAT_NAMES[0]) == ResearchFloatModifierType::Count);
 static_assert(sizeof(FLOAT_DISPLAY_STRING_IDS) / sizeof(FLOAT_DISPLAY_STRING_IDS[0]) ==
               ResearchFloatModifierType::Count);
-static_assert(sizeof(BOOL_NAMES) / sizeof(BOOL_NAMES[0]) == ResearchBoolModifierType::Count);
-static_assert(sizeof(PLANET_TYPE_NAMES) / sizeof(PLANET_TYPE_NAMES[0]) == ResearchPlanetType::Count);
+static_assert(sizeof(RESEARCH_BOOL_NAMES) / sizeof(RESEARCH_BOOL_NAMES[0]) == ResearchBoolModifierType::Count);
+static_assert(sizeof(RESEARCH_PLANET_TYPE_NAMES) / sizeof(RESEARCH_PLANET_TYPE_NAMES[0]) == ResearchPlanetType::Count);
 
 template <int N>
 const wchar_t* NameOf(const wchar_t* const (&names)[N], int value)
@@ -264,12 +264,12 @@ bool ResearchFloatModifierType::IsHigherBetter(Enum value)
 
 const wchar_t* ResearchBoolModifierType::ToString(Enum value)
 {
-    return NameOf(BOOL_NAMES, value);
+    return NameOf(RESEARCH_BOOL_NAMES, value);
 }
 
 const wchar_t* ResearchPlanetType::ToString(Enum value)
 {
-    return NameOf(PLANET_TYPE_NAMES, value);
+    return NameOf(RESEARCH_PLANET_TYPE_NAMES, value);
 }
 
 uint32_t ResearchPrerequisite::GetCheckSum() const

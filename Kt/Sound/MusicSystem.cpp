@@ -25,7 +25,7 @@ MusicSystem g_MusicSystem;
 namespace
 {
 
-float Clamp(float value, float low, float high)
+float ClampFloat(float value, float low, float high)
 {
     return std::min(high, std::max(low, value));
 }
@@ -227,7 +227,7 @@ std::vector<MusicSystem::ValidMusic> MusicSystem::BuildValidMusic(const wchar_t*
         }
         // A track heard in the last half hour carries a penalty that falls with the time since.
         const float recent =
-            Clamp(static_cast<float>((1800.0 - (now - pData->GetLastStartTime())) / 1800.0), 0.0f, 1.0f);
+            ClampFloat(static_cast<float>((1800.0 - (now - pData->GetLastStartTime())) / 1800.0), 0.0f, 1.0f);
         const float score =
             recent + std::fabs(pData->GetActionLevel() - action) + 0.5f * std::fabs(pData->GetEmotionLevel() - emotion);
         valid.push_back(ValidMusic{pData, score});
@@ -549,40 +549,40 @@ MusicLocationScore MusicSystem::ScoreLocation(const MusicLocationCounts& counts,
     bool isInCombat = false;
     int effectCount = 0;
     const float importantSupply = std::max(1.0f, 0.66f * counts.supplySlotsUsedByShips);
-    float share = Clamp(counts.friendlySupply / importantSupply, 0.0f, 1.0f);
+    float share = ClampFloat(counts.friendlySupply / importantSupply, 0.0f, 1.0f);
     if (counts.enemySupply > 0.0f && counts.ownSupply > 0.0f)
     {
         // A battle where the player has forces.
         zoom = counts.fighterZoom;
         score.scarePlayer = counts.strongestEnemy;
         supplyWeight = 0.5f;
-        share = Clamp(counts.enemySupply / importantSupply, 0.0f, 1.0f);
-        const float strength = Clamp(0.66f * counts.friendlySupply / counts.enemySupply, 0.0f, 2.0f);
-        danger = Clamp((1.0f - strength) * (1.0f - 0.75f * counts.passingFraction), -1.0f, 1.0f);
-        importance = Clamp(counts.enemySupply / importantSupply, 0.0f, 1.0f);
+        share = ClampFloat(counts.enemySupply / importantSupply, 0.0f, 1.0f);
+        const float strength = ClampFloat(0.66f * counts.friendlySupply / counts.enemySupply, 0.0f, 2.0f);
+        danger = ClampFloat((1.0f - strength) * (1.0f - 0.75f * counts.passingFraction), -1.0f, 1.0f);
+        importance = ClampFloat(counts.enemySupply / importantSupply, 0.0f, 1.0f);
         if (counts.isOwnedByActivePlayer)
         {
-            importance = Clamp(importance + 0.3f, 0.0f, 1.0f);
-            danger = Clamp(danger + 0.3f, 0.0f, 1.0f);
+            importance = ClampFloat(importance + 0.3f, 0.0f, 1.0f);
+            danger = ClampFloat(danger + 0.3f, 0.0f, 1.0f);
         }
         effectCount = counts.weaponEffectCount;
         isInCombat = counts.isFriendlyDamagedRecently || effectCount > 0;
         if (counts.isOwnedByActivePlayer && counts.activePlayerPlanetCount < 2)
         {
-            importance = Clamp(importance + 0.3f, 0.0f, 1.0f);
+            importance = ClampFloat(importance + 0.3f, 0.0f, 1.0f);
         }
     }
     else if (counts.enemySupply > 0.0f)
     {
         // Enemies where the player has nothing to fight with.
         importance = 0.3f;
-        danger = Clamp(counts.enemySupply / importantSupply, 0.0f, 1.0f);
+        danger = ClampFloat(counts.enemySupply / importantSupply, 0.0f, 1.0f);
     }
-    score.emotionTarget = Clamp(-danger * importance * (danger > 0.0f ? 1.5f : 0.7f), -1.0f, 1.0f);
+    score.emotionTarget = ClampFloat(-danger * importance * (danger > 0.0f ? 1.5f : 0.7f), -1.0f, 1.0f);
     score.actionFromWeaponFire = isInCombat ? 0.3f + std::min(0.002f * static_cast<float>(effectCount), 0.2f) : 0.0f;
     score.actionFromSupply = importance * share * supplyWeight;
     const float action = score.actionFromWeaponFire + score.actionFromSupply;
-    score.actionTarget = Clamp(std::max(action, zoom + action * (1.0f - zoom)), 0.0f, 1.0f);
+    score.actionTarget = ClampFloat(std::max(action, zoom + action * (1.0f - zoom)), 0.0f, 1.0f);
     score.danger = danger;
     score.importance = importance;
     score.fighterZoom = zoom;
@@ -611,7 +611,7 @@ void MusicSystem::UpdateLevels()
             // At most 0.25 a second.
             const float step = UPDATE_INTERVAL * 0.01f * 0.25f;
             const float difference = context.actionTarget - m_Action;
-            m_Action += Clamp(difference, -step, step);
+            m_Action += ClampFloat(difference, -step, step);
         }
     }
 }
@@ -624,7 +624,7 @@ float MusicSystem::GetBestVolume() const
         if (m_Action > 0.1f && m_pEnvironment != nullptr)
         {
             // Close battles are louder: full at 5000 or nearer, the base from 20000 out.
-            const float distance = Clamp(m_pEnvironment->GetCameraZoomDistance(), 5000.0f, 20000.0f);
+            const float distance = ClampFloat(m_pEnvironment->GetCameraZoomDistance(), 5000.0f, 20000.0f);
             base = 1.0f + (base - 1.0f) * (distance - 5000.0f) / 15000.0f;
         }
         if (g_SoundSystem.IsDialoguePlaying())
@@ -683,13 +683,13 @@ void MusicSystem::BuildDebugLines(DebugTextRender::StringInfoVector& list, bool 
         const float action = pData->GetActionLevel();
         const float actionRange = pData->GetActionRange();
         DebugTextRender::AddWhiteString(list, L"Action  level: %.2f Range: %.2f - %.2f", action,
-                                        Clamp(action - actionRange, 0.0f, 1.0f),
-                                        Clamp(action + actionRange, 0.0f, 1.0f));
+                                        ClampFloat(action - actionRange, 0.0f, 1.0f),
+                                        ClampFloat(action + actionRange, 0.0f, 1.0f));
         const float emotion = pData->GetEmotionLevel();
         const float emotionRange = pData->GetEmotionRange();
         DebugTextRender::AddWhiteString(list, L"Emotion level: %.2f Range: %.2f - %.2f", emotion,
-                                        Clamp(emotion - emotionRange, -1.0f, 1.0f),
-                                        Clamp(emotion + emotionRange, -1.0f, 1.0f));
+                                        ClampFloat(emotion - emotionRange, -1.0f, 1.0f),
+                                        ClampFloat(emotion + emotionRange, -1.0f, 1.0f));
     }
     else
     {

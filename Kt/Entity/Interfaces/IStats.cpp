@@ -12,7 +12,7 @@ namespace Yarv
 namespace
 {
 
-const wchar_t* const STAT_NAMES[IStats::StatTypeCount] = {
+const wchar_t* const ENTITY_STAT_NAMES[IStats::StatTypeCount] = {
     L"NumFightersBuilt",      L"NumFightersLost",  L"ShieldDamageTaken",  L"HullDamageTaken",
     L"ShieldDamageDone",      L"HullDamageDone",   L"NumFightersKilled",  L"NumFrigatesKilled",
     L"NumCapitalShipsKilled", L"NumModulesKilled", L"NumStarBasesKilled",
@@ -27,7 +27,7 @@ const wchar_t* IStats::GetStatName(int statType)
         ASSERT(false);
         return nullptr;
     }
-    return STAT_NAMES[statType];
+    return ENTITY_STAT_NAMES[statType];
 }
 
 IStats* IStats::GetHolder(Entity* pEntity)
@@ -88,7 +88,7 @@ void IStats::Load(Archive& archive)
 {
     for (int i = 0; i < StatTypeCount; ++i)
     {
-        archive.ReadFloat(STAT_NAMES[i], m_Stats[i]);
+        archive.ReadFloat(ENTITY_STAT_NAMES[i], m_Stats[i]);
     }
     archive.ReadFloat(L"recentDamageDoneBackBuffer", m_RecentDamageDoneBackBuffer);
     archive.ReadFloat(L"recentDamageDoneFrontBuffer", m_RecentDamageDoneFrontBuffer);
@@ -99,7 +99,7 @@ void IStats::Save(Archive& archive) const
 {
     for (int i = 0; i < StatTypeCount; ++i)
     {
-        archive.WriteFloat(STAT_NAMES[i], m_Stats[i]);
+        archive.WriteFloat(ENTITY_STAT_NAMES[i], m_Stats[i]);
     }
     archive.WriteFloat(L"recentDamageDoneBackBuffer", m_RecentDamageDoneBackBuffer);
     archive.WriteFloat(L"recentDamageDoneFrontBuffer", m_RecentDamageDoneFrontBuffer);

@@ -31,7 +31,7 @@ PlayerSystem* GetPlayerSystem(const Entity* pPlanet)
     return pGalaxy != nullptr ? &pGalaxy->GetPlayerSystem() : nullptr;
 }
 
-int GetOwnerIndex(const Entity* pPlanet)
+int GetPlanetOwnerIndex(const Entity* pPlanet)
 {
     const IPlayerOwned* const pOwned = pPlanet != nullptr ? pPlanet->GetIPlayerOwnedPtr() : nullptr;
     return pOwned != nullptr ? pOwned->GetPlayerIndex() : -1;
@@ -103,7 +103,7 @@ bool PlanetBonuses::OnArtifactLevelReached(int level)
 {
     bool isFound = false;
     PlayerSystem* const pPlayers = GetPlayerSystem(m_pPlanet);
-    const int ownerIndex = GetOwnerIndex(m_pPlanet);
+    const int ownerIndex = GetPlanetOwnerIndex(m_pPlanet);
     for (EntityList::ConstIterator i = m_Bonuses.Begin(); i != m_Bonuses.End(); ++i)
     {
         const IPlanetBonus* const pBonus = (*i)->GetIPlanetBonusPtr();
@@ -200,7 +200,7 @@ bool PlanetArtifacts::TryDiscover(int playerIndex, bool force)
                 GameEventText::Format(L"IDS_GAMEMESSAGE_ARTIFACTDISCOVEREDOTHER", planetName).GetText(), m_pPlanet));
         }
     }
-    PlanetContext::AddToMiscStat(*m_pPlanet, GetOwnerIndex(m_pPlanet),
+    PlanetContext::AddToMiscStat(*m_pPlanet, GetPlanetOwnerIndex(m_pPlanet),
                                  PlayerStats::ARTIFACT_RESEARCH_UPGRADES_DONE_STAT, 1.0f);
     m_HasArtifactBeenDiscoveredByAnyPlayer = true;
     return true;
@@ -215,7 +215,7 @@ void PlanetArtifacts::SetArtifactOwned(int playerIndex, bool isOwned)
     if (isOwned)
     {
         // Only the planet's owner holds it, once it has explored the planet that deep.
-        if (playerIndex != GetOwnerIndex(m_pPlanet) ||
+        if (playerIndex != GetPlanetOwnerIndex(m_pPlanet) ||
             m_ArtifactLevel > m_Modules.GetSite().GetHighestArtifactLevelReached(*m_pPlanet, playerIndex))
         {
             return;

@@ -51,7 +51,7 @@ const wchar_t* const PAGE_LABELS[PlanetModules::PAGE_COUNT] = {L"modulesOwnedByP
 // Candidates tested above and below the plane before a module falls back to the plane itself.
 constexpr int HEIGHT_TRIES = 10;
 
-bool IsDead(const Entity& module)
+bool IsModuleDead(const Entity& module)
 {
     return IDamage::IsEntityDead(&module);
 }
@@ -71,7 +71,7 @@ bool IsFinished(const Entity& module)
 bool IsActive(const Entity& module)
 {
     const IBuildOverTime* const pBuild = module.GetIBuildOverTimePtr();
-    return pBuild != nullptr ? pBuild->IsActive() : !IsDead(module);
+    return pBuild != nullptr ? pBuild->IsActive() : !IsModuleDead(module);
 }
 
 // A culture module that comes or goes changes what the planet's well pushes into its lanes.
@@ -260,7 +260,7 @@ float PlanetModules::GetUsedSlotCount(PlanetUpgradeModuleSlotType::Enum slotType
     {
         const Entity& module = **i;
         const IPlanetModuleDefinition& definition = GetDefinitionOf(module);
-        if (IsDead(module) || definition.planetUpgradeSlotType != slotType)
+        if (IsModuleDead(module) || definition.planetUpgradeSlotType != slotType)
         {
             continue;
         }
@@ -714,7 +714,7 @@ void PlanetModules::RecountPlayerModules(const Entity* pModule)
     for (EntityList::ConstIterator i = m_AllModules.Begin(); i != m_AllModules.End(); ++i)
     {
         const int ownerIndex = GetEntityOwnerIndex(**i);
-        if (!IsDead(**i) && PlayerSystem::IsNormalPlayerIndex(ownerIndex))
+        if (!IsModuleDead(**i) && PlayerSystem::IsNormalPlayerIndex(ownerIndex))
         {
             ++m_PlayerModuleCount[ownerIndex];
         }
@@ -897,7 +897,7 @@ Entity* PlanetModules::FindFreeConstructor(const Entity& module) const
         // A constructor that holds a construction buff is building already.
         const IBuffContainer* const pBuffs = pConstructor->GetIBuffContainerPtr();
         const bool isBuilding = pBuffs != nullptr && pBuffs->GetConstructingBuff() != nullptr;
-        if (!isAvailable || isBuilding || IsDead(*pConstructor))
+        if (!isAvailable || isBuilding || IsModuleDead(*pConstructor))
         {
             continue;
         }
@@ -980,7 +980,7 @@ void PlanetModules::GetModulesOfRole(const EntityList& from, EntityList& modules
     for (EntityList::ConstIterator i = from.Begin(); i != from.End(); ++i)
     {
         const Entity& module = **i;
-        if (!IsDead(module) && GetDefinitionOf(module).planetModuleRoleType == role &&
+        if (!IsModuleDead(module) && GetDefinitionOf(module).planetModuleRoleType == role &&
             (!onlyActive || IsActive(module)))
         {
             modules.PushBack(*i);

@@ -31,7 +31,7 @@ namespace
 constexpr float TWO_PI = 6.2831855f;
 
 // v turned by angle (radians) about the unit axis, right-handed (Rodrigues).
-Vector3 RotateAboutAxis(const Vector3& v, const Vector3& axis, float angle)
+Vector3 RotateDirectionAboutAxis(const Vector3& v, const Vector3& axis, float angle)
 {
     const float c = Math::Cos(angle);
     const float s = Math::Sin(angle);
@@ -161,7 +161,7 @@ GalaxyBasis PlanetResources::PlaceAsteroid(const AsteroidPlacementInput& input, 
         const float distance = stream.GetFloat(nearDistance, farDistance);
         const float spread = stream.GetFloat(0.0f, input.angleVariance);
         const float angle = stream.GetFloat(-spread, spread);
-        const Vector3 direction = RotateAboutAxis(forward, up, angle);
+        const Vector3 direction = RotateDirectionAboutAxis(forward, up, angle);
         position = input.planetBasis.position + direction * distance;
         position.Normalize();
         position = position + up * stream.GetFloat(MODULE_HEIGHT_OFFSET_MIN, MODULE_HEIGHT_OFFSET_MAX);
@@ -188,7 +188,7 @@ GalaxyBasis PlanetResources::PlaceAsteroid(const AsteroidPlacementInput& input, 
     GalaxyBasis basis;
     basis.position = position;
     Matrix33 rotation;
-    rotation.SetOrientation(RotateAboutAxis(planetRotation.GetForward(), up, turn), up);
+    rotation.SetOrientation(RotateDirectionAboutAxis(planetRotation.GetForward(), up, turn), up);
     rotation.Orthonormalize();
     basis.rotation = rotation;
     return basis;

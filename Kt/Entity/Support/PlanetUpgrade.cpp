@@ -32,7 +32,7 @@ const wchar_t* const SLOT_STRING_IDS[PlanetUpgradeModuleSlotType::Count] = {
     L"IDS_PLANETUPGRADEMODULESLOTTYPE_CIVILIAN",
     L"IDS_PLANETUPGRADEMODULESLOTTYPE_TACTICAL",
 };
-const wchar_t* const STATUS_STRING_IDS[PlanetUpgradePathCanQueueNextStageStatus::Count] = {
+const wchar_t* const QUEUE_STATUS_STRING_IDS[PlanetUpgradePathCanQueueNextStageStatus::Count] = {
     L"IDS_PLANETUPGRADEPATHCANQUEUENEXTSTAGESTATUS_CANQUEUE",
     L"IDS_PLANETUPGRADEPATHCANQUEUENEXTSTAGESTATUS_NOTOWNEDBYPLAYER",
     L"IDS_PLANETUPGRADEPATHCANQUEUENEXTSTAGESTATUS_NOTENOUGHCREDITS",
@@ -121,7 +121,7 @@ PlanetUpgradePathType::Enum PlanetUpgradeModuleSlotType::GetPathType(Enum value)
 
 const wchar_t* PlanetUpgradePathCanQueueNextStageStatus::GetStringID(Enum value)
 {
-    return value >= 0 && value < Count ? STATUS_STRING_IDS[value] : nullptr;
+    return value >= 0 && value < Count ? QUEUE_STATUS_STRING_IDS[value] : nullptr;
 }
 
 // --- PlanetUpgradePathStageDef ---

@@ -62,7 +62,7 @@ const wchar_t* const OBJECT_NAMES[TargetObjectType::Count] = {L"CapitalShip",
                                                               L"Star",
                                                               L"StarBase"};
 const wchar_t* const SPACE_NAMES[TargetSpaceType::Count] = {L"Normal", L"Phase"};
-const wchar_t* const CONSTRAINT_NAMES[TargetConstraintType::Count] = {
+const wchar_t* const TARGET_CONSTRAINT_NAMES[TargetConstraintType::Count] = {
     L"NotSelf",
     L"LinkedSquad",
     L"LinkedCargoShip",
@@ -163,7 +163,7 @@ const wchar_t* TargetSpaceType::ToString(Enum value)
 
 const wchar_t* TargetConstraintType::ToString(Enum value)
 {
-    return ArchiveEnum::NameOf(value, CONSTRAINT_NAMES);
+    return ArchiveEnum::NameOf(value, TARGET_CONSTRAINT_NAMES);
 }
 
 void TargetFilter::Load(Archive& archive)

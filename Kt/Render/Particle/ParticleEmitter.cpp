@@ -33,7 +33,7 @@ const wchar_t* const AFFECTOR_TYPE_NAMES[] = {L"ColorOscillator",
                                               L"RotateAboutAxis",
                                               L"SizeOscillator",
                                               L"Exposed_By_Controller"};
-const wchar_t* const SPAWN_TYPE_NAMES[] = {L"FirstFrame", L"SequentialFrames", L"RandomFrames"};
+const wchar_t* const FRAME_SPAWN_TYPE_NAMES[] = {L"FirstFrame", L"SequentialFrames", L"RandomFrames"};
 
 const wchar_t* GetEffectName(PipelineEffectID::Enum value)
 {
@@ -65,7 +65,7 @@ const wchar_t* ParticleAffectorType::GetName(Enum value)
 
 const wchar_t* TextureAnimationSpawnType::GetName(Enum value)
 {
-    return ArchiveEnum::NameOf(value, SPAWN_TYPE_NAMES);
+    return ArchiveEnum::NameOf(value, FRAME_SPAWN_TYPE_NAMES);
 }
 
 Vector3 ParticleRandom::GetRandomDirection(RandomStream& stream)

@@ -17,15 +17,15 @@ ParticleSimulationSystem g_ParticleSimulationSystem;
 namespace
 {
 
-const wchar_t* const STAT_NAMES[ParticleStats::Count] = {L"Particle Pool - Max", L"Particle Pool - Used",
-                                                         L"Sim Pool - Max",      L"Sim Pool - Used",
-                                                         L"Sims Updated",        L"Particles Affected"};
+const wchar_t* const PARTICLE_STAT_NAMES[ParticleStats::Count] = {L"Particle Pool - Max", L"Particle Pool - Used",
+                                                                  L"Sim Pool - Max",      L"Sim Pool - Used",
+                                                                  L"Sims Updated",        L"Particles Affected"};
 
 } // namespace
 
 const wchar_t* ParticleStats::GetName(int index)
 {
-    return index >= 0 && index < Count ? STAT_NAMES[index] : L"";
+    return index >= 0 && index < Count ? PARTICLE_STAT_NAMES[index] : L"";
 }
 
 void ParticleStats::NextFrame()

@@ -22,7 +22,7 @@ namespace Yarv
 namespace
 {
 
-constexpr float TICK_SECONDS = 0.01f;
+constexpr float PLAYBACK_TICK_SECONDS = 0.01f;
 
 bool IsGalaxySlotInUse(int index, void*)
 {
@@ -50,9 +50,9 @@ int PlaybackWindow::FindNextPlayerIndex(int activeIndex, bool isForward, bool (*
 std::wstring PlaybackWindow::FormatTimeStatus(int elapsedTicks, int totalTicks)
 {
     const std::wstring elapsed =
-        StringFormat::FormatTime(StringFormat::SplitSeconds(static_cast<float>(elapsedTicks) * TICK_SECONDS));
+        StringFormat::FormatTime(StringFormat::SplitSeconds(static_cast<float>(elapsedTicks) * PLAYBACK_TICK_SECONDS));
     const std::wstring total =
-        StringFormat::FormatTime(StringFormat::SplitSeconds(static_cast<float>(totalTicks) * TICK_SECONDS));
+        StringFormat::FormatTime(StringFormat::SplitSeconds(static_cast<float>(totalTicks) * PLAYBACK_TICK_SECONDS));
     return elapsed + L" (" + total + L")";
 }
 

@@ -14,7 +14,7 @@ namespace Yarv
 namespace
 {
 
-const wchar_t* const TYPE_NAMES[BrushAnimationSystem::COUNT] = {
+const wchar_t* const ANIMATION_TYPE_NAMES[BrushAnimationSystem::COUNT] = {
     L"BottomWindowCoinDrop",
     L"ResearchButtonOverlay",
     L"OpenNPCWindowButtonOverlay",
@@ -45,14 +45,14 @@ const wchar_t* BrushAnimationSystem::ToString(int type)
         ASSERT(false);
         return nullptr;
     }
-    return TYPE_NAMES[type];
+    return ANIMATION_TYPE_NAMES[type];
 }
 
 BrushAnimationSystem::Type BrushAnimationSystem::FromString(const wchar_t* name)
 {
     for (int type = 0; type < COUNT; ++type)
     {
-        if (name != nullptr && String::IsEqual(name, TYPE_NAMES[type]))
+        if (name != nullptr && String::IsEqual(name, ANIMATION_TYPE_NAMES[type]))
         {
             return static_cast<Type>(type);
         }
@@ -158,7 +158,7 @@ void BrushAnimationSystem::Load()
                 for (int type = 0; type < COUNT; ++type)
                 {
                     FixedString<128> label;
-                    String::Format(label.GetStringBuffer(), L"animation-%s", TYPE_NAMES[type]);
+                    String::Format(label.GetStringBuffer(), L"animation-%s", ANIMATION_TYPE_NAMES[type]);
                     archive.ReadBlock(label.GetText(), m_pInfos[type]);
                 }
             }

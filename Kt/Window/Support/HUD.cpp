@@ -44,7 +44,7 @@ HUD g_HUD;
 namespace
 {
 
-int GetActivePlayerIndex()
+int ActivePlayerIndexOrNone()
 {
     return g_Game.HasGalaxy() ? g_Game.GetGalaxy().GetPlayerSystem().GetActivePlayerIndex() : -1;
 }
@@ -461,7 +461,7 @@ void HUD::OnEntityReleased(const Entity& entity)
 
 void HUD::OnEntityOwnerChanged(const Entity& entity)
 {
-    const int activeIndex = GetActivePlayerIndex();
+    const int activeIndex = ActivePlayerIndexOrNone();
     if (activeIndex != -1 && IPlayerOwned::GetEntityPlayerOwnerIndex(&entity) == activeIndex)
     {
         RebuildActionGrid();

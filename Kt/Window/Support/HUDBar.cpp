@@ -26,7 +26,7 @@ namespace Yarv
 namespace
 {
 
-float Clamp01(float value)
+float ClampFraction(float value)
 {
     return std::min(1.0f, std::max(0.0f, value));
 }
@@ -41,7 +41,7 @@ void AddScuttleBar(const Entity& entity, HUDBarList& bars, float alpha)
     const IScuttle* const pScuttle = entity.GetIScuttlePtr();
     if (pScuttle != nullptr && pScuttle->IsScuttled())
     {
-        const float progress = Clamp01(pScuttle->GetProgress());
+        const float progress = ClampFraction(pScuttle->GetProgress());
         bars.Add(progress, g_HUDColor.GetDeconstructionColor(progress, alpha));
     }
 }
@@ -75,13 +75,13 @@ void HUDBar::AddHullBar(const Entity& entity, const Galaxy& galaxy, HUDBarList& 
         return;
     }
     HUDBar bar;
-    bar.segments[0].fraction = Clamp01(pDamage->GetCurrentHullPoints() / maxHull);
+    bar.segments[0].fraction = ClampFraction(pDamage->GetCurrentHullPoints() / maxHull);
     bar.segments[0].color = g_HUDColor.GetEntityHullColor(entity, galaxy, alpha);
     bar.segmentCount = 1;
     const float maxShields = pDamage->GetMaxShieldPoints(&galaxy);
     if (maxShields > 0.0f)
     {
-        const float shields = Clamp01(pDamage->GetCurrentShieldPoints() / maxShields);
+        const float shields = ClampFraction(pDamage->GetCurrentShieldPoints() / maxShields);
         bar.segments[1].fraction = shields;
         bar.segments[1].color = g_HUDColor.GetShieldsColor(shields, alpha);
         bar.segmentCount = 2;
@@ -95,7 +95,7 @@ void HUDBar::AddAntiMatterBar(const Entity& entity, const Galaxy& galaxy, HUDBar
     const float maxAntiMatter = pPool != nullptr ? pPool->GetMaxAntiMatter(&galaxy) : 0.0f;
     if (maxAntiMatter > 0.0f)
     {
-        const float fraction = Clamp01(pPool->GetCurrentAntiMatter() / maxAntiMatter);
+        const float fraction = ClampFraction(pPool->GetCurrentAntiMatter() / maxAntiMatter);
         bars.Add(fraction, g_HUDColor.GetAntiMatterColor(fraction, alpha));
     }
 }
@@ -118,13 +118,13 @@ void HUDBar::AddEntityBars(const Entity* pEntity, HUDBarList& bars, float alpha)
     {
         if (pGalaxy->GetSensorSystem().IsEntityVisibleToActivePlayer(entity))
         {
-            const float health = Clamp01(pPlanet->GetHealthFraction());
+            const float health = ClampFraction(pPlanet->GetHealthFraction());
             bars.Add(health, g_HUDColor.GetHullColor(health, alpha));
         }
         const int owner = IPlayerOwned::GetEntityPlayerOwnerIndex(&entity);
         if (owner != -1 && owner == pGalaxy->GetPlayerSystem().GetActivePlayerIndex())
         {
-            const float allegiance = Clamp01(pPlanet->GetAllegiance());
+            const float allegiance = ClampFraction(pPlanet->GetAllegiance());
             bars.Add(allegiance, g_HUDColor.GetAntiMatterColor(allegiance, alpha));
         }
     }
@@ -139,7 +139,7 @@ void HUDBar::AddEntityBars(const Entity* pEntity, HUDBarList& bars, float alpha)
         }
         else if (!pBuild->IsConstructionFinished())
         {
-            const float progress = Clamp01(pBuild->GetConstructionPerc());
+            const float progress = ClampFraction(pBuild->GetConstructionPerc());
             bars.Add(progress, g_HUDColor.GetConstructionColor(progress, alpha));
         }
     }
@@ -151,7 +151,8 @@ void HUDBar::AddEntityBars(const Entity* pEntity, HUDBarList& bars, float alpha)
     {
         if (pSubject->IsUpgrading(UISimulationContext::Simulation))
         {
-            bars.Add(Clamp01(pSubject->GetUpgradeProgress()), g_HUDColor.GetResearchUpgradePercentageColor(alpha));
+            bars.Add(ClampFraction(pSubject->GetUpgradeProgress()),
+                     g_HUDColor.GetResearchUpgradePercentageColor(alpha));
         }
     }
     else if (entity.GetIStarPtr() != nullptr)
@@ -161,7 +162,7 @@ void HUDBar::AddEntityBars(const Entity* pEntity, HUDBarList& bars, float alpha)
     }
     else if (const ISquad* const pSquad = entity.GetISquadPtr())
     {
-        const float strength = Clamp01(pSquad->GetHullFraction(pGalaxy));
+        const float strength = ClampFraction(pSquad->GetHullFraction(pGalaxy));
         bars.Add(strength, g_HUDColor.GetHullColor(strength, alpha));
     }
 }

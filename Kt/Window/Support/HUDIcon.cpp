@@ -44,7 +44,7 @@ int GetActivePlayerIndex(const Entity& entity)
     return pGalaxy != nullptr ? pGalaxy->GetPlayerSystem().GetActivePlayerIndex() : -1;
 }
 
-const wchar_t* Text(const wchar_t* stringId)
+const wchar_t* LocalText(const wchar_t* stringId)
 {
     return g_StringSystem.IsStartedUp() ? g_StringSystem.GetString(stringId) : stringId;
 }
@@ -537,7 +537,7 @@ FixedString<32> HUDIcon::FormatCount(int count)
         wchar_t number[16];
         std::swprintf(number, 16, L"%d", count);
         const wchar_t* const values[] = {number};
-        result = InfoCardStringInfo::FormatText(Text(L"IDS_HUDICON_NUMENTITIES_FORMAT"), values, 1).GetText();
+        result = InfoCardStringInfo::FormatText(LocalText(L"IDS_HUDICON_NUMENTITIES_FORMAT"), values, 1).GetText();
     }
     return result;
 }
@@ -550,7 +550,7 @@ FixedString<32> HUDIcon::FormatCountWithMax(int count, int maximum)
     std::swprintf(maximumText, 16, L"%d", maximum);
     const wchar_t* const values[] = {number, maximumText};
     FixedString<32> result;
-    result = InfoCardStringInfo::FormatText(Text(L"IDS_HUDICON_NUMENTITIESWITHMAX_FORMAT"), values, 2).GetText();
+    result = InfoCardStringInfo::FormatText(LocalText(L"IDS_HUDICON_NUMENTITIESWITHMAX_FORMAT"), values, 2).GetText();
     return result;
 }
 
