@@ -38,6 +38,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -1987,12 +1988,13 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
     // side of the well. A band's candidates are filed in candidate order, and every list is of one
     // band, so each list holds what the walk over all of them would have put there. A choice by
     // hand asks after every group, so it files them all at the first walk. The small facts read
-    // for every candidate are copied in, a step nearer than through a reference.
+    // for every candidate are copied in, a step nearer than through a reference. The band walk is
+    // a walk of its own kind (std::true_type), so that the others ask nothing of bands.
     const auto fileCandidates = [&, pOwner, ignoreRange, isReachFromOwner, isListing, attackRange,
-                                 mayBePassedOver](bool isSecondWalk, int firstBand, int lastBand)
+                                 mayBePassedOver](auto bandWalk, bool isSecondWalk, int firstBand, int lastBand)
     {
+        constexpr bool isBandWalk = decltype(bandWalk)::value;
         const bool isFilingAll = isSecondWalk || ignoreRange;
-        const bool isBandWalk = isSecondWalk && pPlaces != nullptr;
         // The first walk of a well search while no candidate may be passed over, the common one:
         // a candidate with a noted basis and a mesh-sized radius (a ship) is measured here as
         // MeasureCandidate measures it, and one out of weapon range is counted at once, as below.
@@ -2042,7 +2044,7 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
                 }
                 isReachTested = answer == ReachAnswer::Within;
             }
-            if (isBandWalk)
+            if constexpr (isBandWalk)
             {
                 const int band = GetDistanceBand(distance);
                 if (band < firstBand)
@@ -2180,7 +2182,7 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
         }
         groups->NoteSkipped(skippedCount, hasFarCombatShip || Entity::HasAnyCombatKind(skippedKindBits));
     };
-    fileCandidates(false, 0, DISTANCE_BAND_COUNT - 1);
+    fileCandidates(std::false_type(), false, 0, DISTANCE_BAND_COUNT - 1);
 
     // The bands nearest first; in a band the armour types the attack type hurts most first.
     const auto chooseFromGroup = [&](int group, bool isGroupFocused, bool isNearestFirst) -> Entity*
@@ -2188,7 +2190,7 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
         if (pPlaces == nullptr && groups->MayHoldSkipped(group))
         {
             groups.emplace(candidates.Size(), canFireAtFighters, prefersMines, prefersStructures, reach);
-            fileCandidates(true, 0, DISTANCE_BAND_COUNT - 1);
+            fileCandidates(std::false_type(), true, 0, DISTANCE_BAND_COUNT - 1);
         }
         if (groups->HoldsNone(group))
         {
@@ -2206,7 +2208,7 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
                 {
                     groups.emplace(candidates.Size(), canFireAtFighters, prefersMines, prefersStructures, reach);
                 }
-                fileCandidates(true, filedBandCount, band);
+                fileCandidates(std::true_type(), true, filedBandCount, band);
                 filedBandCount = band + 1;
             }
             const GameplayConstantsSystem::DamageData::SortedArmorTypes& order =
