@@ -38,7 +38,6 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -271,9 +270,6 @@ public:
         m_SkippedCount += count;
         m_HasUnfiledOfCombatKind = m_HasUnfiledOfCombatKind || hasCombatKind;
     }
-
-    // Forgets the count of skipped candidates, for a walk that counts every one still left out afresh.
-    void ClearSkipped() { m_SkippedCount = 0; }
 
     // Whether a skipped candidate may belong to the group.
     bool MayHoldSkipped(int group) const { return m_SkippedCount != 0 && MayHoldUnfiledKinds(group); }
@@ -1968,32 +1964,15 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
     };
     // For each candidate that drew from the stream, in candidate order, whether it was passed over.
     std::vector<bool> passedOverDraws;
-    // The places serve a well search whose reach covers the whole well (the usual one), where no
-    // candidate is beyond it, while no candidate draws from the stream.
-    const CandidatePlaces* const pPlaces = pView != nullptr && !ignoreRange && !mayBePassedOver &&
-                                                   ownerPlace.pSpatial != nullptr &&
-                                                   reach.limit >= std::numeric_limits<float>::max()
-                                               ? &pView->GetAttackableEnemyPlaces()
-                                               : nullptr;
-    // The bands below this one hold every candidate of theirs once the second walk has begun
-    // with places (see below).
-    int filedBandCount = 0;
     // A well search's first walk over the candidates skips the ones it neither draws for nor lists,
     // counting them only: most choices end before a question concerns them. When one may, a second
-    // walk files the candidates afresh, measuring each again (nothing the search does changes what
-    // it measures), taking the first walk's draws and listing nothing. With places, the second walk
-    // goes out band by band, from the first band to the last one given, as the choice reaches
-    // them: it files the candidates of those bands only, found through the places, and counts the
-    // farther ones as skipped, so that a choice that ends in a near band never measures the far
-    // side of the well. A band's candidates are filed in candidate order, and every list is of one
-    // band, so each list holds what the walk over all of them would have put there. A choice by
-    // hand asks after every group, so it files them all at the first walk. The small facts read
-    // for every candidate are copied in, a step nearer than through a reference. The band walk is
-    // a walk of its own kind (std::true_type), so that the others ask nothing of bands.
-    const auto fileCandidates = [&, pOwner, ignoreRange, isReachFromOwner, isListing, attackRange,
-                                 mayBePassedOver](auto bandWalk, bool isSecondWalk, int firstBand, int lastBand)
+    // walk files every candidate afresh, measuring each again (nothing the search does changes what
+    // it measures), taking the first walk's draws and listing nothing. A choice by hand asks after
+    // every group, so it files them all at the first walk. The small facts read for every candidate
+    // are copied in, a step nearer than through a reference.
+    const auto fileCandidates =
+        [&, pOwner, ignoreRange, isReachFromOwner, isListing, attackRange, mayBePassedOver](bool isSecondWalk)
     {
-        constexpr bool isBandWalk = decltype(bandWalk)::value;
         const bool isFilingAll = isSecondWalk || ignoreRange;
         // The first walk of a well search while no candidate may be passed over, the common one:
         // a candidate with a noted basis and a mesh-sized radius (a ship) is measured here as
@@ -2043,20 +2022,6 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
                     return;
                 }
                 isReachTested = answer == ReachAnswer::Within;
-            }
-            if constexpr (isBandWalk)
-            {
-                const int band = GetDistanceBand(distance);
-                if (band < firstBand)
-                {
-                    return;
-                }
-                if (band > lastBand)
-                {
-                    ++skippedCount;
-                    skippedKindBits |= pCandidate->GetKindBits();
-                    return;
-                }
             }
             // Read of a candidate beyond the reach too, when that is yet to be tested: reading it
             // changes nothing.
@@ -2135,29 +2100,25 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
                                                             isStructure, isFighterish);
             groups->Add(pair.combatGroup, pair.otherGroup, band, armorIndex, pCandidate, true);
         };
-        // The first walk finds in the places the ships within weapon reach; the band walk those
-        // that may stand in its bands, up to the last band, which holds every farther one.
+        // The places serve a reach that covers the whole well (the usual one), where no candidate is
+        // beyond it.
         const CandidatePlaces* const pWalkPlaces =
-            isCountingQuickly || (isBandWalk && lastBand < DISTANCE_BAND_COUNT - 1) ? pPlaces : nullptr;
+            pView != nullptr && isCountingQuickly && reach.limit >= std::numeric_limits<float>::max()
+                ? &pView->GetAttackableEnemyPlaces()
+                : nullptr;
         bool hasFarCombatShip = false;
-        if (isBandWalk)
-        {
-            groups->ClearSkipped();
-        }
         if (pWalkPlaces != nullptr)
         {
             ASSERT(pWalkPlaces->GetCount() == candidates.Size());
-            // A ship beyond weapon reach (or any ship when the search lists nothing), or beyond the
-            // bands walked, is only counted, as the measures above count it. The places find the
-            // ships that may be within reach; the rest certainly are not, and are counted without
-            // being touched.
-            const float ownerReach = std::max(0.0f, (isBandWalk ? DISTANCE_BAND_LIMITS[lastBand] : attackRange) +
-                                                        std::max(0.0f, ownerPlace.radius));
+            // A ship beyond weapon reach (or any ship when the search lists nothing) is only counted,
+            // as the quick measure above counts it. The places find the ships that may be within
+            // reach; the rest certainly are not, and are counted without being touched.
+            const float ownerReach = std::max(0.0f, attackRange + std::max(0.0f, ownerPlace.radius));
             // The indices' room is kept from search to search of the thread: this search takes it,
             // and gives it back at its end (a search begun within it would make its own).
             static thread_local std::vector<int> s_NearIndicesRoom;
             std::vector<int> nearIndices = std::move(s_NearIndicesRoom);
-            pWalkPlaces->FindNear(ownerPlace.position, ownerReach, isListing || isBandWalk, nearIndices);
+            pWalkPlaces->FindNear(ownerPlace.position, ownerReach, isListing, nearIndices);
             int nearShips = 0;
             int nearCombatShips = 0;
             for (const int index : nearIndices)
@@ -2182,15 +2143,15 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
         }
         groups->NoteSkipped(skippedCount, hasFarCombatShip || Entity::HasAnyCombatKind(skippedKindBits));
     };
-    fileCandidates(std::false_type(), false, 0, DISTANCE_BAND_COUNT - 1);
+    fileCandidates(false);
 
     // The bands nearest first; in a band the armour types the attack type hurts most first.
     const auto chooseFromGroup = [&](int group, bool isGroupFocused, bool isNearestFirst) -> Entity*
     {
-        if (pPlaces == nullptr && groups->MayHoldSkipped(group))
+        if (groups->MayHoldSkipped(group))
         {
             groups.emplace(candidates.Size(), canFireAtFighters, prefersMines, prefersStructures, reach);
-            fileCandidates(std::false_type(), true, 0, DISTANCE_BAND_COUNT - 1);
+            fileCandidates(true);
         }
         if (groups->HoldsNone(group))
         {
@@ -2201,15 +2162,6 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
             if (attackType == AttackType::Invalid)
             {
                 return nullptr;
-            }
-            if (pPlaces != nullptr && band >= filedBandCount && groups->MayHoldSkipped(group))
-            {
-                if (filedBandCount == 0)
-                {
-                    groups.emplace(candidates.Size(), canFireAtFighters, prefersMines, prefersStructures, reach);
-                }
-                fileCandidates(std::true_type(), true, filedBandCount, band);
-                filedBandCount = band + 1;
             }
             const GameplayConstantsSystem::DamageData::SortedArmorTypes& order =
                 damageData.GetSortedArmorTypes(attackType);

@@ -427,10 +427,10 @@ TEST_F(AttackerTest, AWellSearchDrawsOnceForATargetItMayPassOver)
 }
 
 // A well search finds the ships in weapon range among the well's places without measuring the far
-// ones, and with none in range goes out band by band only as far as its choice needs: it answers as
-// a walk over the whole list does, output list and all, whatever the ships stand just inside or
-// just beyond the beam or a band's edge, in another sector, or move between two searches of one
-// tick, and whether the well holds few ships or enough for the places' grid.
+// ones: it answers as a walk over the whole list does, output list and all, whatever the ships stand
+// just inside or just beyond the beam or a band's edge, in another sector, or move between two
+// searches of one tick, with none in range, and whether the well holds few ships or enough for the
+// places' grid.
 TEST_F(AttackerTest, AWellSearchAnswersAsTheWalkOverTheWholeListDoes)
 {
     struct Target
