@@ -25,6 +25,8 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -128,6 +130,15 @@ public:
         GetGalaxy().FlushCreatedEntities();
         int32_t checkSum = 0;
         Bench::TickMeter meter;
+        // With CALVORIN_BENCH_CHECKSUMS naming a file, every tick's full galaxy checksum goes there,
+        // one a line, outside the measured ticks: two builds that must compute the same game compare
+        // the files whole, not two figures.
+        const char* const pCheckSumPath = std::getenv("CALVORIN_BENCH_CHECKSUMS");
+        std::ofstream checkSums;
+        if (pCheckSumPath != nullptr && pCheckSumPath[0] != '\0')
+        {
+            checkSums.open(pCheckSumPath, std::ios::binary | std::ios::trunc);
+        }
         for (auto _ : state)
         {
             for (int tick = 0; tick < tickCount; ++tick)
@@ -145,6 +156,10 @@ public:
                 if (tick + 1 == CHECKSUM_TICK)
                 {
                     checkSum = GetGalaxy().GetCheckSum(true);
+                }
+                if (checkSums.is_open())
+                {
+                    checkSums << tick + 1 << ' ' << GetGalaxy().GetCheckSum(true) << '\n';
                 }
             }
             state.SetIterationTime(meter.GetSeconds());

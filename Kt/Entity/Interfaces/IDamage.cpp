@@ -146,7 +146,8 @@ ArmorType::Enum IDamage::GetEntityArmorType(const Entity* pEntity)
     {
         return ArmorType::Invalid;
     }
-    if (const IDamage* pDamage = pEntity->GetIDamagePtr())
+    // Through the noted part: target choice asks the armour of every candidate in weapon range.
+    if (const IDamage* pDamage = pEntity->GetNotedIDamagePtr())
     {
         return pDamage->m_Definition.armorType;
     }

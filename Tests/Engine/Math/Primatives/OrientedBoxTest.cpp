@@ -1,6 +1,10 @@
 #include "Engine/Math/Primatives/OrientedBox.h"
+#include "Engine/Math/Math.h"
+#include "Engine/Math/Matrix33.h"
 #include "Engine/Math/RandomStream.h"
+#include "Engine/Math/Vector3.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 
 namespace Yarv
@@ -84,6 +88,105 @@ TEST(OrientedBoxTest, CoincidentCentresPushAlongForwardChosenByTheStream)
         EXPECT_EQ(depth, 3.0f); // the larger x half-extent
     }
     EXPECT_EQ(stream.GetUnitFloat(), reference.GetUnitFloat()); // one draw per test
+}
+
+// The box test answers, to the bit, what the separating-axis test of each of its fifteen axes
+// answers in turn (b's rows, a's rows, then the usable crossings of b's rows with a's), whatever the
+// boxes' rows: turned, skewed, not of unit length, the boxes apart, touching or overlapping. The
+// simulation's checksums rest on these bits.
+TEST(OrientedBoxTest, IntersectsAnswersAsEachAxisTestedInTurnToTheBit)
+{
+    const auto byAxes = [](const OrientedBox& a, const OrientedBox& b, Vector3& push, float& depth)
+    {
+        Vector3 difference = a.m_Center - b.m_Center;
+        Vector3 axes[15];
+        int axisCount = 0;
+        for (int i = 0; i < 3; ++i)
+        {
+            axes[axisCount++] = b.m_Orientation.GetRow(i);
+        }
+        for (int i = 0; i < 3; ++i)
+        {
+            axes[axisCount++] = a.m_Orientation.GetRow(i);
+        }
+        for (int i = 0; i < 3; ++i)
+        {
+            for (int j = 0; j < 3; ++j)
+            {
+                const Vector3 axis = Vector3::GetCross(b.m_Orientation.GetRow(i), a.m_Orientation.GetRow(j));
+                if (Math::IsNear(axis.GetLengthSquared(), 1.0f, 0.1f))
+                {
+                    axes[axisCount++] = axis;
+                }
+            }
+        }
+        float smallest = 3.40282347e38f;
+        for (int i = 0; i < axisCount; ++i)
+        {
+            float overlap = 0.0f;
+            if (OrientedBox::IsSeparatedOnAxis(difference, a, axes[i], b, &overlap))
+            {
+                return false;
+            }
+            smallest = overlap < smallest ? overlap : smallest;
+        }
+        push = difference.Normalize() * smallest;
+        depth = smallest;
+        return true;
+    };
+    // A fixed sequence of boxes from a small generator of our own: rows turned by every angle, some
+    // skewed and scaled, centres from overlapping to well apart.
+    uint32_t state = 12345u;
+    const auto next = [&state](float low, float high)
+    {
+        state = state * 1664525u + 1013904223u;
+        return low + (high - low) * static_cast<float>(state >> 8) / 16777216.0f;
+    };
+    const auto makeBox = [&](float spread)
+    {
+        Matrix33 orientation;
+        orientation.SetRotationZ(next(0.0f, 6.3f));
+        orientation *= Matrix33::CreateRotationAboutAxis(Vector3(1.0f, 0.0f, 0.0f), next(0.0f, 6.3f));
+        // One box in four has rows that are neither unit nor square to one another.
+        if (next(0.0f, 1.0f) < 0.25f)
+        {
+            orientation.SetRow(0, orientation.GetCross() * next(0.8f, 1.2f) + orientation.GetUp() * next(-0.2f, 0.2f));
+        }
+        return OrientedBox(Vector3(next(-spread, spread), next(-spread, spread), next(-spread, spread)),
+                           Vector3(next(0.5f, 40.0f), next(0.5f, 20.0f), next(0.5f, 90.0f)), orientation);
+    };
+    RandomStream stream;
+    int hits = 0;
+    int misses = 0;
+    for (int i = 0; i < 4000; ++i)
+    {
+        const float spread = i % 4 == 0 ? 20.0f : 120.0f;
+        const OrientedBox a = makeBox(spread);
+        const OrientedBox b = makeBox(spread);
+        if ((a.m_Center - b.m_Center).GetLength() <= 1.0f)
+        {
+            continue;
+        }
+        Vector3 push;
+        float depth = -1.0f;
+        Vector3 expectedPush;
+        float expectedDepth = -1.0f;
+        const bool isHit = OrientedBox::Intersects(a, b, stream, &push, &depth);
+        ASSERT_EQ(isHit, byAxes(a, b, expectedPush, expectedDepth)) << "case " << i;
+        if (isHit)
+        {
+            ++hits;
+            EXPECT_EQ(depth, expectedDepth) << "case " << i;
+            EXPECT_EQ(push, expectedPush) << "case " << i;
+        }
+        else
+        {
+            ++misses;
+        }
+    }
+    // Both answers were asked many times over.
+    EXPECT_GT(hits, 500);
+    EXPECT_GT(misses, 500);
 }
 
 } // namespace Yarv

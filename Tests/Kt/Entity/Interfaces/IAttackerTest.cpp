@@ -1,4 +1,6 @@
 #include "Kt/Entity/Interfaces/IAttacker.h"
+#include "Engine/Math/Math.h"
+#include "Engine/Math/MathConst.h"
 #include "Engine/Math/RandomStream.h"
 #include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IChild.h"
@@ -426,7 +428,9 @@ TEST_F(AttackerTest, AWellSearchDrawsOnceForATargetItMayPassOver)
 
 // A well search finds the ships in weapon range among the well's places without measuring the far
 // ones: it answers as a walk over the whole list does, output list and all, whatever the ships stand
-// just inside or just beyond the beam, in another sector, or move between two searches of one tick.
+// just inside or just beyond the beam or a band's edge, in another sector, or move between two
+// searches of one tick, with none in range, and whether the well holds few ships or enough for the
+// places' grid.
 TEST_F(AttackerTest, AWellSearchAnswersAsTheWalkOverTheWholeListDoes)
 {
     struct Target
@@ -439,7 +443,22 @@ TEST_F(AttackerTest, AWellSearchAnswersAsTheWalkOverTheWholeListDoes)
     {
         const char* name;
         std::vector<Target> targets;
-    } const cases[] = {
+    };
+    // Unarmed ships every 150 along rings from 8000 to 38000 (over a thousand of them, so that the
+    // places file them in their grid), an armed one far out beyond them.
+    Case crowd{"a crowd beyond the beam, the armed one farthest", {}};
+    for (float radius = 8000.0f; radius < 38000.0f; radius += 2500.0f)
+    {
+        const int count = static_cast<int>(MathConst::TwoPi() * radius / 1500.0f);
+        for (int i = 0; i < count; ++i)
+        {
+            const float angle = MathConst::TwoPi() * static_cast<float>(i) / static_cast<float>(count);
+            crowd.targets.push_back({i % 2 == 0 ? L"Heavy" : L"Pirate", 0,
+                                     Vector3(radius * Math::Cos(angle), 0.0f, radius * Math::Sin(angle))});
+        }
+    }
+    crowd.targets.push_back({L"ArmedHeavy", 0, Ahead(-60000.0f)});
+    const Case cases[] = {
         {"at the beam's end, either side",
          {{L"Heavy", 0, Ahead(6999.5f)},
           {L"Pirate", 0, Ahead(7000.0f)},
@@ -458,6 +477,23 @@ TEST_F(AttackerTest, AWellSearchAnswersAsTheWalkOverTheWholeListDoes)
           {L"Heavy", 0, Vector3(-6000.0f, 0.0f, 3000.0f)},
           {L"Pirate", 0, Vector3(0.0f, 0.0f, -9000.0f)},
           {L"ArmedHeavy", 0, Vector3(12000.0f, 0.0f, 0.0f)}}},
+        {"none in range, the armed one two bands out",
+         {{L"Heavy", 0, Ahead(9000.0f)},
+          {L"Pirate", 0, Vector3(0.0f, 0.0f, -9500.0f)},
+          {L"ArmedHeavy", 0, Vector3(25000.0f, 0.0f, 0.0f)},
+          {L"ArmedHeavy", 0, Vector3(0.0f, 0.0f, 15000.0f)},
+          {L"Pirate", 0, Vector3(-15000.0f, 0.0f, 0.0f)}}},
+        {"none in range, at a band's edge either side",
+         {{L"Heavy", 0, Ahead(9999.0f)},
+          {L"Pirate", 0, Ahead(-10000.0f)},
+          {L"Pirate", 0, Vector3(10001.0f, 0.0f, 0.0f)},
+          {L"Heavy", 0, Vector3(0.0f, 10000.5f, 0.0f)},
+          {L"Heavy", 0, Vector3(-20000.0f, 0.0f, 0.0f)}}},
+        {"none in range, unarmed only, the nearest band farthest out",
+         {{L"Heavy", 0, Ahead(45000.0f)},
+          {L"Pirate", 0, Ahead(-52000.0f)},
+          {L"Heavy", 1, Vector3(-90000.0f, 0.0f, 0.0f)}}},
+        crowd,
     };
     const auto toVector = [](const EntityList& list)
     {
