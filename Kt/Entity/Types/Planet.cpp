@@ -15,6 +15,8 @@
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/SensorSystem.h"
+#include "Kt/Render/CameraController.h"
+#include "Kt/Render/CameraSystem.h"
 #include "Kt/Research/ResearchModifierTypes.h"
 
 namespace Yarv
@@ -230,6 +232,14 @@ float Planet::GetClosestZoomDistance(bool isFrontEndShown) const
 {
     const float multiplier = isFrontEndShown ? 1.4f : IPlanet::GetDefinition().minZoomDistanceMult;
     return multiplier * GetSpatialRadius();
+}
+
+float Planet::GetMinZoomDistance() const
+{
+    // The main camera flies only while the front end shows its planet behind the menus.
+    const bool isFrontEndShown =
+        g_CameraSystem.IsStartedUp() && g_CameraSystem.GetMainCameraController().IsFlightEnabled();
+    return GetClosestZoomDistance(isFrontEndShown);
 }
 
 int Planet::GetPlayerIndex(int viewerPlayerIndex) const
