@@ -78,11 +78,11 @@ TEST_F(CameraZoomDistanceTest, APlanetBehindTheFrontEndIsFramedAtOnePointFourRad
     EXPECT_FLOAT_EQ(Controller().GetMinimumDistanceToTarget(m_pWell), 1.5f * Radius(m_pWell));
 }
 
-// A new game looks at the home planet from 25 times the distance its interface gives.
-TEST_F(CameraZoomDistanceTest, FocusingOnAnEntityLooksFromTwentyFiveZoomDistances)
+// A new game looks at the home planet from 25 of its radii.
+TEST_F(CameraZoomDistanceTest, FocusingOnAnEntityLooksFromTwentyFiveRadii)
 {
     Controller().FocusOnEntity(m_pWell);
-    EXPECT_FLOAT_EQ(Controller().GetDistanceToTarget(), 25.0f * 1.5f * Radius(m_pWell));
+    EXPECT_FLOAT_EQ(Controller().GetDistanceToTarget(), 25.0f * Radius(m_pWell));
 }
 
 } // namespace
