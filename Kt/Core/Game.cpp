@@ -46,6 +46,7 @@
 #include "Kt/Debug/GameDebugMenu.h"
 #include "Kt/Debug/GameplayConstantsChangedCallback.h"
 #include "Kt/Debug/HUDColorsChangedCallback.h"
+#include "Kt/Debug/RenderDataChangedCallbacks.h"
 #include "Kt/Debug/StringsChangedCallback.h"
 #include "Kt/Debug/WindowDefChangedCallback.h"
 #include "Kt/Entity/Entity.h"
@@ -79,6 +80,7 @@
 #include "Kt/Render/MoveToRenderer.h"
 #include "Kt/Render/Particle/ParticleSimulationDefinition.h"
 #include "Kt/Render/Particle/ParticleSimulationSystem.h"
+#include "Kt/Render/PipCloudBrushInfo.h"
 #include "Kt/Render/PlanetElevators.h"
 #include "Kt/Render/PostProcess.h"
 #include "Kt/Render/SkyboxRenderer.h"
@@ -406,6 +408,18 @@ void Game::RegisterWatchedFiles()
         watchedFiles.AddWatchedFile<HUDColorsChangedCallback>(colorsFilePath);
     }
     g_ParticleSimulationDefinitionSystem.AddWatchedFiles(watchedFiles);
+    // The drawing's own data, read only by a game that draws.
+    DataFileSystem::Path renderDataPath;
+    if (g_Core.IsDrawing() && g_Core.GetDataFileSystem().FindFile(renderDataPath, PlanetElevatorsData::DATA_FOLDER,
+                                                                  PlanetElevatorsData::DATA_FILE_NAME, false))
+    {
+        watchedFiles.AddWatchedFile<PlanetElevatorsChangedCallback>(renderDataPath);
+    }
+    if (g_Core.IsDrawing() && g_Core.GetDataFileSystem().FindFile(renderDataPath, WindowDefs::DATA_FOLDER,
+                                                                  PipCloudBrushSet::FILE_NAME, false))
+    {
+        watchedFiles.AddWatchedFile<PipCloudBrushChangedCallback>(renderDataPath);
+    }
     watchedFiles.EndAddingWatchedFiles();
 }
 

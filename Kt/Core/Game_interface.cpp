@@ -131,6 +131,7 @@ void Game::RenderInterface()
     g_WindowPainter.EndRender();
     m_pDebugMenu->RenderWindowOverlays(g_MainWindow, cursor);
     m_pDebugMenu->RenderSoundOverlays();
+    m_pDebugMenu->RenderEffectOverlays();
     m_pDebugMenu->Render();
 }
 

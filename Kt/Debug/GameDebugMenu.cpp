@@ -20,6 +20,9 @@
 #include "Kt/Player/PlayerEconomyTypes.h"
 #include "Kt/Player/PlayerStats.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Kt/Render/Effect/EffectSystem.h"
+#include "Kt/Render/Particle/ParticleSimulationDefinition.h"
+#include "Kt/Render/Particle/ParticleSimulationSystem.h"
 #include "Kt/Sound/MusicSystem.h"
 
 #include <functional>
@@ -337,6 +340,11 @@ GameDebugMenu::GameDebugMenu()
     {
         m_Windows.AddItem(pItem);
     }
+    // Placeholder: the other switches of "Overlays" (frame rate, profiler, memory, entity counts,
+    // times, network, commands, bloom steps, shaders) join ahead of and after these with the
+    // developer tools.
+    m_Overlays.AddItem(&m_ShowEffectStats);
+    m_Overlays.AddItem(&m_ShowParticleStats);
     m_EntityInfo.AddItem(&m_ShowEntityShield);
     m_Rendering.AddItem(&m_ShowElevatorConnections);
     m_Camera.AddItem(&m_MinDistanceDisabled);
@@ -406,6 +414,24 @@ void GameDebugMenu::RenderSoundOverlays() const
     {
         g_MusicSystem.DrawDebugInfo(m_ShowValidMusicTracks.GetValue());
     }
+}
+
+void GameDebugMenu::RenderEffectOverlays() const
+{
+    if (m_ShowEffectStats.GetValue())
+    {
+        g_EffectSystem.RenderStatistics();
+    }
+    if (!g_ParticleSimulationSystem.IsSetUp())
+    {
+        return;
+    }
+    ParticleStats& stats = g_ParticleSimulationSystem.GetStats();
+    if (m_ShowParticleStats.GetValue())
+    {
+        stats.Report(g_ParticleSimulationSystem, g_ParticleSimulationDefinitionSystem);
+    }
+    stats.NextFrame();
 }
 
 } // namespace Yarv

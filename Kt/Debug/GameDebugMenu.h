@@ -200,6 +200,10 @@ public:
     BoolDebugMenuItem m_ForceEscapeMenuNetworkStatusAction{L"Force Escape Menu Network Status Action"};
     BoolDebugMenuItem m_ForceShowLoadScreen{L"Force Show Load Screen"};
 
+    // "Overlays" page: the effect pools' counts and the particle system's page.
+    BoolDebugMenuItem m_ShowEffectStats{L"Show Effect Stats"};
+    BoolDebugMenuItem m_ShowParticleStats{L"Show Particle Stats"};
+
     // "Entity Info" page: a selected entity's shield bubble is drawn whether or not a buff shows it.
     BoolDebugMenuItem m_ShowEntityShield{L"Show Entity Shield"};
     // "Rendering" page: white lines along the links of the planets' elevators.
@@ -262,6 +266,9 @@ public:
     // the music system's read-out while "Show Music" is on (with the tracks a pick would choose
     // among while "Show valid music tracks" is on too), and a turn of the stress test while it runs.
     void RenderSoundOverlays() const;
+    // In a drawn frame: the effect pools while "Show Effect Stats" is on, the particle page while
+    // "Show Particle Stats" is on, then the particle statistics move on to the next frame.
+    void RenderEffectOverlays() const;
 
 private:
     DebugMenuPage m_Root{*this, L"Root"};

@@ -19,6 +19,7 @@
 #include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISquad.h"
+#include "Kt/Entity/Interfaces/IUserInterface.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Render/CameraSystem.h"
@@ -475,8 +476,10 @@ void CameraController::FocusOnEntity(Entity* pEntity)
     // Placeholder: the player's first module builder, else the first of its kept list, is looked at
     // instead, and the user interface is asked to zoom to it, with the user interface.
     m_TargetBasis.position = GetRenderPosition(pEntity);
+    // Placeholder: 25 x the entity's own zoom distance (its user interface's) frames it here once the
+    // reference pictures and scripted scenarios that start from a new game's first view are drawn
+    // anew from there; until then it is framed from 25 of its radii.
     const ISpatial* const pSpatial = pEntity->GetISpatialPtr();
-    // Placeholder: the entity's user-interface zoom distance replaces its radius here.
     const float size = pSpatial != nullptr ? pSpatial->GetSpatialRadius() : DEFAULT_MINIMUM_DISTANCE;
     m_DistanceToTarget = Math::Max(CAMERA_FOCUS_ZOOM_DISTANCE_FACTOR * size, GetMinimumDistanceToTarget(pEntity));
     m_ZoomSpeed = 0.0f;
@@ -520,11 +523,15 @@ float CameraController::GetMinimumDistanceToTarget(const Entity* pEntity)
 {
     const bool isDisabled = IsMinimumDistanceDisabled();
     float distance = isDisabled ? DISABLED_MINIMUM_DISTANCE : DEFAULT_MINIMUM_DISTANCE;
-    // Placeholder: the entity's user interface gives its own minimum zoom distance here (raised to
-    // its radius), once it reports one.
-    if (!isDisabled && pEntity != nullptr && pEntity->GetISpatialPtr() != nullptr)
+    const IUserInterface* const pUserInterface = pEntity != nullptr ? pEntity->GetIUserInterfacePtr() : nullptr;
+    if (!isDisabled && pUserInterface != nullptr)
     {
-        distance = Math::Max(distance, pEntity->GetISpatialPtr()->GetSpatialRadius());
+        // Never inside the entity, whatever its definition asks.
+        distance = pUserInterface->GetMinZoomDistance();
+        if (pEntity->GetISpatialPtr() != nullptr)
+        {
+            distance = Math::Max(distance, pEntity->GetISpatialPtr()->GetSpatialRadius());
+        }
     }
     m_MinimumDistanceToTarget = distance;
     return distance;

@@ -147,6 +147,17 @@ void CameraSystem::StartCameras(const Galaxy& galaxy)
     m_ActiveCameras[m_ActiveCount++] = CameraID::MainView;
 }
 
+void CameraSystem::ReloadPipCloudBrushes()
+{
+    for (CameraInfo* pInfo : m_pCameras)
+    {
+        if (pInfo != nullptr)
+        {
+            pInfo->icons.LoadPipCloudBrushes();
+        }
+    }
+}
+
 void CameraSystem::ShutDown()
 {
     GetMainCameraController().ClearGalaxy();

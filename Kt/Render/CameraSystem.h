@@ -91,6 +91,8 @@ public:
     void RenderEarlyIcons(CameraID cameraID);
     void RenderLateIcons(CameraID cameraID);
     MainViewIconSystem& GetIconSystem(CameraID cameraID);
+    // Reads the pip clouds' rings again for every camera that draws (the hot reload of the file).
+    void ReloadPipCloudBrushes();
     // In the HUD pass: the bars, names and overlay icons of what the camera shows.
     void RenderOverlays(CameraID cameraID);
     const MainViewOverlaySystemDef& GetOverlayDef() const { return m_OverlayDef; }

@@ -103,6 +103,10 @@ public:
     FileTexture* GetCloudLayerTexture(const Entity& planet);
     int GetCloudLayerTextureCount() const { return m_CloudLayerTextures.GetCount(); }
 
+    // The light position relative to the camera and the colours of the camera's sky, as the entity
+    // is lit; mesh particles drawn with the ship effect are lit by it too.
+    void SetLighting(PipelineEffect& effect, const Entity& entity) const;
+
 private:
     // What a list's pass sets for each entity beyond its matrices and light.
     enum class EntityPass
@@ -120,8 +124,6 @@ private:
                     float minShadowScale);
     // What lights the entity (the star of its system), or null: the light then stands at the origin.
     static Entity* GetLightSource(const Entity& entity);
-    // The light position relative to the camera and the colours of the camera's sky.
-    void SetLighting(PipelineEffect& effect, const Entity& entity) const;
     void SetEntityParameters(PipelineEffect& effect, const Entity& entity, EntityPass pass, float minShadowScale);
     // Lit as the entity, drawn at the basis.
     void SetWorldParameters(PipelineEffect& effect, const Entity& entity, const GalaxyBasis& basis) const;

@@ -255,16 +255,41 @@ void IBombPlanet::LaunchBombEffects()
             .GetNormalized();
     const float variance = m_pDefinition->bombEffectAngleVariance * (MathConst::Pi() / 180.0f);
     const float spacing = m_pDefinition->bombingFreqTime * 0.5f / static_cast<float>(m_pDefinition->bombEffectCount);
+    // Only a game that draws shows the volley; the presentation stream picks the first bomb point
+    // and the others follow in turn.
+    WeaponEffectPresenter* const pPresenter = WeaponEffectPresentation::GetPresenter();
+    const Mesh* const pMesh = GetBombPointsMesh();
+    const int pointCount = m_pMeshDefData != nullptr ? m_pMeshDefData->bombEffectPointIndices.Size() : 0;
+    WeaponFireInfo fire;
+    fire.pEffectsDef = &m_pDefinition->bombEffectsDef;
+    fire.pSource = GetOwner();
+    fire.pTarget = m_pTarget;
+    fire.travelTime = m_pDefinition->bombTransitTime;
+    fire.playMuzzleSounds = true;
+    const bool isShown =
+        pPresenter != nullptr && pMesh != nullptr && pointCount > 0 && pPresenter->IsBurstVisible(fire);
+    int point = isShown ? g_Core.GetNonDeterministicRandomStream().GetIndex(pointCount) : 0;
     for (int i = 0; i < m_pDefinition->bombEffectCount; ++i)
     {
         // The impact points come from the simulation's stream, so they are drawn on every machine,
         // with a window or without.
         const GalaxyPositionOffset impact = pPlanet->GetSurfaceImpactOffset(towardsBomber, variance, false);
-        static_cast<void>(impact);
-        static_cast<void>(spacing);
-        // Placeholder: effect i flies from its bomb point (the first drawn from the presentation
-        // stream, then in turn) to the impact point at distance / bombTransitTime after i x spacing,
-        // looking as bombEffectsDef says, with the effect system.
+        if (!isShown)
+        {
+            continue;
+        }
+        const Mesh::Point& meshPoint = pMesh->GetMeshPoint(m_pMeshDefData->bombEffectPointIndices[point]);
+        point = (point + 1) % pointCount;
+        fire.muzzleOffset = GalaxyPositionOffset(GALAXY_SPACE_RELATIVE, meshPoint.m_Position);
+        fire.muzzleOrientation = GalaxyOrientation(GALAXY_SPACE_RELATIVE, meshPoint.m_Orientation);
+        fire.startTime = static_cast<float>(i) * spacing;
+        WeaponHitPlacement placement(GetOwner(), m_pTarget, 1, true, pOwnerSpatial->GetSpatialPosition());
+        placement.hitOffset = impact;
+        WeaponEffects::ShotInfo shot;
+        shot.time = fire.startTime;
+        shot.showsHullHit = true;
+        shot.playsMuzzleSound = true;
+        pPresenter->SpawnShot(fire, shot, placement);
     }
 }
 

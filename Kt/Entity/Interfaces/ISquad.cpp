@@ -16,6 +16,7 @@
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISquadOwner.h"
 #include "Kt/Entity/Interfaces/IStats.h"
+#include "Kt/Entity/Interfaces/IUserInterface.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Entity/Support/CombatLinks.h"
 #include "Kt/Galaxy/Galaxy.h"
@@ -30,8 +31,6 @@ namespace
 {
 
 const wchar_t* const SQUAD_ROLE_NAMES[] = {L"Combat", L"Bomber", L"MineLayer"};
-// A fighter's zoom distance in its own radii, as the fighter definitions give it by default.
-constexpr float SQUAD_FIGHTER_ZOOM_RADII = 5.0f;
 
 } // namespace
 
@@ -191,7 +190,8 @@ float ISquad::GetSquadRadius() const
 float ISquad::GetMinZoomDistance() const
 {
     const Entity* const pLead = GetLeadFighter();
-    return pLead != nullptr ? ISpatial::GetEntityRadius(pLead) * SQUAD_FIGHTER_ZOOM_RADII : GetSquadRadius();
+    const IUserInterface* const pLeadInterface = pLead != nullptr ? pLead->GetIUserInterfacePtr() : nullptr;
+    return pLeadInterface != nullptr ? pLeadInterface->GetMinZoomDistance() : GetSquadRadius();
 }
 
 void ISquad::SetOwner(Entity* pCarrier)

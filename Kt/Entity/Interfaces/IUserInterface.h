@@ -26,6 +26,10 @@ class IUserInterface : public EntityInterface
 public:
     explicit IUserInterface(Entity* pOwner) : EntityInterface(pOwner) {}
 
+    // The closest the camera comes to the entity when it looks at it: each type gives its own,
+    // most as its radius times its definition's "minZoomDistanceMult".
+    virtual float GetMinZoomDistance() const = 0;
+
     // When the unit last got an order from its player, in real seconds; -1 before the first.
     double GetLastUserOrderTime() const { return m_LastUserOrderTime; }
     void SetLastUserOrderTime(double realTime) { m_LastUserOrderTime = realTime; }
@@ -76,6 +80,9 @@ private:
     bool m_IsBandBoxedMark = false;
     bool m_IsSeenSelected = false;
     bool m_IsSeenBandBoxed = false;
+
+protected:
+    ~IUserInterface() = default;
 };
 
 } // namespace Yarv

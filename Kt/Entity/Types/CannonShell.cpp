@@ -47,6 +47,12 @@ float CannonShell::GetSpatialRadius() const
     return CombatMesh::GetRadius(m_pMesh);
 }
 
+float CannonShell::GetMinZoomDistance() const
+{
+    return GetSpatialRadius() *
+           static_cast<const CannonShellDef*>(GetEntityDef())->userInterfaceDef.minZoomDistanceMult;
+}
+
 // The basis is saved as "basis", unlike the other entity types' "Basis".
 void CannonShell::Load(Archive& archive)
 {

@@ -87,6 +87,7 @@ public:
     ISpatialModification* GetISpatialModificationPtr() override { return this; }
     const IUserInterface* GetIUserInterfacePtr() const override { return this; }
     IUserInterface* GetIUserInterfacePtr() override { return this; }
+    float GetMinZoomDistance() const override;
 
     // IArchive
     void Load(Archive& archive) override;

@@ -131,6 +131,10 @@ public:
     IFighter* GetIFighterPtr() override { return this; }
     const IUserInterface* GetIUserInterfacePtr() const override { return this; }
     IUserInterface* GetIUserInterfacePtr() override { return this; }
+    float GetMinZoomDistance() const override
+    {
+        return GetSpatialRadius() * m_Def.userInterfaceDef.minZoomDistanceMult;
+    }
     const IWeaponOwner* GetIWeaponOwnerPtr() const override { return this; }
     IWeaponOwner* GetIWeaponOwnerPtr() override { return this; }
 

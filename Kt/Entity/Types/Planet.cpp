@@ -15,7 +15,13 @@
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/SensorSystem.h"
+#include "Kt/Render/CameraController.h"
+#include "Kt/Render/CameraSystem.h"
+#include "Kt/Render/Effect/EffectParticleSimulation.h"
+#include "Kt/Render/Particle/ParticleSimulationDefinition.h"
 #include "Kt/Research/ResearchModifierTypes.h"
+
+#include <cwchar>
 
 namespace Yarv
 {
@@ -52,6 +58,12 @@ Planet::Planet(const PlanetDef& def)
     m_MeshNameIndex = variantCount > 0 ? g_Core.GetDeterministicRandomStream().GetInt(0, variantCount - 1) : 0;
     ChangeMesh();
 }
+
+struct Planet::NullMeshEffect
+{
+    EffectParticleSimulation simulation;
+    ParticleSimulationDefinitionRef definition;
+};
 
 // The module register's base site reads this planet's frame, well, children, resources and upgrade
 // paths itself.
@@ -204,9 +216,27 @@ float Planet::GetPlanetRadius() const
     return pInfo != nullptr ? pInfo->nullMeshRadius : 0.0f;
 }
 
-void Planet::RenderWithoutMesh(int cameraID)
+void Planet::RenderWithoutMesh(int)
 {
-    // Placeholder: the look's nullMeshParticleEffect draws here, with the particle simulations.
+    const IPlanetDefinition::MeshInfo* const pInfo = GetMeshInfo();
+    if (pInfo == nullptr || pInfo->nullMeshParticleEffect.IsEmpty())
+    {
+        return;
+    }
+    // Kept alive while drawn: once the look has a mesh again, or the planet is out of sight, the
+    // effect runs out by itself.
+    if (m_pNullMeshEffect == nullptr ||
+        std::wcscmp(m_pNullMeshEffect->definition.GetName(), pInfo->nullMeshParticleEffect.GetText()) != 0)
+    {
+        if (m_pNullMeshEffect == nullptr)
+        {
+            m_pNullMeshEffect = std::make_unique<NullMeshEffect>();
+            m_pNullMeshEffect->simulation.Setup(GalaxyOrientation(), GalaxyPositionOffset(), this, 1, 0, 0, 0);
+        }
+        m_pNullMeshEffect->simulation.Stop();
+        m_pNullMeshEffect->definition.SetName(pInfo->nullMeshParticleEffect.GetText());
+    }
+    m_pNullMeshEffect->simulation.KeepAlive(m_pNullMeshEffect->definition, 0.0f);
 }
 
 float Planet::GetChildrenIconDistance() const
@@ -230,6 +260,14 @@ float Planet::GetClosestZoomDistance(bool isFrontEndShown) const
 {
     const float multiplier = isFrontEndShown ? 1.4f : IPlanet::GetDefinition().minZoomDistanceMult;
     return multiplier * GetSpatialRadius();
+}
+
+float Planet::GetMinZoomDistance() const
+{
+    // The main camera flies only while the front end shows its planet behind the menus.
+    const bool isFrontEndShown =
+        g_CameraSystem.IsStartedUp() && g_CameraSystem.GetMainCameraController().IsFlightEnabled();
+    return GetClosestZoomDistance(isFrontEndShown);
 }
 
 int Planet::GetPlayerIndex(int viewerPlayerIndex) const

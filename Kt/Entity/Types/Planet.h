@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "Kt/Entity/Entity.h"
@@ -151,6 +152,7 @@ public:
     ISpatialModification* GetISpatialModificationPtr() override { return this; }
     const IUserInterface* GetIUserInterfacePtr() const override { return this; }
     IUserInterface* GetIUserInterfacePtr() override { return this; }
+    float GetMinZoomDistance() const override;
 
     // IArchive
     void Load(Archive& archive) override;
@@ -231,6 +233,10 @@ private:
     int32_t m_MeshNameIndex = 0;
     bool m_IsRuinedMesh = false;
     EntitySound m_AmbienceSound;
+    // What a look without a mesh shows in its place; made when first drawn, never by a game that
+    // draws nothing.
+    struct NullMeshEffect;
+    std::unique_ptr<NullMeshEffect> m_pNullMeshEffect;
 };
 
 } // namespace Yarv

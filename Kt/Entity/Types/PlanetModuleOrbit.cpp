@@ -124,6 +124,13 @@ float PlanetModuleOrbit::GetSpatialRadius() const
     return CombatMesh::GetRadius(m_pMesh);
 }
 
+float PlanetModuleOrbit::GetMinZoomDistance() const
+{
+    // Module definitions keep no user-interface block yet: the multiplier of 1.25 that the other
+    // structures default to applies.
+    return MODULE_MIN_ZOOM_DISTANCE_MULT * GetSpatialRadius();
+}
+
 void PlanetModuleOrbit::OnBeforeMeshChange()
 {
     ChangingMesh::Detach(*this, m_FlairEffects);

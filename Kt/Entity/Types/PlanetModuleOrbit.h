@@ -170,6 +170,8 @@ public:
     IUnitSound* GetIUnitSoundPtr() override { return this; }
     const IUserInterface* GetIUserInterfacePtr() const override { return this; }
     IUserInterface* GetIUserInterfacePtr() override { return this; }
+    float GetMinZoomDistance() const override;
+    static constexpr float MODULE_MIN_ZOOM_DISTANCE_MULT = 1.25f;
     const IOrder* GetIOrderPtr() const override { return this; }
     IOrder* GetIOrderPtr() override { return this; }
 

@@ -87,6 +87,8 @@ public:
     ISpatialModification* GetISpatialModificationPtr() override { return this; }
     const IUserInterface* GetIUserInterfacePtr() const override { return this; }
     IUserInterface* GetIUserInterfacePtr() override { return this; }
+    // Asteroid definitions keep no user-interface block: the type's own multiplier of 1 applies.
+    float GetMinZoomDistance() const override { return GetSpatialRadius(); }
 
     // IArchive
     void Load(Archive& archive) override;

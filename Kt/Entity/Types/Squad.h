@@ -112,6 +112,7 @@ public:
     IUnitSound* GetIUnitSoundPtr() override { return this; }
     const IUserInterface* GetIUserInterfacePtr() const override { return this; }
     IUserInterface* GetIUserInterfacePtr() override { return this; }
+    float GetMinZoomDistance() const override { return ISquad::GetMinZoomDistance(); }
     const IOrder* GetIOrderPtr() const override { return this; }
     IOrder* GetIOrderPtr() override { return this; }
 

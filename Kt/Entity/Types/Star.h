@@ -128,11 +128,14 @@ public:
     IStar* GetIStarPtr() override { return this; }
     const IUserInterface* GetIUserInterfacePtr() const override { return this; }
     IUserInterface* GetIUserInterfacePtr() override { return this; }
+    float GetMinZoomDistance() const override { return STAR_MIN_ZOOM_DISTANCE_MULT * GetSpatialRadius(); }
 
     // IMesh, ISpatial: the room a star takes reaches half again beyond its mesh.
     const Mesh* GetMesh() const override { return m_pMesh; }
     float GetSpatialRadius() const override { return SPATIAL_RADIUS_SCALE * IMesh::GetMeshRadius(); }
     static constexpr float SPATIAL_RADIUS_SCALE = 1.5f;
+    // Star definitions keep no user-interface block: the camera stays the type's two radii away.
+    static constexpr float STAR_MIN_ZOOM_DISTANCE_MULT = 2.0f;
 
     // ISpatial, ISpatialModification
     const GalaxyBasis& GetSpatialBasis() const override { return m_Basis; }

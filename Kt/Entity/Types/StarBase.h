@@ -218,6 +218,10 @@ public:
     IUnitSound* GetIUnitSoundPtr() override { return this; }
     const IUserInterface* GetIUserInterfacePtr() const override { return this; }
     IUserInterface* GetIUserInterfacePtr() override { return this; }
+    float GetMinZoomDistance() const override
+    {
+        return GetSpatialRadius() * m_Def.userInterfaceDef.minZoomDistanceMult;
+    }
     const IOrder* GetIOrderPtr() const override { return this; }
     IOrder* GetIOrderPtr() override { return this; }
     const IWeaponOwner* GetIWeaponOwnerPtr() const override { return this; }

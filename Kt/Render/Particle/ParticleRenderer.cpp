@@ -7,6 +7,8 @@
 #include "Engine/Render/PipelineEffect/PipelineEffectSystem.h"
 #include "Engine/Render/Prim3D.h"
 #include "Engine/Render/Texture/Texture.h"
+#include "Kt/Render/CameraSystem.h"
+#include "Kt/Render/EntityMeshRenderer.h"
 #include "Kt/Render/GalaxyCamera.h"
 #include "Kt/Render/Particle/ParticleEmitter.h"
 #include "Kt/Render/Particle/ParticleSimulation.h"
@@ -125,6 +127,14 @@ void ParticleRenderer::RenderMeshParticles(const GalaxyCamera& camera) const
             continue;
         }
         pEffect->Begin();
+        // The ship effect lights its particles as the entity the simulation names.
+        const Entity* const pLightingEntity = emitter.m_PipelineEffectID == PipelineEffectID::KT_SHIP
+                                                  ? simulation.GetController().GetLightingEntity()
+                                                  : nullptr;
+        if (pLightingEntity != nullptr && g_CameraSystem.IsStartedUp())
+        {
+            g_CameraSystem.GetEntityMeshRenderer(CameraID::MainView).SetLighting(*pEffect, *pLightingEntity);
+        }
         for (const Particle* p = pList->pFirst; p != nullptr; p = p->pNext)
         {
             GalaxyPosition position = p->position;
@@ -154,8 +164,6 @@ void ParticleRenderer::RenderMeshParticles(const GalaxyCamera& camera) const
                     orientation.Orthonormalize();
                 }
             }
-            // Placeholder: particles drawn with the ship effect take their lighting from the controller's lighting
-            // entity once the entity mesh renderer offers it to others.
             const Matrix44 world = Matrix44::FromMatrix33AndPosition(
                 orientation, GalaxyPosition::Difference(camera.GetPosition(), position));
             pEffect->SetMatrix(PipelineEffectParam::g_World, world);

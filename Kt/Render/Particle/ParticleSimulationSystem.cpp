@@ -58,6 +58,111 @@ uint32_t ParticleStats::GetValue(int index) const
     return sum / (HISTORY - 1);
 }
 
+namespace
+{
+
+struct ReportRow
+{
+    const ParticleSimulationDefinition* pDefinition = nullptr;
+    int instances = 0;
+    int particleCount = 0;
+    float updateTime = 0.0f;
+    float weight = 0.0f;
+};
+
+constexpr int REPORT_ROWS = 10;
+
+void AddReportTable(DebugTextRender::StringInfoVector& list, const std::vector<ReportRow>& rows, const wchar_t* empty,
+                    const wchar_t* title, const wchar_t* countTitle, const wchar_t* timeTitle,
+                    const wchar_t* instancesTitle)
+{
+    const Color yellow(NAMED_COLOR_YELLOW);
+    const Color white(NAMED_COLOR_WHITE);
+    const Color clear(0.0f, 0.0f, 0.0f, 0.0f);
+    if (rows.empty())
+    {
+        DebugTextRender::AddString(list, yellow, clear, L"%s", empty);
+        return;
+    }
+    DebugTextRender::AddString(list, yellow, clear, L"%-40s %-20s %-20s %-15s", title, countTitle, timeTitle,
+                               instancesTitle);
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        if (static_cast<int>(i) == REPORT_ROWS)
+        {
+            DebugTextRender::AddString(list, white, clear, L"...");
+            break;
+        }
+        const ReportRow& row = rows[i];
+        DebugTextRender::AddString(list, white, clear, L"%-40s %-20d %-20.2f %-15d", row.pDefinition->GetName(),
+                                   row.particleCount, row.updateTime * 1000.0f, row.instances);
+    }
+}
+
+} // namespace
+
+void ParticleStats::BuildReport(DebugTextRender::StringInfoVector& list, const ParticleSimulationSystem& system,
+                                const ParticleSimulationDefinitionSystem& definitions) const
+{
+    const Color white(NAMED_COLOR_WHITE);
+    const Color clear(0.0f, 0.0f, 0.0f, 0.0f);
+    DebugTextRender::AddString(list, white, clear, L"");
+    for (int i = 0; i < Count; ++i)
+    {
+        DebugTextRender::AddString(list, white, clear, L"%-30s:%d", GetName(i), static_cast<int>(GetValue(i)));
+    }
+
+    // One row per definition with running simulations, in the order they were first met, then by
+    // their particles (a stable sort keeps ties in that order).
+    std::vector<ReportRow> active;
+    for (int i = 0; i < system.GetNumActiveSimulations(); ++i)
+    {
+        const ParticleSimulation& simulation = *system.GetActiveSimulationAt(i);
+        const ParticleSimulationDefinition* const pDefinition = &simulation.GetDefinition();
+        auto found = std::find_if(active.begin(), active.end(),
+                                  [pDefinition](const ReportRow& row) { return row.pDefinition == pDefinition; });
+        if (found == active.end())
+        {
+            active.push_back(ReportRow{pDefinition});
+            found = active.end() - 1;
+        }
+        ++found->instances;
+        found->particleCount += simulation.GetParticleCount();
+        found->updateTime += simulation.GetLastUpdateTime();
+    }
+    std::stable_sort(active.begin(), active.end(),
+                     [](const ReportRow& a, const ReportRow& b) { return a.particleCount > b.particleCount; });
+    DebugTextRender::AddString(list, white, clear, L"");
+    AddReportTable(list, active, L"No active particle simulations...", L"(Active Simulations)", L"TotalParticleCount",
+                   L"TotalUpdateTime(ms)", L"Instances");
+
+    std::vector<ReportRow> worst;
+    for (int i = 0; i < definitions.GetNumDefinitions(); ++i)
+    {
+        const ParticleSimulationDefinition* const pDefinition = definitions.GetDefinitionAt(i);
+        if (pDefinition->maxInstances > 0)
+        {
+            worst.push_back(ReportRow{pDefinition, pDefinition->maxInstances, pDefinition->maxParticleCount,
+                                      pDefinition->maxUpdateTime,
+                                      static_cast<float>(pDefinition->maxInstances) * pDefinition->maxUpdateTime});
+        }
+    }
+    std::stable_sort(worst.begin(), worst.end(),
+                     [](const ReportRow& a, const ReportRow& b) { return a.weight > b.weight; });
+    DebugTextRender::AddString(list, white, clear, L"");
+    AddReportTable(list, worst, L"No particle simulations created...", L"(Worst Simulations)", L"MaxParticleCount",
+                   L"MaxUpdateTime(ms)", L"MaxInstances");
+    DebugTextRender::AddString(list, white, clear, L"");
+}
+
+void ParticleStats::Report(const ParticleSimulationSystem& system,
+                           const ParticleSimulationDefinitionSystem& definitions) const
+{
+    DebugTextRender::StringInfoVector list;
+    BuildReport(list, system, definitions);
+    DebugTextRender::RenderColumns(5, 10, list, DebugTextRender::ALIGN_TOP_LEFT, true, L' ');
+}
+
 ParticleSimulationSystem::ParticleSimulationSystem()
     : m_ParticlePool(sizeof(Particle)), m_SimulationPool(sizeof(ParticleSimulation))
 {

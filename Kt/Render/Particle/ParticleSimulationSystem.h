@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/DataStructures/Pool.h"
+#include "Engine/Debug/DebugTextRender.h"
 #include "Engine/Math/RandomStream.h"
 #include "Kt/Render/Particle/ParticleRenderer.h"
 #include "Kt/Render/Particle/ParticleSimulation.h"
@@ -13,6 +14,8 @@ namespace Yarv
 
 class GalaxyCamera;
 class ParticleSimulationDefinitionRef;
+class ParticleSimulationDefinitionSystem;
+class ParticleSimulationSystem;
 
 // The particle system's numbers over the last ten frames, for the developer overlay.
 class ParticleStats
@@ -39,6 +42,14 @@ public:
     void Add(int index, uint32_t value) { m_Values[m_Current][index] += value; }
     // The current frame's value, or for an averaged one the mean of the other nine frames.
     uint32_t GetValue(int index) const;
+
+    // The developer overlay's particle page: the six values, the definitions with running
+    // simulations (by their particles, largest first) and the definitions that cost the most so far
+    // (by their most instances times their longest update), ten rows each at most.
+    void BuildReport(DebugTextRender::StringInfoVector& list, const ParticleSimulationSystem& system,
+                     const ParticleSimulationDefinitionSystem& definitions) const;
+    // Builds the page and draws it at the top left of the screen.
+    void Report(const ParticleSimulationSystem& system, const ParticleSimulationDefinitionSystem& definitions) const;
 
 private:
     uint32_t m_Values[HISTORY][Count] = {};
