@@ -578,19 +578,16 @@ Entity* Mission_AttackPlanet::FindStagingWell(Entity* pWell) const
         return pWell;
     }
     const int playerIndex = GetPlayerOwnerIndex();
-    const auto walk = [this, playerIndex](const std::vector<Entity*>& route)
+    const auto walk = [this, playerIndex](const std::vector<Entity*>& route) -> Entity*
     {
-        Entity* pStaging = nullptr;
-        for (Entity* const pStep : route)
+        std::vector<int> wellClasses;
+        wellClasses.reserve(route.size());
+        for (const Entity* const pStep : route)
         {
-            const int wellClass = ClassifyWell(playerIndex, pStep, GetTarget());
-            if (wellClass == -1 || wellClass == 2)
-            {
-                break;
-            }
-            pStaging = pStep;
+            wellClasses.push_back(ClassifyWell(playerIndex, pStep, GetTarget()));
         }
-        return pStaging;
+        const int index = FindStagingIndex(wellClasses);
+        return index != -1 ? route[static_cast<size_t>(index)] : nullptr;
     };
     PathFinder& pathFinder = pGalaxy->GetPathFinder();
     std::vector<Entity*> route;
@@ -710,6 +707,41 @@ bool Mission_AttackPlanet::IsTargetUnderSiegeOfOwner() const
            (pView->GetAttackableEnemySiegeShips().Size() > 0 || pView->GetEnemyCapitalShips().Size() > 0);
 }
 
+int Mission_AttackPlanet::FindStagingIndex(const std::vector<int>& wellClasses)
+{
+    int staging = -1;
+    for (size_t i = 0; i < wellClasses.size(); ++i)
+    {
+        if (wellClasses[i] == -1 || wellClasses[i] == 2)
+        {
+            break;
+        }
+        staging = static_cast<int>(i);
+    }
+    return staging;
+}
+
+bool Mission_AttackPlanet::AreReinforcementsWorthWaitingFor(bool isFirstAttack, const ReinforcementOutlook& outlook)
+{
+    // Only the first attack of the list waits on the ship planner; it has no reason to wait when
+    // no ship can come.
+    if (!isFirstAttack)
+    {
+        return true;
+    }
+    if (outlook.availableSupply < outlook.highestFrigateSupply ||
+        (outlook.availableSupply < outlook.highestCapitalShipSupply && outlook.canAddCapitalShip))
+    {
+        return false;
+    }
+    if (!outlook.hasFrigateFactory)
+    {
+        return false;
+    }
+    return !(outlook.isNextShipAFrigate && !outlook.canPayNextShipNow &&
+             outlook.secondsUntilNextShipAffordable > ATTACK_REINFORCEMENT_WAIT_SECONDS);
+}
+
 bool Mission_AttackPlanet::AreReinforcementsWorthWaitingFor() const
 {
     const Entity* const pPlayerEntity = GetPlayerOwner();
@@ -721,41 +753,32 @@ bool Mission_AttackPlanet::AreReinforcementsWorthWaitingFor() const
     EntityList attackMissions;
     player.GetMissionManagement().GetMissionsOfType(MissionType::AttackPlanet, attackMissions);
     ASSERT_TEXT(attackMissions.Size() > 0, L"attackMissions.Size() > 0");
-    // Only the first attack of the list waits on the ship planner; it has no reason to wait when
-    // no ship can come.
-    if (attackMissions.Size() == 0 || *attackMissions.Begin() != static_cast<const Entity*>(this))
+    const bool isFirstAttack = attackMissions.Size() > 0 && *attackMissions.Begin() == static_cast<const Entity*>(this);
+    if (!isFirstAttack)
     {
-        return true;
+        return AreReinforcementsWorthWaitingFor(false, ReinforcementOutlook());
     }
     const BuildAI& buildAI = player.GetBuildAI();
-    const float supply = player.GetAvailableSupplySlots(false, UISimulationContext::Simulation);
-    if (supply < player.GetHighestFrigateSlotCost() ||
-        (supply < player.GetHighestCapitalShipSlotCost() && buildAI.CanAddCapitalShip()))
-    {
-        return false;
-    }
-    bool hasFactory = false;
+    ReinforcementOutlook outlook;
+    outlook.availableSupply = player.GetAvailableSupplySlots(false, UISimulationContext::Simulation);
+    outlook.highestFrigateSupply = player.GetHighestFrigateSlotCost();
+    outlook.highestCapitalShipSupply = player.GetHighestCapitalShipSlotCost();
+    outlook.canAddCapitalShip = buildAI.CanAddCapitalShip();
     const EntityList& modules = player.GetOwnedPlanetModules();
-    for (EntityList::ConstIterator it = modules.Begin(); it != modules.End() && !hasFactory; ++it)
+    for (EntityList::ConstIterator it = modules.Begin(); it != modules.End() && !outlook.hasFrigateFactory; ++it)
     {
-        hasFactory = IPlanetModule::GetEntityRoleType(*it) == PlanetModuleRoleType::FRIGATEFACTORY &&
-                     !IDamage::IsEntityDead(*it) && IBuildOverTime::IsEntityActive(*it);
-    }
-    if (!hasFactory)
-    {
-        return false;
+        outlook.hasFrigateFactory = IPlanetModule::GetEntityRoleType(*it) == PlanetModuleRoleType::FRIGATEFACTORY &&
+                                    !IDamage::IsEntityDead(*it) && IBuildOverTime::IsEntityActive(*it);
     }
     const Entity* const pNext = buildAI.GetShipsAI().GetNextShipToBuild();
-    if (pNext != nullptr && !BuildShipsAI::IsCapitalShipRef(*pNext))
+    outlook.isNextShipAFrigate = pNext != nullptr && !BuildShipsAI::IsCapitalShipRef(*pNext);
+    if (outlook.isNextShipAFrigate)
     {
         const Price price = BuildShipsAI::GetShipPrice(player, *pNext);
-        if (!player.CanMakePurchase(price, false, UISimulationContext::Simulation) &&
-            player.GetTimeUntilAffordable(price) > ATTACK_REINFORCEMENT_WAIT_SECONDS)
-        {
-            return false;
-        }
+        outlook.canPayNextShipNow = player.CanMakePurchase(price, false, UISimulationContext::Simulation);
+        outlook.secondsUntilNextShipAffordable = player.GetTimeUntilAffordable(price);
     }
-    return true;
+    return AreReinforcementsWorthWaitingFor(true, outlook);
 }
 
 bool Mission_AttackPlanet::IsAssemblyDone(const FleetInfo& assembled, int assembledCount, float factor)

@@ -111,6 +111,30 @@ public:
     // for null) the one nearest the target, else the planet's finished weapon defence nearest it;
     // null at a well that is not a planet or has neither.
     static Entity* FindStagingGuard(Entity* pWell, const EntityList* pOwnStarBases, const Entity* pTarget);
+    // Where a fleet on its way stages: given the classes of the wells of its route from where it
+    // stands towards the target (ClassifyWell), the index of the last well before the first of
+    // class none (-1) or dangerous (2); -1 when the first well is such a well.
+    static int FindStagingIndex(const std::vector<int>& wellClasses);
+    // What the first attack of the player's list weighs before it stops waiting for more ships.
+    struct ReinforcementOutlook
+    {
+        float availableSupply = 0.0f;
+        // The largest supply cost of the race's frigates and of its capital ships.
+        float highestFrigateSupply = 0.0f;
+        float highestCapitalShipSupply = 0.0f;
+        // The build planner may add a capital ship (BuildAI::CanAddCapitalShip).
+        bool canAddCapitalShip = false;
+        // A finished, living frigate factory of the player's.
+        bool hasFrigateFactory = false;
+        // The ship planner's next ship is a frigate, its price payable now or only after so long.
+        bool isNextShipAFrigate = false;
+        bool canPayNextShipNow = false;
+        float secondsUntilNextShipAffordable = 0.0f;
+    };
+    // Any attack but the first waits; the first waits unless no ship can come: no supply for the
+    // largest frigate (or for the largest capital ship while one may be added), no frigate factory,
+    // or a next frigate that cannot be paid for within 300 seconds.
+    static bool AreReinforcementsWorthWaitingFor(bool isFirstAttack, const ReinforcementOutlook& outlook);
     bool IsReadyToAttack() const;
     // The assembled ships suffice to go, by the strength of all of them and the allies at the target
     // against the enemy there, by the factor.

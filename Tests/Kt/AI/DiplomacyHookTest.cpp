@@ -11,8 +11,10 @@
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Support/AttackMissionType.h"
 #include "Kt/Entity/Support/OrderType.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
+#include "Kt/Entity/Types/Mission_AttackPlanet.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyGameOver.h"
 #include "Kt/Galaxy/GalaxySetup.h"
@@ -477,6 +479,40 @@ TEST_F(DiplomacyHookTest, TheLastPeaceTreatyWinsTheGameOnTheTickItIsSigned)
     {
         EXPECT_TRUE(Player(player).HasWon()) << "player " << player;
         EXPECT_EQ(Player(player).GetVictoryKind(), GalaxyGameOver::WIN_LAST_ALLIANCE) << "player " << player;
+    }
+}
+
+// An attack of more than ten ships that sets upon the local human's planet warns the human; ten
+// ships do not.
+TEST_F(DiplomacyHookTest, AnAttackOfMoreThanTenShipsOnTheHumansPlanetWarnsTheHuman)
+{
+    Entity* const pWarlordPlanet = CreateSeenPlanet(WARLORD);
+    Entity* const pTarget = CreateSeenPlanet(HUMAN);
+    Connect(pWarlordPlanet, pTarget);
+    Player(WARLORD).AddDetectedOrbitBody(*pTarget);
+    int ships = 0;
+    float now = 1000.0f;
+    for (const int fleet : {10, 11})
+    {
+        SCOPED_TRACE(fleet);
+        now += 200.0f;
+        SetTime(now);
+        for (; ships < fleet; ++ships)
+        {
+            CreateShip(L"Frigate_Halden_Light", WARLORD, pTarget,
+                       Vector3(4000.0f + 1000.0f * static_cast<float>(ships), 0.0f, 0.0f));
+        }
+        pTarget->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(WARLORD)->Refresh();
+        Entity* const pMission =
+            Player(WARLORD).GetMissionManagement().CreateAttackPlanetMission(AttackMissionType::AttackPlanet, pTarget);
+        ASSERT_NE(pMission, nullptr);
+        pMission->GetIMissionPtr()->Update(0.0f);
+        const Mission_AttackPlanet& attack = *static_cast<Mission_AttackPlanet*>(pMission);
+        EXPECT_EQ(attack.GetRoster().Size(), fleet);
+        EXPECT_EQ(attack.GetState(), AttackPlanetState::Attack);
+        EXPECT_EQ(Player(HUMAN).GetDiplomacyAI().GetTauntTime(TauntType::HostileFleetEnrouteForAttack) == now,
+                  fleet > Mission_AttackPlanet::LARGE_FLEET_WARNING_SIZE);
+        Player(WARLORD).GetMissionManagement().RemoveMission(pMission);
     }
 }
 
