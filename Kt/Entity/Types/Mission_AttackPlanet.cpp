@@ -27,6 +27,7 @@
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
+#include "Kt/Entity/Interfaces/IPing.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
@@ -67,6 +68,9 @@ constexpr float ATTACK_SAFE_RATIO = 0.1f;
 // The first attack stops waiting for a ship that cannot be paid for within this time.
 constexpr float ATTACK_REINFORCEMENT_WAIT_SECONDS = 300.0f;
 constexpr float ATTACK_CONTESTED_RATIO = 4.0f;
+// An incomplete defence or attack asks the local ally for help above these enemy strengths.
+constexpr float ATTACK_HELP_DEFEND_STRENGTH = 5000.0f;
+constexpr float ATTACK_HELP_ATTACK_STRENGTH = 10000.0f;
 
 const FleetInfo& GetEmptyFleetInfo()
 {
@@ -565,8 +569,53 @@ void Mission_AttackPlanet::AssignAttackFleet(bool accountStrength)
     {
         m_IsRosterComplete = true;
     }
-    // Placeholder: an incomplete defence or attack against a strong enemy asks the local player, an
-    // ally by peace treaty, for help with a taunt and a ping, with taunts.
+    if (!m_IsRosterComplete)
+    {
+        AskAllyForHelp(enemy.GetTotalStrength());
+    }
+}
+
+TauntType::Enum Mission_AttackPlanet::GetHelpRequestTaunt(int attackType, float enemyStrength)
+{
+    if (attackType == AttackMissionType::DefendPlanet && enemyStrength > ATTACK_HELP_DEFEND_STRENGTH)
+    {
+        return TauntType::AllyDefenseRequest;
+    }
+    if (attackType == AttackMissionType::AttackPlanet && enemyStrength > ATTACK_HELP_ATTACK_STRENGTH)
+    {
+        return TauntType::AllyAttackRequest;
+    }
+    return TauntType::Invalid;
+}
+
+bool Mission_AttackPlanet::AskAllyForHelp(float enemyStrength)
+{
+    const TauntType::Enum taunt = GetHelpRequestTaunt(GetAttackType(), enemyStrength);
+    Entity* const pPlayerEntity = GetPlayerOwner();
+    Entity* const pTarget = GetTarget();
+    if (taunt == TauntType::Invalid || pPlayerEntity == nullptr || pTarget == nullptr)
+    {
+        return false;
+    }
+    IPlayer& player = *pPlayerEntity->GetIPlayerPtr();
+    const PlayerSystem* const pPlayers = player.GetPlayerSystem();
+    const int activeIndex = pPlayers != nullptr ? pPlayers->GetActivePlayerIndex() : -1;
+    if (activeIndex == -1 || activeIndex == player.GetIndex() ||
+        !player.HasMutualAllianceType(activeIndex, AllianceType::PeaceTreaty) || !player.IsEntityDetected(*pTarget))
+    {
+        return false;
+    }
+    // The taunt and the mark are the local machine's alone, as every taunt is: neither enters the
+    // simulation.
+    if (!player.GetDiplomacyAI().SendTaunt(taunt, GameEventText::EntityName(pTarget)))
+    {
+        return false;
+    }
+    if (IPing* const pPing = pTarget->GetIPingPtr())
+    {
+        pPing->Ping(pPlayerEntity, false);
+    }
+    return true;
 }
 
 Entity* Mission_AttackPlanet::FindStagingWell(Entity* pWell) const
@@ -1415,7 +1464,7 @@ void Mission_AttackPlanet::UpdateMission(float dt)
     const IPlayer& player = *pPlayerEntity->GetIPlayerPtr();
     if (!GetSkipTargetValidity() && !PlayerAttackAI::IsAttackTargetValid(player, GetTarget(), GetAttackType()))
     {
-        Finish();
+        FinishAllyRequest();
         return;
     }
     const Galaxy* const pGalaxy = Entity::GetGalaxy();

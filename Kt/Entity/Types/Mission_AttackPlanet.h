@@ -6,6 +6,7 @@
 #include "Kt/Entity/Interfaces/IMission.h"
 #include "Kt/Entity/Interfaces/IMissionAttackPlanet.h"
 #include "Kt/Entity/Support/FleetInfo.h"
+#include "Kt/Player/PlayerConst.h"
 
 #include <cstdint>
 #include <vector>
@@ -135,6 +136,14 @@ public:
     // largest frigate (or for the largest capital ship while one may be added), no frigate factory,
     // or a next frigate that cannot be paid for within 300 seconds.
     static bool AreReinforcementsWorthWaitingFor(bool isFirstAttack, const ReinforcementOutlook& outlook);
+    // The taunt with which an incomplete roster asks the local ally for help: a defence against more
+    // than 5000 of enemy strength asks for defence, an attack against more than 10000 for an
+    // attack; Invalid for other kinds of attack and weaker enemies.
+    static TauntType::Enum GetHelpRequestTaunt(int attackType, float enemyStrength);
+    // Asks the local player for help, when it holds a peace treaty with the owner both ways and the
+    // owner sees the target: the taunt names the target, which is marked for the local player when
+    // the taunt was said. Local to this machine; true when the taunt was said.
+    bool AskAllyForHelp(float enemyStrength);
     bool IsReadyToAttack() const;
     // The assembled ships suffice to go, by the strength of all of them and the allies at the target
     // against the enemy there, by the factor.

@@ -8,6 +8,7 @@
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Support/AttackMissionType.h"
 #include "Kt/Entity/Types/Mission_AttackPlanet.h"
+#include "Kt/Player/PlayerConst.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Tests/Kt/Entity/Interfaces/GravityWellFixture.h"
 
@@ -421,6 +422,35 @@ TEST(AttackAssemblyRulesTest, OnlyTheFirstAttackStopsWaitingWhenNoShipCanCome)
         EXPECT_EQ(Mission_AttackPlanet::AreReinforcementsWorthWaitingFor(testCase.isFirst, testCase.outlook),
                   testCase.isWorthWaiting)
             << testCase.name;
+    }
+}
+
+// An incomplete roster asks the local ally for help with the defence above 5000 of enemy strength
+// and with the attack above 10000; the other kinds of attack, ally requests among them, never ask.
+TEST(AttackAssemblyRulesTest, AnOutmatchedDefenceOrAttackAsksForHelpAboveItsThreshold)
+{
+    const struct
+    {
+        int attackType;
+        float enemyStrength;
+        TauntType::Enum taunt;
+    } cases[] = {
+        {AttackMissionType::DefendPlanet, 5000.0f, TauntType::Invalid},
+        {AttackMissionType::DefendPlanet, 5001.0f, TauntType::AllyDefenseRequest},
+        {AttackMissionType::AttackPlanet, 5001.0f, TauntType::Invalid},
+        {AttackMissionType::AttackPlanet, 10000.0f, TauntType::Invalid},
+        {AttackMissionType::AttackPlanet, 10001.0f, TauntType::AllyAttackRequest},
+        {AttackMissionType::ClearOrbit, 50000.0f, TauntType::Invalid},
+        {AttackMissionType::ClearOrbitForColonize, 50000.0f, TauntType::Invalid},
+        {AttackMissionType::AllyRequestDefendPlanet, 50000.0f, TauntType::Invalid},
+        {AttackMissionType::AllyRequestAttackPlanet, 50000.0f, TauntType::Invalid},
+        {AttackMissionType::AttackQuest, 50000.0f, TauntType::Invalid},
+    };
+    for (const auto& testCase : cases)
+    {
+        EXPECT_EQ(Mission_AttackPlanet::GetHelpRequestTaunt(testCase.attackType, testCase.enemyStrength),
+                  testCase.taunt)
+            << AttackMissionType::ToString(testCase.attackType) << " " << testCase.enemyStrength;
     }
 }
 
