@@ -929,15 +929,11 @@ bool Mission_AttackPlanet::CanSiegeTakeOutPlanet(const std::vector<Entity*>& ext
         {
             const Entity* const pEnemy = *it;
             const IAttacker* const pAttacker = pEnemy->GetIAttackerPtr();
-            bool counts = pAttacker == nullptr || !IAttacker::CanEntityAttack(pEnemy);
-            if (!counts)
-            {
-                const IBuildOverTime* const pBuild = pEnemy->GetIBuildOverTimePtr();
-                const bool isFinished = pBuild == nullptr || pBuild->IsConstructionFinished();
-                counts = isFinished &&
-                         ISpatial::GetDistance(pEnemy, GetTarget()) <= pAttacker->GetAttackRange() + planetRadius;
-            }
-            if (counts)
+            const bool isArmed = pAttacker != nullptr && IAttacker::CanEntityAttack(pEnemy);
+            const IBuildOverTime* const pBuild = pEnemy->GetIBuildOverTimePtr();
+            const bool isUnderConstruction = pBuild != nullptr && !pBuild->IsConstructionFinished();
+            if (IsSiegeThreat(isArmed, isUnderConstruction, isArmed ? ISpatial::GetDistance(pEnemy, GetTarget()) : 0.0f,
+                              isArmed ? pAttacker->GetAttackRange() : 0.0f, planetRadius))
             {
                 AddShip(threat, pEnemy, GetPlayerOwner());
             }
@@ -945,6 +941,12 @@ bool Mission_AttackPlanet::CanSiegeTakeOutPlanet(const std::vector<Entity*>& ext
     }
     return CanBombersOutlastDefence(bombRate, health,
                                     FleetInfo::GetTimeToDestroy(threat, survivors.GetCombatHitPoints()));
+}
+
+bool Mission_AttackPlanet::IsSiegeThreat(bool isArmed, bool isUnderConstruction, float distance, float attackRange,
+                                         float planetRadius)
+{
+    return !isArmed || (!isUnderConstruction && distance <= attackRange + planetRadius);
 }
 
 bool Mission_AttackPlanet::IsStrongEnoughToComplete(float superiority, float timeToDestroyEnemy)

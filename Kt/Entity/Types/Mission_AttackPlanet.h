@@ -86,6 +86,11 @@ public:
     // destroys the survivors' hit points; false when the target is not hostile.
     bool CanSiegeTakeOutPlanet(const std::vector<Entity*>& extraBombers, const FleetInfo& survivors) const;
 
+    // Which enemies at the target the siege test counts as its threat: the unarmed ones (their hit
+    // points stand in the way), and the armed ones that are built and reach the planet, a sphere of
+    // their weapon range about them meeting it. An armed structure still being built is no threat.
+    static bool IsSiegeThreat(bool isArmed, bool isUnderConstruction, float distance, float attackRange,
+                              float planetRadius);
     // The rules of assembly, launch and siege by the figures the mission measures.
     // A roster is complete once it is more than 1.5 times as strong as the enemy at the target and
     // destroys the enemy's hit points within 300 seconds.

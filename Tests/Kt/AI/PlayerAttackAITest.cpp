@@ -326,6 +326,36 @@ TEST(AttackAssemblyRulesTest, TheSiegePassesWhenTheBombersOutlastTheDefence)
     }
 }
 
+// The siege test's threat at the target: what cannot shoot always counts (its hit points stand in
+// the way); an armed ship or structure counts when it is built and its weapon range of 5000 about
+// it meets the planet of radius 2000, that is up to 7000 away. A weapon defence still being built
+// does not count, however near.
+TEST(AttackAssemblyRulesTest, TheSiegeThreatIsWhatIsBuiltAndInRangeOrUnarmed)
+{
+    const struct
+    {
+        const char* name;
+        bool isArmed;
+        bool isUnderConstruction;
+        float distance;
+        bool isThreat;
+    } cases[] = {
+        {"an unarmed cargo ship far off", false, false, 90000.0f, true},
+        {"an unarmed structure being built", false, true, 90000.0f, true},
+        {"a built weapon defence at 7000", true, false, 7000.0f, true},
+        {"a built weapon defence at 7001", true, false, 7001.0f, false},
+        {"a weapon defence still being built at 3000", true, true, 3000.0f, false},
+        {"a frigate beside the planet", true, false, 0.0f, true},
+    };
+    for (const auto& testCase : cases)
+    {
+        EXPECT_EQ(Mission_AttackPlanet::IsSiegeThreat(testCase.isArmed, testCase.isUnderConstruction, testCase.distance,
+                                                      5000.0f, 2000.0f),
+                  testCase.isThreat)
+            << testCase.name;
+    }
+}
+
 // At the target the fleet is ready when it is strong enough, a siege can take the planet out or it
 // brings a star base; failing all three, only to fight for the owner's home or last planet under
 // siege.
