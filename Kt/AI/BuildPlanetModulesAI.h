@@ -68,6 +68,9 @@ public:
     // The owned planet the module type should go to, first without then with slot upgrades; null
     // when none qualifies.
     Entity* ChoosePlanetForModule(const Entity& moduleRef) const;
+    // Another frigate factory is wanted while the player has none, or while its owned planets
+    // divided by seven thirds (in single precision) exceed the factories it owns or builds.
+    static bool WantsFrigateFactory(int ownedPlanets, int frigateFactories);
     // The well's last detected forces of the player are more than the factor times as strong as the
     // enemy's there (an enemy never seen counts as weaker).
     static bool AreForcesStronger(const Entity& well, int playerIndex, float factor);

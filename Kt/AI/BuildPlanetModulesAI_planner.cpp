@@ -496,6 +496,12 @@ const Entity* BuildPlanetModulesAI::ChooseDefenseModule(bool isPriority) const
         BuildLists::SimulationStream().GetInt(0, static_cast<int>(candidates.size()) - 1))];
 }
 
+bool BuildPlanetModulesAI::WantsFrigateFactory(int ownedPlanets, int frigateFactories)
+{
+    return frigateFactories == 0 ||
+           static_cast<float>(ownedPlanets) / PLANETS_PER_FRIGATE_FACTORY > static_cast<float>(frigateFactories);
+}
+
 void BuildPlanetModulesAI::BuildList(bool isPriority)
 {
     BuildRefList& list = isPriority ? m_PriorityBuildList : m_ExtraBuildList;
@@ -515,10 +521,8 @@ void BuildPlanetModulesAI::BuildList(bool isPriority)
         {
             if (isPriority)
             {
-                const int factories = player.GetNumOwnedModulesOfRole(ModuleRole::FRIGATEFACTORY, false);
-                if (factories == 0 ||
-                    static_cast<float>(player.GetOwnedPlanets().Size()) / PLANETS_PER_FRIGATE_FACTORY >
-                        static_cast<float>(factories))
+                if (WantsFrigateFactory(player.GetOwnedPlanets().Size(),
+                                        player.GetNumOwnedModulesOfRole(ModuleRole::FRIGATEFACTORY, false)))
                 {
                     AddModuleOfRole(ModuleRole::FRIGATEFACTORY, true, list);
                 }

@@ -405,7 +405,8 @@ float BuildResearchAI::GetHomeSystemShare() const
 Entity* BuildResearchAI::PickRandomSubject() const
 {
     const IPlayer& player = GetPlayer();
-    std::vector<std::pair<Entity*, float>> candidates;
+    std::vector<Entity*> candidates;
+    std::vector<float> weights;
     float total = 0.0f;
     const EntityList& subjects = player.GetResearchSubjects();
     for (EntityList::ConstIterator it = subjects.Begin(); it != subjects.End(); ++it)
@@ -421,8 +422,8 @@ Entity* BuildResearchAI::PickRandomSubject() const
         {
             continue;
         }
-        float weight = def.priority * static_cast<float>(pSubject->GetWorkingLevel() + 2);
-        if (weight < POPULATION_MIN_WEIGHT && IsInSubjectList(m_Groups[POPULATION], *it))
+        bool raisesOwnedPopulationCap = false;
+        if (IsInSubjectList(m_Groups[POPULATION], *it))
         {
             const EntityList& planets = player.GetOwnedPlanets();
             for (EntityList::ConstIterator p = planets.Begin(); p != planets.End(); ++p)
@@ -438,14 +439,16 @@ Entity* BuildResearchAI::PickRandomSubject() const
                 }
                 if (raisesCap)
                 {
-                    weight = POPULATION_MIN_WEIGHT;
+                    raisesOwnedPopulationCap = true;
                     break;
                 }
             }
         }
+        const float weight = GetPickWeight(def.priority, pSubject->GetWorkingLevel(), raisesOwnedPopulationCap);
         if (weight > 0.0f)
         {
-            candidates.emplace_back(*it, weight);
+            candidates.push_back(*it);
+            weights.push_back(weight);
             total += weight;
         }
     }
@@ -454,16 +457,27 @@ Entity* BuildResearchAI::PickRandomSubject() const
         return nullptr;
     }
     const float r = g_Core.GetDeterministicRandomStream().GetFloat(0.0f, total);
+    return candidates[static_cast<size_t>(PickWeighted(weights, r))];
+}
+
+float BuildResearchAI::GetPickWeight(float priority, int workingLevel, bool raisesOwnedPopulationCap)
+{
+    const float weight = priority * static_cast<float>(workingLevel + 2);
+    return raisesOwnedPopulationCap && weight < POPULATION_MIN_WEIGHT ? POPULATION_MIN_WEIGHT : weight;
+}
+
+int BuildResearchAI::PickWeighted(const std::vector<float>& weights, float r)
+{
     float running = 0.0f;
-    for (const auto& [pSubject, weight] : candidates)
+    for (size_t i = 0; i < weights.size(); ++i)
     {
-        running += weight;
+        running += weights[i];
         if (running > r)
         {
-            return pSubject;
+            return static_cast<int>(i);
         }
     }
-    return candidates.back().first;
+    return static_cast<int>(weights.size()) - 1;
 }
 
 void BuildResearchAI::BuildList(bool isPriority)

@@ -62,6 +62,12 @@ public:
     const SubjectList& GetExtraBuildList() const { return m_ExtraBuildList; }
     // A weighted random subject for the extra list, or null.
     Entity* PickRandomSubject() const;
+    // A subject's weight in the random pick: its priority times its working level plus 2, at least 5
+    // for a population subject that raises the cap of a planet type the player owns.
+    static float GetPickWeight(float priority, int workingLevel, bool raisesOwnedPopulationCap);
+    // The index of the first weight whose running sum exceeds r (drawn in [0, the sum]); the last
+    // for r at the sum.
+    static int PickWeighted(const std::vector<float>& weights, float r);
     // The share of the home planet's star's colonisable planets held by the player or its peace
     // partners; 1 without colonisable planets there, 0 without a home planet.
     float GetHomeSystemShare() const;

@@ -730,7 +730,7 @@ TAUNT_KINDS = [
     ("BountyIncreasedOther", "the pirates are paid to hunt you"), ("AllyResourcesReceived", "thank you for the gift"),
     ("HostileFleetArrived", "our fleet is at your door"), ("HostilePlanetDestroyed", "you will pay for %s"),
     ("PlayerDetectedEnroute", "we see you coming"), ("HostileFleetEnroute", "our fleet is on its way"),
-    ("HostileFleetEnrouteForAttack", "our fleet comes to attack"), ("RandomThreat", "your days are numbered"),
+    ("HostileFleetEnrouteForAttack", "our fleet comes to attack %s"), ("RandomThreat", "your days are numbered"),
     ("RandomFriendly", "may your stars shine long"), ("AllyDefenseRequest", "help us defend %s"),
     ("AllyAttackRequest", "help us attack %s"), ("AllyTradeportRequest", "build a trade port with us"),
     ("AllyRequestAccept", "we will do as you ask"),

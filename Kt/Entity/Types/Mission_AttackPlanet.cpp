@@ -27,6 +27,7 @@
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
+#include "Kt/Entity/Interfaces/IPing.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
@@ -67,6 +68,9 @@ constexpr float ATTACK_SAFE_RATIO = 0.1f;
 // The first attack stops waiting for a ship that cannot be paid for within this time.
 constexpr float ATTACK_REINFORCEMENT_WAIT_SECONDS = 300.0f;
 constexpr float ATTACK_CONTESTED_RATIO = 4.0f;
+// An incomplete defence or attack asks the local ally for help above these enemy strengths.
+constexpr float ATTACK_HELP_DEFEND_STRENGTH = 5000.0f;
+constexpr float ATTACK_HELP_ATTACK_STRENGTH = 10000.0f;
 
 const FleetInfo& GetEmptyFleetInfo()
 {
@@ -565,8 +569,53 @@ void Mission_AttackPlanet::AssignAttackFleet(bool accountStrength)
     {
         m_IsRosterComplete = true;
     }
-    // Placeholder: an incomplete defence or attack against a strong enemy asks the local player, an
-    // ally by peace treaty, for help with a taunt and a ping, with taunts.
+    if (!m_IsRosterComplete)
+    {
+        AskAllyForHelp(enemy.GetTotalStrength());
+    }
+}
+
+TauntType::Enum Mission_AttackPlanet::GetHelpRequestTaunt(int attackType, float enemyStrength)
+{
+    if (attackType == AttackMissionType::DefendPlanet && enemyStrength > ATTACK_HELP_DEFEND_STRENGTH)
+    {
+        return TauntType::AllyDefenseRequest;
+    }
+    if (attackType == AttackMissionType::AttackPlanet && enemyStrength > ATTACK_HELP_ATTACK_STRENGTH)
+    {
+        return TauntType::AllyAttackRequest;
+    }
+    return TauntType::Invalid;
+}
+
+bool Mission_AttackPlanet::AskAllyForHelp(float enemyStrength)
+{
+    const TauntType::Enum taunt = GetHelpRequestTaunt(GetAttackType(), enemyStrength);
+    Entity* const pPlayerEntity = GetPlayerOwner();
+    Entity* const pTarget = GetTarget();
+    if (taunt == TauntType::Invalid || pPlayerEntity == nullptr || pTarget == nullptr)
+    {
+        return false;
+    }
+    IPlayer& player = *pPlayerEntity->GetIPlayerPtr();
+    const PlayerSystem* const pPlayers = player.GetPlayerSystem();
+    const int activeIndex = pPlayers != nullptr ? pPlayers->GetActivePlayerIndex() : -1;
+    if (activeIndex == -1 || activeIndex == player.GetIndex() ||
+        !player.HasMutualAllianceType(activeIndex, AllianceType::PeaceTreaty) || !player.IsEntityDetected(*pTarget))
+    {
+        return false;
+    }
+    // The taunt and the mark are the local machine's alone, as every taunt is: neither enters the
+    // simulation.
+    if (!player.GetDiplomacyAI().SendTaunt(taunt, GameEventText::EntityName(pTarget)))
+    {
+        return false;
+    }
+    if (IPing* const pPing = pTarget->GetIPingPtr())
+    {
+        pPing->Ping(pPlayerEntity, false);
+    }
+    return true;
 }
 
 Entity* Mission_AttackPlanet::FindStagingWell(Entity* pWell) const
@@ -578,19 +627,16 @@ Entity* Mission_AttackPlanet::FindStagingWell(Entity* pWell) const
         return pWell;
     }
     const int playerIndex = GetPlayerOwnerIndex();
-    const auto walk = [this, playerIndex](const std::vector<Entity*>& route)
+    const auto walk = [this, playerIndex](const std::vector<Entity*>& route) -> Entity*
     {
-        Entity* pStaging = nullptr;
-        for (Entity* const pStep : route)
+        std::vector<int> wellClasses;
+        wellClasses.reserve(route.size());
+        for (const Entity* const pStep : route)
         {
-            const int wellClass = ClassifyWell(playerIndex, pStep, GetTarget());
-            if (wellClass == -1 || wellClass == 2)
-            {
-                break;
-            }
-            pStaging = pStep;
+            wellClasses.push_back(ClassifyWell(playerIndex, pStep, GetTarget()));
         }
-        return pStaging;
+        const int index = FindStagingIndex(wellClasses);
+        return index != -1 ? route[static_cast<size_t>(index)] : nullptr;
     };
     PathFinder& pathFinder = pGalaxy->GetPathFinder();
     std::vector<Entity*> route;
@@ -710,6 +756,41 @@ bool Mission_AttackPlanet::IsTargetUnderSiegeOfOwner() const
            (pView->GetAttackableEnemySiegeShips().Size() > 0 || pView->GetEnemyCapitalShips().Size() > 0);
 }
 
+int Mission_AttackPlanet::FindStagingIndex(const std::vector<int>& wellClasses)
+{
+    int staging = -1;
+    for (size_t i = 0; i < wellClasses.size(); ++i)
+    {
+        if (wellClasses[i] == -1 || wellClasses[i] == 2)
+        {
+            break;
+        }
+        staging = static_cast<int>(i);
+    }
+    return staging;
+}
+
+bool Mission_AttackPlanet::AreReinforcementsWorthWaitingFor(bool isFirstAttack, const ReinforcementOutlook& outlook)
+{
+    // Only the first attack of the list waits on the ship planner; it has no reason to wait when
+    // no ship can come.
+    if (!isFirstAttack)
+    {
+        return true;
+    }
+    if (outlook.availableSupply < outlook.highestFrigateSupply ||
+        (outlook.availableSupply < outlook.highestCapitalShipSupply && outlook.canAddCapitalShip))
+    {
+        return false;
+    }
+    if (!outlook.hasFrigateFactory)
+    {
+        return false;
+    }
+    return !(outlook.isNextShipAFrigate && !outlook.canPayNextShipNow &&
+             outlook.secondsUntilNextShipAffordable > ATTACK_REINFORCEMENT_WAIT_SECONDS);
+}
+
 bool Mission_AttackPlanet::AreReinforcementsWorthWaitingFor() const
 {
     const Entity* const pPlayerEntity = GetPlayerOwner();
@@ -721,41 +802,32 @@ bool Mission_AttackPlanet::AreReinforcementsWorthWaitingFor() const
     EntityList attackMissions;
     player.GetMissionManagement().GetMissionsOfType(MissionType::AttackPlanet, attackMissions);
     ASSERT_TEXT(attackMissions.Size() > 0, L"attackMissions.Size() > 0");
-    // Only the first attack of the list waits on the ship planner; it has no reason to wait when
-    // no ship can come.
-    if (attackMissions.Size() == 0 || *attackMissions.Begin() != static_cast<const Entity*>(this))
+    const bool isFirstAttack = attackMissions.Size() > 0 && *attackMissions.Begin() == static_cast<const Entity*>(this);
+    if (!isFirstAttack)
     {
-        return true;
+        return AreReinforcementsWorthWaitingFor(false, ReinforcementOutlook());
     }
     const BuildAI& buildAI = player.GetBuildAI();
-    const float supply = player.GetAvailableSupplySlots(false, UISimulationContext::Simulation);
-    if (supply < player.GetHighestFrigateSlotCost() ||
-        (supply < player.GetHighestCapitalShipSlotCost() && buildAI.CanAddCapitalShip()))
-    {
-        return false;
-    }
-    bool hasFactory = false;
+    ReinforcementOutlook outlook;
+    outlook.availableSupply = player.GetAvailableSupplySlots(false, UISimulationContext::Simulation);
+    outlook.highestFrigateSupply = player.GetHighestFrigateSlotCost();
+    outlook.highestCapitalShipSupply = player.GetHighestCapitalShipSlotCost();
+    outlook.canAddCapitalShip = buildAI.CanAddCapitalShip();
     const EntityList& modules = player.GetOwnedPlanetModules();
-    for (EntityList::ConstIterator it = modules.Begin(); it != modules.End() && !hasFactory; ++it)
+    for (EntityList::ConstIterator it = modules.Begin(); it != modules.End() && !outlook.hasFrigateFactory; ++it)
     {
-        hasFactory = IPlanetModule::GetEntityRoleType(*it) == PlanetModuleRoleType::FRIGATEFACTORY &&
-                     !IDamage::IsEntityDead(*it) && IBuildOverTime::IsEntityActive(*it);
-    }
-    if (!hasFactory)
-    {
-        return false;
+        outlook.hasFrigateFactory = IPlanetModule::GetEntityRoleType(*it) == PlanetModuleRoleType::FRIGATEFACTORY &&
+                                    !IDamage::IsEntityDead(*it) && IBuildOverTime::IsEntityActive(*it);
     }
     const Entity* const pNext = buildAI.GetShipsAI().GetNextShipToBuild();
-    if (pNext != nullptr && !BuildShipsAI::IsCapitalShipRef(*pNext))
+    outlook.isNextShipAFrigate = pNext != nullptr && !BuildShipsAI::IsCapitalShipRef(*pNext);
+    if (outlook.isNextShipAFrigate)
     {
         const Price price = BuildShipsAI::GetShipPrice(player, *pNext);
-        if (!player.CanMakePurchase(price, false, UISimulationContext::Simulation) &&
-            player.GetTimeUntilAffordable(price) > ATTACK_REINFORCEMENT_WAIT_SECONDS)
-        {
-            return false;
-        }
+        outlook.canPayNextShipNow = player.CanMakePurchase(price, false, UISimulationContext::Simulation);
+        outlook.secondsUntilNextShipAffordable = player.GetTimeUntilAffordable(price);
     }
-    return true;
+    return AreReinforcementsWorthWaitingFor(true, outlook);
 }
 
 bool Mission_AttackPlanet::IsAssemblyDone(const FleetInfo& assembled, int assembledCount, float factor)
@@ -857,15 +929,11 @@ bool Mission_AttackPlanet::CanSiegeTakeOutPlanet(const std::vector<Entity*>& ext
         {
             const Entity* const pEnemy = *it;
             const IAttacker* const pAttacker = pEnemy->GetIAttackerPtr();
-            bool counts = pAttacker == nullptr || !IAttacker::CanEntityAttack(pEnemy);
-            if (!counts)
-            {
-                const IBuildOverTime* const pBuild = pEnemy->GetIBuildOverTimePtr();
-                const bool isFinished = pBuild == nullptr || pBuild->IsConstructionFinished();
-                counts = isFinished &&
-                         ISpatial::GetDistance(pEnemy, GetTarget()) <= pAttacker->GetAttackRange() + planetRadius;
-            }
-            if (counts)
+            const bool isArmed = pAttacker != nullptr && IAttacker::CanEntityAttack(pEnemy);
+            const IBuildOverTime* const pBuild = pEnemy->GetIBuildOverTimePtr();
+            const bool isUnderConstruction = pBuild != nullptr && !pBuild->IsConstructionFinished();
+            if (IsSiegeThreat(isArmed, isUnderConstruction, isArmed ? ISpatial::GetDistance(pEnemy, GetTarget()) : 0.0f,
+                              isArmed ? pAttacker->GetAttackRange() : 0.0f, planetRadius))
             {
                 AddShip(threat, pEnemy, GetPlayerOwner());
             }
@@ -873,6 +941,12 @@ bool Mission_AttackPlanet::CanSiegeTakeOutPlanet(const std::vector<Entity*>& ext
     }
     return CanBombersOutlastDefence(bombRate, health,
                                     FleetInfo::GetTimeToDestroy(threat, survivors.GetCombatHitPoints()));
+}
+
+bool Mission_AttackPlanet::IsSiegeThreat(bool isArmed, bool isUnderConstruction, float distance, float attackRange,
+                                         float planetRadius)
+{
+    return !isArmed || (!isUnderConstruction && distance <= attackRange + planetRadius);
 }
 
 bool Mission_AttackPlanet::IsStrongEnoughToComplete(float superiority, float timeToDestroyEnemy)
@@ -1392,7 +1466,7 @@ void Mission_AttackPlanet::UpdateMission(float dt)
     const IPlayer& player = *pPlayerEntity->GetIPlayerPtr();
     if (!GetSkipTargetValidity() && !PlayerAttackAI::IsAttackTargetValid(player, GetTarget(), GetAttackType()))
     {
-        Finish();
+        FinishAllyRequest();
         return;
     }
     const Galaxy* const pGalaxy = Entity::GetGalaxy();

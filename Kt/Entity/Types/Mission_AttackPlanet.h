@@ -6,6 +6,7 @@
 #include "Kt/Entity/Interfaces/IMission.h"
 #include "Kt/Entity/Interfaces/IMissionAttackPlanet.h"
 #include "Kt/Entity/Support/FleetInfo.h"
+#include "Kt/Player/PlayerConst.h"
 
 #include <cstdint>
 #include <vector>
@@ -85,6 +86,11 @@ public:
     // destroys the survivors' hit points; false when the target is not hostile.
     bool CanSiegeTakeOutPlanet(const std::vector<Entity*>& extraBombers, const FleetInfo& survivors) const;
 
+    // Which enemies at the target the siege test counts as its threat: the unarmed ones (their hit
+    // points stand in the way), and the armed ones that are built and reach the planet, a sphere of
+    // their weapon range about them meeting it. An armed structure still being built is no threat.
+    static bool IsSiegeThreat(bool isArmed, bool isUnderConstruction, float distance, float attackRange,
+                              float planetRadius);
     // The rules of assembly, launch and siege by the figures the mission measures.
     // A roster is complete once it is more than 1.5 times as strong as the enemy at the target and
     // destroys the enemy's hit points within 300 seconds.
@@ -111,6 +117,38 @@ public:
     // for null) the one nearest the target, else the planet's finished weapon defence nearest it;
     // null at a well that is not a planet or has neither.
     static Entity* FindStagingGuard(Entity* pWell, const EntityList* pOwnStarBases, const Entity* pTarget);
+    // Where a fleet on its way stages: given the classes of the wells of its route from where it
+    // stands towards the target (ClassifyWell), the index of the last well before the first of
+    // class none (-1) or dangerous (2); -1 when the first well is such a well.
+    static int FindStagingIndex(const std::vector<int>& wellClasses);
+    // What the first attack of the player's list weighs before it stops waiting for more ships.
+    struct ReinforcementOutlook
+    {
+        float availableSupply = 0.0f;
+        // The largest supply cost of the race's frigates and of its capital ships.
+        float highestFrigateSupply = 0.0f;
+        float highestCapitalShipSupply = 0.0f;
+        // The build planner may add a capital ship (BuildAI::CanAddCapitalShip).
+        bool canAddCapitalShip = false;
+        // A finished, living frigate factory of the player's.
+        bool hasFrigateFactory = false;
+        // The ship planner's next ship is a frigate, its price payable now or only after so long.
+        bool isNextShipAFrigate = false;
+        bool canPayNextShipNow = false;
+        float secondsUntilNextShipAffordable = 0.0f;
+    };
+    // Any attack but the first waits; the first waits unless no ship can come: no supply for the
+    // largest frigate (or for the largest capital ship while one may be added), no frigate factory,
+    // or a next frigate that cannot be paid for within 300 seconds.
+    static bool AreReinforcementsWorthWaitingFor(bool isFirstAttack, const ReinforcementOutlook& outlook);
+    // The taunt with which an incomplete roster asks the local ally for help: a defence against more
+    // than 5000 of enemy strength asks for defence, an attack against more than 10000 for an
+    // attack; Invalid for other kinds of attack and weaker enemies.
+    static TauntType::Enum GetHelpRequestTaunt(int attackType, float enemyStrength);
+    // Asks the local player for help, when it holds a peace treaty with the owner both ways and the
+    // owner sees the target: the taunt names the target, which is marked for the local player when
+    // the taunt was said. Local to this machine; true when the taunt was said.
+    bool AskAllyForHelp(float enemyStrength);
     bool IsReadyToAttack() const;
     // The assembled ships suffice to go, by the strength of all of them and the allies at the target
     // against the enemy there, by the factor.

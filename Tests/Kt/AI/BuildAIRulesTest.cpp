@@ -1,6 +1,8 @@
 #include "Engine/Math/RandomStream.h"
 #include "Kt/AI/BuildAI.h"
 #include "Kt/AI/BuildBountyAI.h"
+#include "Kt/AI/BuildPlanetModulesAI.h"
+#include "Kt/AI/BuildResearchAI.h"
 #include "Kt/Player/PlayerEconomyTypes.h"
 #include "Kt/Player/PlayerSetup.h"
 
@@ -205,6 +207,63 @@ TEST(BuildAIRulesTest, SpendingNames)
     for (int i = 0; i < BuildSpendingType::Count; ++i)
     {
         EXPECT_STREQ(BuildSpendingType::ToString(i), names[i]);
+    }
+}
+
+// The research planner's weighted pick. A subject weighs its priority times its working level plus
+// 2; a population subject raising the cap of a planet type the player owns weighs at least 5. Of
+// weights 4, 10 and 5 (a sum of 19) the draw r takes the first whose running sum (4, 14, 19)
+// exceeds it: r below 4 the first, from 4 below 14 the second, from 14 the third, and r at the
+// sum, which nothing exceeds, the last.
+TEST(BuildAIRulesTest, TheResearchPickIsWeightedByPriorityAndLevel)
+{
+    const struct
+    {
+        float priority;
+        int workingLevel;
+        bool raisesOwnedPopulationCap;
+        float weight;
+    } weights[] = {
+        {2.0f, 0, false, 4.0f}, {2.0f, 3, false, 10.0f}, {0.5f, 1, false, 1.5f}, {0.5f, 1, true, 5.0f},
+        {3.0f, 1, true, 9.0f},  {0.0f, 4, false, 0.0f},  {0.0f, 0, true, 5.0f},
+    };
+    for (const auto& testCase : weights)
+    {
+        EXPECT_EQ(
+            BuildResearchAI::GetPickWeight(testCase.priority, testCase.workingLevel, testCase.raisesOwnedPopulationCap),
+            testCase.weight)
+            << testCase.priority << " " << testCase.workingLevel << " " << testCase.raisesOwnedPopulationCap;
+    }
+    const std::vector<float> candidates = {4.0f, 10.0f, 5.0f};
+    const struct
+    {
+        float r;
+        int picked;
+    } draws[] = {{0.0f, 0}, {3.99f, 0}, {4.0f, 1}, {13.99f, 1}, {14.0f, 2}, {18.99f, 2}, {19.0f, 2}};
+    for (const auto& draw : draws)
+    {
+        EXPECT_EQ(BuildResearchAI::PickWeighted(candidates, draw.r), draw.picked) << draw.r;
+    }
+}
+
+// Another frigate factory is wanted with none, and while the owned planets over seven thirds (in
+// single precision, 2.3333333) exceed the factories: one factory serves up to two planets, two up
+// to four, three up to seven (7 / 2.3333333 rounds to exactly 3, not above it).
+TEST(BuildAIRulesTest, FrigateFactoriesFollowThePlanetsBySevenThirds)
+{
+    const struct
+    {
+        int planets;
+        int factories;
+        bool isWanted;
+    } cases[] = {
+        {0, 0, true},  {1, 0, true}, {1, 1, false}, {2, 1, false}, {3, 1, true},   {4, 1, true},
+        {4, 2, false}, {5, 2, true}, {7, 3, false}, {8, 3, true},  {14, 6, false}, {15, 6, true},
+    };
+    for (const auto& testCase : cases)
+    {
+        EXPECT_EQ(BuildPlanetModulesAI::WantsFrigateFactory(testCase.planets, testCase.factories), testCase.isWanted)
+            << testCase.planets << " planets, " << testCase.factories << " factories";
     }
 }
 

@@ -13,12 +13,15 @@
 #include "Kt/Entity/Interfaces/IMission.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
+#include "Kt/Entity/Interfaces/IPing.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Support/AttackMissionType.h"
 #include "Kt/Entity/Support/DamageInfo.h"
 #include "Kt/Entity/Support/OrderType.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
+#include "Kt/Entity/Types/Mission_AttackPlanet.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyGameOver.h"
 #include "Kt/Galaxy/GalaxySetup.h"
@@ -594,6 +597,100 @@ TEST_F(DiplomacyHookTest, TheLastPeaceTreatyWinsTheGameOnTheTickItIsSigned)
     {
         EXPECT_TRUE(Player(player).HasWon()) << "player " << player;
         EXPECT_EQ(Player(player).GetVictoryKind(), GalaxyGameOver::WIN_LAST_ALLIANCE) << "player " << player;
+    }
+}
+
+// A computer player whose attack roster cannot yet outmatch the enemy asks the local human for help
+// when the two hold a peace treaty both ways and it sees the planet: the defence of its planet
+// against more than 5000 of enemy strength and the attack on a planet held by more than 10000. The
+// planet is marked for the human when the line is said. A player without a treaty with the human,
+// and a defence against a weaker enemy, ask nothing.
+TEST_F(DiplomacyHookTest, AnOutmatchedAllyAsksTheLocalHumanForHelpAndMarksThePlanet)
+{
+    struct Case
+    {
+        const char* name;
+        int asker;
+        int owner;
+        int attackType;
+        int battleships;
+        TauntType::Enum taunt; // Invalid: nobody asks
+    };
+    const Case cases[] = {
+        {"the ally's planet under a strong enemy", ALLY, ALLY, AttackMissionType::DefendPlanet, 45,
+         TauntType::AllyDefenseRequest},
+        {"the ally's planet under a weak enemy", ALLY, ALLY, AttackMissionType::DefendPlanet, 1, TauntType::Invalid},
+        {"a strongly held enemy planet the ally attacks", ALLY, RIVAL, AttackMissionType::AttackPlanet, 90,
+         TauntType::AllyAttackRequest},
+        {"the warlord's planet under a strong enemy: no treaty with the human", WARLORD, WARLORD,
+         AttackMissionType::DefendPlanet, 45, TauntType::Invalid},
+    };
+    float now = 1000.0f;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // Past the three minutes of the request taunts and a speaker's minute.
+        now += 200.0f;
+        SetTime(now);
+        Entity* const pPlanet = CreateSeenPlanet(c.owner);
+        for (int i = 0; i < c.battleships; ++i)
+        {
+            CreateShip(
+                L"CapitalShip_Halden_Battleship", RIVAL, pPlanet,
+                Vector3(4000.0f + 1500.0f * static_cast<float>(i % 10), 0.0f, 1500.0f * static_cast<float>(i / 10)));
+        }
+        PlayerOrbitBodyInfo* const pView = pPlanet->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(c.asker);
+        pView->MarkDetected();
+        pView->Refresh();
+        const float enemy = pView->GetLastDetectedFleetInfoOfEnemyEntities().GetTotalStrength();
+        const float threshold = c.attackType == AttackMissionType::DefendPlanet ? 5000.0f : 10000.0f;
+        ASSERT_EQ(enemy > threshold, c.battleships > 1) << "enemy strength " << enemy;
+        Entity* const pMission =
+            Player(c.asker).GetMissionManagement().CreateAttackPlanetMission(c.attackType, pPlanet);
+        ASSERT_NE(pMission, nullptr);
+        static_cast<Mission_AttackPlanet*>(pMission)->AssignAttackFleet(true);
+        EXPECT_FALSE(pMission->GetIMissionPtr()->IsRosterComplete());
+        for (const TauntType::Enum taunt : {TauntType::AllyDefenseRequest, TauntType::AllyAttackRequest})
+        {
+            EXPECT_EQ(Player(HUMAN).GetDiplomacyAI().GetTauntTime(taunt) == now, taunt == c.taunt)
+                << TauntType::ToName(taunt);
+        }
+        EXPECT_EQ(pPlanet->GetIPingPtr()->GetLastPingTime() != -1.0, c.taunt != TauntType::Invalid);
+        Player(c.asker).GetMissionManagement().RemoveMission(pMission);
+    }
+}
+
+// An attack of more than ten ships that sets upon the local human's planet warns the human; ten
+// ships do not.
+TEST_F(DiplomacyHookTest, AnAttackOfMoreThanTenShipsOnTheHumansPlanetWarnsTheHuman)
+{
+    Entity* const pWarlordPlanet = CreateSeenPlanet(WARLORD);
+    Entity* const pTarget = CreateSeenPlanet(HUMAN);
+    Connect(pWarlordPlanet, pTarget);
+    Player(WARLORD).AddDetectedOrbitBody(*pTarget);
+    int ships = 0;
+    float now = 1000.0f;
+    for (const int fleet : {10, 11})
+    {
+        SCOPED_TRACE(fleet);
+        now += 200.0f;
+        SetTime(now);
+        for (; ships < fleet; ++ships)
+        {
+            CreateShip(L"Frigate_Halden_Light", WARLORD, pTarget,
+                       Vector3(4000.0f + 1000.0f * static_cast<float>(ships), 0.0f, 0.0f));
+        }
+        pTarget->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(WARLORD)->Refresh();
+        Entity* const pMission =
+            Player(WARLORD).GetMissionManagement().CreateAttackPlanetMission(AttackMissionType::AttackPlanet, pTarget);
+        ASSERT_NE(pMission, nullptr);
+        pMission->GetIMissionPtr()->Update(0.0f);
+        const Mission_AttackPlanet& attack = *static_cast<Mission_AttackPlanet*>(pMission);
+        EXPECT_EQ(attack.GetRoster().Size(), fleet);
+        EXPECT_EQ(attack.GetState(), AttackPlanetState::Attack);
+        EXPECT_EQ(Player(HUMAN).GetDiplomacyAI().GetTauntTime(TauntType::HostileFleetEnrouteForAttack) == now,
+                  fleet > Mission_AttackPlanet::LARGE_FLEET_WARNING_SIZE);
+        Player(WARLORD).GetMissionManagement().RemoveMission(pMission);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Support/AttackMissionType.h"
 #include "Kt/Entity/Types/Mission_AttackPlanet.h"
+#include "Kt/Player/PlayerConst.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Tests/Kt/Entity/Interfaces/GravityWellFixture.h"
 
@@ -325,6 +326,36 @@ TEST(AttackAssemblyRulesTest, TheSiegePassesWhenTheBombersOutlastTheDefence)
     }
 }
 
+// The siege test's threat at the target: what cannot shoot always counts (its hit points stand in
+// the way); an armed ship or structure counts when it is built and its weapon range of 5000 about
+// it meets the planet of radius 2000, that is up to 7000 away. A weapon defence still being built
+// does not count, however near.
+TEST(AttackAssemblyRulesTest, TheSiegeThreatIsWhatIsBuiltAndInRangeOrUnarmed)
+{
+    const struct
+    {
+        const char* name;
+        bool isArmed;
+        bool isUnderConstruction;
+        float distance;
+        bool isThreat;
+    } cases[] = {
+        {"an unarmed cargo ship far off", false, false, 90000.0f, true},
+        {"an unarmed structure being built", false, true, 90000.0f, true},
+        {"a built weapon defence at 7000", true, false, 7000.0f, true},
+        {"a built weapon defence at 7001", true, false, 7001.0f, false},
+        {"a weapon defence still being built at 3000", true, true, 3000.0f, false},
+        {"a frigate beside the planet", true, false, 0.0f, true},
+    };
+    for (const auto& testCase : cases)
+    {
+        EXPECT_EQ(Mission_AttackPlanet::IsSiegeThreat(testCase.isArmed, testCase.isUnderConstruction, testCase.distance,
+                                                      5000.0f, 2000.0f),
+                  testCase.isThreat)
+            << testCase.name;
+    }
+}
+
 // At the target the fleet is ready when it is strong enough, a siege can take the planet out or it
 // brings a star base; failing all three, only to fight for the owner's home or last planet under
 // siege.
@@ -346,6 +377,110 @@ TEST(AttackAssemblyRulesTest, ReadyByStrengthSiegeStarBaseOrAnOwnPlanetUnderSieg
         EXPECT_EQ(Mission_AttackPlanet::IsReadyBy(testCase.isStrong, testCase.canSiege, testCase.hasStarBase,
                                                   testCase.isOwnUnderSiege),
                   testCase.isReady);
+    }
+}
+
+// The walk along a staging route: the classes of the wells from where the ships stand towards the
+// target (-1 none: the target or a star; 0 safe; 1 contested; 2 dangerous). The fleet stages at the
+// last well before the first that is none or dangerous, contested wells included; a route whose
+// first well after the start is the target stages at the start.
+TEST(AttackAssemblyRulesTest, TheStagingWellIsTheLastBeforeTheTargetAStarOrDanger)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<int> wellClasses;
+        int staging;
+    } cases[] = {
+        {"start, then the target", {0, -1}, 0},
+        {"three safe wells, then the target", {0, 0, 0, -1}, 2},
+        {"a contested well passed, a dangerous one not", {0, 1, 0, 2, 0, -1}, 2},
+        {"a star halfway", {0, 0, -1, 0, -1}, 1},
+        {"a dangerous start", {2, 0, -1}, -1},
+        {"the start is a star", {-1, 0, -1}, -1},
+        {"contested all the way", {1, 1, -1}, 1},
+        {"no route at all", {}, -1},
+    };
+    for (const auto& testCase : cases)
+    {
+        EXPECT_EQ(Mission_AttackPlanet::FindStagingIndex(testCase.wellClasses), testCase.staging) << testCase.name;
+    }
+}
+
+// The first attack of the list stops waiting for reinforcements once none can come: the supply has
+// no room for the race's largest frigate (12 here), or for its largest capital ship (30) while the
+// planner may add one; no frigate factory stands; or the next frigate cannot be paid for within
+// 300 seconds. Any later attack always waits.
+TEST(AttackAssemblyRulesTest, OnlyTheFirstAttackStopsWaitingWhenNoShipCanCome)
+{
+    using Outlook = Mission_AttackPlanet::ReinforcementOutlook;
+    const auto outlook =
+        [](float supply, bool canAddCapitalShip, bool hasFactory, bool isNextAFrigate, bool canPay, float secondsToPay)
+    {
+        Outlook result;
+        result.availableSupply = supply;
+        result.highestFrigateSupply = 12.0f;
+        result.highestCapitalShipSupply = 30.0f;
+        result.canAddCapitalShip = canAddCapitalShip;
+        result.hasFrigateFactory = hasFactory;
+        result.isNextShipAFrigate = isNextAFrigate;
+        result.canPayNextShipNow = canPay;
+        result.secondsUntilNextShipAffordable = secondsToPay;
+        return result;
+    };
+    const struct
+    {
+        const char* name;
+        bool isFirst;
+        Outlook outlook;
+        bool isWorthWaiting;
+    } cases[] = {
+        {"a later attack without supply or factory", false, outlook(0.0f, true, false, true, false, 1.0e6f), true},
+        {"room for every ship, a factory, the frigate paid", true, outlook(40.0f, true, true, true, true, 0.0f), true},
+        {"supply short of the largest frigate", true, outlook(11.0f, false, true, true, true, 0.0f), false},
+        {"room for a frigate, not a capital ship, which may come", true, outlook(12.0f, true, true, true, true, 0.0f),
+         false},
+        {"room for a frigate, no capital ship may come", true, outlook(12.0f, false, true, true, true, 0.0f), true},
+        {"no frigate factory", true, outlook(40.0f, false, false, true, true, 0.0f), false},
+        {"the next frigate paid for in exactly 300 s", true, outlook(40.0f, false, true, true, false, 300.0f), true},
+        {"the next frigate paid for in 301 s", true, outlook(40.0f, false, true, true, false, 301.0f), false},
+        {"a capital ship next, paid for in an hour", true, outlook(40.0f, false, true, false, false, 3600.0f), true},
+        {"nothing to build next", true, outlook(40.0f, false, true, false, false, 0.0f), true},
+    };
+    for (const auto& testCase : cases)
+    {
+        EXPECT_EQ(Mission_AttackPlanet::AreReinforcementsWorthWaitingFor(testCase.isFirst, testCase.outlook),
+                  testCase.isWorthWaiting)
+            << testCase.name;
+    }
+}
+
+// An incomplete roster asks the local ally for help with the defence above 5000 of enemy strength
+// and with the attack above 10000; the other kinds of attack, ally requests among them, never ask.
+TEST(AttackAssemblyRulesTest, AnOutmatchedDefenceOrAttackAsksForHelpAboveItsThreshold)
+{
+    const struct
+    {
+        int attackType;
+        float enemyStrength;
+        TauntType::Enum taunt;
+    } cases[] = {
+        {AttackMissionType::DefendPlanet, 5000.0f, TauntType::Invalid},
+        {AttackMissionType::DefendPlanet, 5001.0f, TauntType::AllyDefenseRequest},
+        {AttackMissionType::AttackPlanet, 5001.0f, TauntType::Invalid},
+        {AttackMissionType::AttackPlanet, 10000.0f, TauntType::Invalid},
+        {AttackMissionType::AttackPlanet, 10001.0f, TauntType::AllyAttackRequest},
+        {AttackMissionType::ClearOrbit, 50000.0f, TauntType::Invalid},
+        {AttackMissionType::ClearOrbitForColonize, 50000.0f, TauntType::Invalid},
+        {AttackMissionType::AllyRequestDefendPlanet, 50000.0f, TauntType::Invalid},
+        {AttackMissionType::AllyRequestAttackPlanet, 50000.0f, TauntType::Invalid},
+        {AttackMissionType::AttackQuest, 50000.0f, TauntType::Invalid},
+    };
+    for (const auto& testCase : cases)
+    {
+        EXPECT_EQ(Mission_AttackPlanet::GetHelpRequestTaunt(testCase.attackType, testCase.enemyStrength),
+                  testCase.taunt)
+            << AttackMissionType::ToString(testCase.attackType) << " " << testCase.enemyStrength;
     }
 }
 
