@@ -49,6 +49,45 @@ const wchar_t* Game::GetLastSavedGameName() const
     return m_LastSavedGameName.GetText();
 }
 
+namespace
+{
+
+// After a load the seats are played as the lobby gave them out.
+void HandBackSeatsAfterLoad(PlayerSystem& players)
+{
+    for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
+    {
+        Entity* const pPlayer = players.GetNormalPlayer(i);
+        if (pPlayer == nullptr)
+        {
+            continue;
+        }
+        IPlayer& player = *pPlayer->GetIPlayerPtr();
+        const PlayerSetupSlotStatus::Enum status = players.GetPlayerSetup().GetSlot(i).status;
+        if (status == PlayerSetupSlotStatus::Human)
+        {
+            // A human sits in the seat again: a computer that took it over from a human who left
+            // hands it back, the player's economy and its units alike.
+            if (player.IsPlayerAIControlled())
+            {
+                LOG(L"Game: the computer player hands seat %d back to %s.\n", i,
+                    players.GetPlayerSetup().GetSlot(i).name.GetText());
+            }
+            player.SetIsPlayerAIControlActive(false);
+            player.SetIsUnitAIControlActive(false);
+        }
+        else if (status == PlayerSetupSlotStatus::AI && !player.IsPlayerAIControlled() && !player.HasLost())
+        {
+            // A seat a human played that the lobby gave to a computer: the computer plays it, or
+            // nobody would.
+            player.SetIsPlayerAIControlActive(true);
+            player.SetIsUnitAIControlActive(true);
+        }
+    }
+}
+
+} // namespace
+
 bool Game::StartSimulationFromSave(GameSaveType::Enum saveType, const wchar_t* fileName)
 {
     ASSERT(m_IsGameCreated);
@@ -97,8 +136,8 @@ bool Game::StartSimulationFromSave(GameSaveType::Enum saveType, const wchar_t* f
     }
     PrepareGamePathFinder(*m_pGalaxy);
     PipCloud::AssignPlanetTypeIndices(m_pGalaxy->GetEntityListOfType(EntityType::Planet));
-    // Placeholder: the human players of the save are handed back from computer control and the HUD's
-    // player screens refreshed here.
+    HandBackSeatsAfterLoad(m_pGalaxy->GetPlayerSystem());
+    // Placeholder: the HUD's player screens are refreshed here, with the in-game player screens.
     if (!isRecord)
     {
         m_pRecordSystem->StartRecord(*m_pGalaxy);
