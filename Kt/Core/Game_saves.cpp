@@ -52,7 +52,7 @@ const wchar_t* Game::GetLastSavedGameName() const
 namespace
 {
 
-// After a load the seats are played as the lobby gave them out.
+// After a load every seat the lobby gives to a human is played by that human.
 void HandBackSeatsAfterLoad(PlayerSystem& players)
 {
     for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
@@ -63,8 +63,7 @@ void HandBackSeatsAfterLoad(PlayerSystem& players)
             continue;
         }
         IPlayer& player = *pPlayer->GetIPlayerPtr();
-        const PlayerSetupSlotStatus::Enum status = players.GetPlayerSetup().GetSlot(i).status;
-        if (status == PlayerSetupSlotStatus::Human)
+        if (players.GetPlayerSetup().GetSlot(i).status == PlayerSetupSlotStatus::Human)
         {
             // A human sits in the seat again: a computer that took it over from a human who left
             // hands it back, the player's economy and its units alike.
@@ -75,13 +74,6 @@ void HandBackSeatsAfterLoad(PlayerSystem& players)
             }
             player.SetIsPlayerAIControlActive(false);
             player.SetIsUnitAIControlActive(false);
-        }
-        else if (status == PlayerSetupSlotStatus::AI && !player.IsPlayerAIControlled() && !player.HasLost())
-        {
-            // A seat a human played that the lobby gave to a computer: the computer plays it, or
-            // nobody would.
-            player.SetIsPlayerAIControlActive(true);
-            player.SetIsUnitAIControlActive(true);
         }
     }
 }
@@ -136,7 +128,11 @@ bool Game::StartSimulationFromSave(GameSaveType::Enum saveType, const wchar_t* f
     }
     PrepareGamePathFinder(*m_pGalaxy);
     PipCloud::AssignPlanetTypeIndices(m_pGalaxy->GetEntityListOfType(EntityType::Planet));
-    HandBackSeatsAfterLoad(m_pGalaxy->GetPlayerSystem());
+    // A record replays its seats as they were recorded; a saved game goes on with the lobby's.
+    if (!isRecord)
+    {
+        HandBackSeatsAfterLoad(m_pGalaxy->GetPlayerSystem());
+    }
     // Placeholder: the HUD's player screens are refreshed here, with the in-game player screens.
     if (!isRecord)
     {

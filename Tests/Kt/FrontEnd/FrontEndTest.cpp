@@ -237,22 +237,20 @@ TEST_F(StartFromSaveTest, TheStartCommandOfASavedGameLoadsItAndARefusedNameStart
     EXPECT_FALSE(m_Game.IsGameCreated()) << "a save that cannot be loaded leaves no game behind";
 }
 
-TEST_F(StartFromSaveTest, ALoadedGameHandsATakenOverSeatBackToItsHumanAndGivesAnUnplayedSeatToTheComputer)
+TEST_F(StartFromSaveTest, ALoadedGameHandsASeatTheComputerTookOverBackToTheHumanWhoSitsInIt)
 {
     PlayerSystem& players = GetGalaxy().GetPlayerSystem();
-    // Seat 1's human left and the computer took over; seat 2's human played on.
+    // The humans of seats 1 and 3 left and the computer took both seats over.
     m_Game.TakeOverPlayer(1);
-    IPlayer& seat2 = *players.GetNormalPlayer(2)->GetIPlayerPtr();
-    seat2.SetIsPlayerAIControlActive(false);
-    seat2.SetIsUnitAIControlActive(false);
+    m_Game.TakeOverPlayer(3);
     ASSERT_TRUE(players.GetNormalPlayer(1)->GetIPlayerPtr()->IsPlayerAIControlled());
     ASSERT_TRUE(m_Game.GetSaveSystem().Save(GameSaveType::SavedSinglePlayer, L"TakenOver", GetGalaxy(), false));
     m_Game.ReleaseGame(false);
 
-    // In the loaded game's lobby seat 1's human is back and seat 2 went to a computer.
+    // In the loaded game's lobby seat 1's human is back; nobody came for seat 3.
     PlayerSetup playerSetup = m_Game.GetPlayerSetup();
     playerSetup.GetSlot(1).status = PlayerSetupSlotStatus::Human;
-    playerSetup.GetSlot(2).status = PlayerSetupSlotStatus::AI;
+    playerSetup.GetSlot(3).status = PlayerSetupSlotStatus::AI;
     GalaxySetup galaxySetup;
     galaxySetup.savedGameType = GameSaveType::SavedSinglePlayer;
     galaxySetup.savedGameFileName = L"TakenOver";
@@ -262,9 +260,9 @@ TEST_F(StartFromSaveTest, ALoadedGameHandsATakenOverSeatBackToItsHumanAndGivesAn
     const IPlayer& handedBack = *loaded.GetNormalPlayer(1)->GetIPlayerPtr();
     EXPECT_FALSE(handedBack.IsPlayerAIControlled()) << "the returning human plays the economy";
     EXPECT_FALSE(handedBack.IsUnitAIControlActive()) << "and commands the units";
-    const IPlayer& givenAway = *loaded.GetNormalPlayer(2)->GetIPlayerPtr();
-    EXPECT_TRUE(givenAway.IsPlayerAIControlled());
-    EXPECT_TRUE(givenAway.IsUnitAIControlActive());
+    const IPlayer& keptByComputer = *loaded.GetNormalPlayer(3)->GetIPlayerPtr();
+    EXPECT_TRUE(keptByComputer.IsPlayerAIControlled());
+    EXPECT_TRUE(keptByComputer.IsUnitAIControlActive());
 }
 
 } // namespace
