@@ -49,37 +49,6 @@ const wchar_t* Game::GetLastSavedGameName() const
     return m_LastSavedGameName.GetText();
 }
 
-namespace
-{
-
-// After a load every seat the lobby gives to a human is played by that human.
-void HandBackSeatsAfterLoad(PlayerSystem& players)
-{
-    for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
-    {
-        Entity* const pPlayer = players.GetNormalPlayer(i);
-        if (pPlayer == nullptr)
-        {
-            continue;
-        }
-        IPlayer& player = *pPlayer->GetIPlayerPtr();
-        if (players.GetPlayerSetup().GetSlot(i).status == PlayerSetupSlotStatus::Human)
-        {
-            // A human sits in the seat again: a computer that took it over from a human who left
-            // hands it back, the player's economy and its units alike.
-            if (player.IsPlayerAIControlled())
-            {
-                LOG(L"Game: the computer player hands seat %d back to %s.\n", i,
-                    players.GetPlayerSetup().GetSlot(i).name.GetText());
-            }
-            player.SetIsPlayerAIControlActive(false);
-            player.SetIsUnitAIControlActive(false);
-        }
-    }
-}
-
-} // namespace
-
 bool Game::StartSimulationFromSave(GameSaveType::Enum saveType, const wchar_t* fileName)
 {
     ASSERT(m_IsGameCreated);
@@ -128,12 +97,8 @@ bool Game::StartSimulationFromSave(GameSaveType::Enum saveType, const wchar_t* f
     }
     PrepareGamePathFinder(*m_pGalaxy);
     PipCloud::AssignPlanetTypeIndices(m_pGalaxy->GetEntityListOfType(EntityType::Planet));
-    // A record replays its seats as they were recorded; a saved game goes on with the lobby's.
-    if (!isRecord)
-    {
-        HandBackSeatsAfterLoad(m_pGalaxy->GetPlayerSystem());
-    }
-    // Placeholder: the HUD's player screens are refreshed here, with the in-game player screens.
+    // Placeholder: the human players of the save are handed back from computer control and the HUD's
+    // player screens refreshed here.
     if (!isRecord)
     {
         m_pRecordSystem->StartRecord(*m_pGalaxy);

@@ -2,7 +2,6 @@
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameSaveSystem.h"
 #include "Kt/Entity/EntitySystem.h"
-#include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/FrontEnd/FrontEndScreen.h"
 #include "Kt/FrontEnd/PlayerSetupWindow.h"
 #include "Kt/FrontEnd/PlayerThemePickerWindow.h"
@@ -235,34 +234,6 @@ TEST_F(StartFromSaveTest, TheStartCommandOfASavedGameLoadsItAndARefusedNameStart
     m_Game.StartGameFromSetups(12345, galaxySetup, m_Game.GetPlayerSetup());
     EXPECT_FALSE(m_Game.IsSimulationStarted());
     EXPECT_FALSE(m_Game.IsGameCreated()) << "a save that cannot be loaded leaves no game behind";
-}
-
-TEST_F(StartFromSaveTest, ALoadedGameHandsASeatTheComputerTookOverBackToTheHumanWhoSitsInIt)
-{
-    PlayerSystem& players = GetGalaxy().GetPlayerSystem();
-    // The humans of seats 1 and 3 left and the computer took both seats over.
-    m_Game.TakeOverPlayer(1);
-    m_Game.TakeOverPlayer(3);
-    ASSERT_TRUE(players.GetNormalPlayer(1)->GetIPlayerPtr()->IsPlayerAIControlled());
-    ASSERT_TRUE(m_Game.GetSaveSystem().Save(GameSaveType::SavedSinglePlayer, L"TakenOver", GetGalaxy(), false));
-    m_Game.ReleaseGame(false);
-
-    // In the loaded game's lobby seat 1's human is back; nobody came for seat 3.
-    PlayerSetup playerSetup = m_Game.GetPlayerSetup();
-    playerSetup.GetSlot(1).status = PlayerSetupSlotStatus::Human;
-    playerSetup.GetSlot(3).status = PlayerSetupSlotStatus::AI;
-    GalaxySetup galaxySetup;
-    galaxySetup.savedGameType = GameSaveType::SavedSinglePlayer;
-    galaxySetup.savedGameFileName = L"TakenOver";
-    m_Game.StartGameFromSetups(12345, galaxySetup, playerSetup);
-    ASSERT_TRUE(m_Game.IsSimulationStarted());
-    PlayerSystem& loaded = GetGalaxy().GetPlayerSystem();
-    const IPlayer& handedBack = *loaded.GetNormalPlayer(1)->GetIPlayerPtr();
-    EXPECT_FALSE(handedBack.IsPlayerAIControlled()) << "the returning human plays the economy";
-    EXPECT_FALSE(handedBack.IsUnitAIControlActive()) << "and commands the units";
-    const IPlayer& keptByComputer = *loaded.GetNormalPlayer(3)->GetIPlayerPtr();
-    EXPECT_TRUE(keptByComputer.IsPlayerAIControlled());
-    EXPECT_TRUE(keptByComputer.IsUnitAIControlActive());
 }
 
 } // namespace
