@@ -191,6 +191,16 @@ GalaxySetup GalaxySetupWindow::GetGalaxySetup() const
     {
         galaxySetup.scenarioFileName = m_ScenarioNames[static_cast<size_t>(m_ScenarioList.GetSelectedItem())].c_str();
         galaxySetup.scenarioFileLocation = m_LocationButton.GetState();
+        // The player's own maps are on this machine alone: the setup carries the whole map, so that
+        // every machine of a network game makes the same galaxy from it.
+        GalaxyScenario scenario(&m_ScenarioDef);
+        if (galaxySetup.scenarioFileLocation == GalaxyScenarioFileLocation::UserGenerated &&
+            GalaxyScenarioFileSystem::LoadScenario(scenario, galaxySetup.scenarioFileLocation,
+                                                   galaxySetup.scenarioFileName))
+        {
+            galaxySetup.useRandomScenario = true;
+            galaxySetup.randomScenario = scenario;
+        }
     }
     galaxySetup.gameOptions = m_GameOptionsDialog.GetGameOptions();
     return galaxySetup;

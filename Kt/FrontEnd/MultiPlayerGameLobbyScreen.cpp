@@ -42,6 +42,7 @@ MultiPlayerGameLobbyScreen::MultiPlayerGameLobbyScreen(FrontEnd& frontEnd)
     AddChild(&m_GalaxyInfoWindow);
     // Last: the dialog covers the lobby.
     AddChild(&m_GameOptionsDialog);
+    m_PlayerSetupWindow.AddDialogsTo(*this);
 }
 
 MultiPlayerGameLobbyScreen::~MultiPlayerGameLobbyScreen()
@@ -58,10 +59,12 @@ void MultiPlayerGameLobbyScreen::RegisterDefs(WindowDefs& windowDefs)
 {
     windowDefs.Register(*this, this, LAYOUT_NAME);
     m_GameOptionsDialog.RegisterDefs(windowDefs);
+    m_PlayerSetupWindow.RegisterDefs(windowDefs);
 }
 
 void MultiPlayerGameLobbyScreen::UnregisterDefs(WindowDefs& windowDefs)
 {
+    m_PlayerSetupWindow.UnregisterDefs(windowDefs);
     m_GameOptionsDialog.UnregisterDefs(windowDefs);
     windowDefs.Unregister(*this);
 }
@@ -205,6 +208,7 @@ void MultiPlayerGameLobbyScreen::OnOptionsAccepted()
 void MultiPlayerGameLobbyScreen::OnShown()
 {
     m_GameOptionsDialog.Close();
+    m_PlayerSetupWindow.GetThemePicker().Close();
     m_IsFirstUpdate = true;
     SetGameSetup();
 }

@@ -394,19 +394,22 @@ void MultiPlayerJoinGameContentWindow::OnPasswordCancelled()
 
 MultiPlayerSetupScreen::MultiPlayerSetupScreen(FrontEnd& frontEnd)
     : FrontEndScreen(L"MultiPlayerSetupScreen", frontEnd), m_TabWindow(*this, MAX_TABS),
-      m_NewGame(*this, m_TextEntryDef), m_LoadGame(*this, m_TextEntryDef), m_JoinGame(*this, m_TextEntryDef)
+      m_NewGame(*this, m_TextEntryDef), m_LoadGame(*this, m_TextEntryDef), m_JoinGame(*this, m_TextEntryDef),
+      m_GalaxyRandomizer(frontEnd.GetGame())
 {
     AddChild(&m_TabWindow);
     m_TabWindow.AddTab(&m_NewGame);
     m_TabWindow.AddTab(&m_LoadGame);
     m_TabWindow.AddTab(&m_JoinGame);
     m_TabWindow.AddTab(&m_PlayerSetup);
+    m_TabWindow.AddTab(&m_GalaxyRandomizer);
     m_PlayerSetup.AddDialogsTo(*this);
-    // Placeholder: the galaxy randomizer tab (`GalaxyRandomizerTabContentWindow`) joins here.
+    m_GalaxyRandomizer.GetEditor().AddDialogsTo(*this);
 }
 
 MultiPlayerSetupScreen::~MultiPlayerSetupScreen()
 {
+    m_GalaxyRandomizer.GetEditor().RemoveDialogsFrom(*this);
     m_PlayerSetup.RemoveDialogsFrom(*this);
     m_TabWindow.RemoveAllTabs();
     RemoveAllChildren();
@@ -422,10 +425,12 @@ void MultiPlayerSetupScreen::RegisterDefs(WindowDefs& windowDefs)
     windowDefs.Register(*this, this, LAYOUT_NAME);
     m_LoadGame.RegisterDefs(windowDefs);
     m_PlayerSetup.RegisterDefs(windowDefs);
+    m_GalaxyRandomizer.GetEditor().RegisterDefs(windowDefs);
 }
 
 void MultiPlayerSetupScreen::UnregisterDefs(WindowDefs& windowDefs)
 {
+    m_GalaxyRandomizer.GetEditor().UnregisterDefs(windowDefs);
     m_PlayerSetup.UnregisterDefs(windowDefs);
     m_LoadGame.UnregisterDefs(windowDefs);
     windowDefs.Unregister(*this);
@@ -439,6 +444,7 @@ void MultiPlayerSetupScreen::Load(Archive& archive)
     archive.ReadBlock(L"loadGameContentWindow", m_LoadGame);
     archive.ReadBlock(L"joinGameContentWindow", m_JoinGame);
     archive.ReadBlock(L"playerSetupContentWindow", m_PlayerSetup);
+    archive.ReadBlock(L"galaxyRandomizer", m_GalaxyRandomizer);
 }
 
 bool MultiPlayerSetupScreen::IsIdle() const

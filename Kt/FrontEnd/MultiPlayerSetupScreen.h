@@ -5,6 +5,7 @@
 #include "Engine/Window/TextList.h"
 #include "Kt/FrontEnd/EnterPasswordDialogWindow.h"
 #include "Kt/FrontEnd/FrontEndScreen.h"
+#include "Kt/FrontEnd/GalaxyRandomizerWindow.h"
 #include "Kt/FrontEnd/GalaxySetupWindow.h"
 #include "Kt/FrontEnd/GameNameAndPasswordEntryWindow.h"
 #include "Kt/FrontEnd/PlayerSetupContentWindow.h"
@@ -130,8 +131,9 @@ private:
     bool m_IsFillingEntries = false;
 };
 
-// Multiplayer on the local network: host a new game or a saved one, or join one. While a game is being hosted or
-// joined the player cannot switch tabs; Back ends it and returns to the main menu.
+// Multiplayer on the local network: host a new game or a saved one, or join one; beside them the
+// player's profile and the random map editor, whose maps a new game can be hosted on. While a game
+// is being hosted or joined the player cannot switch tabs; Back ends it and returns to the main menu.
 class MultiPlayerSetupScreen : public FrontEndScreen, public TabWindowCallback
 {
 public:
@@ -143,6 +145,7 @@ public:
         TAB_LOAD_GAME = 1,
         TAB_JOIN_GAME = 2,
         TAB_PLAYER_SETUP = 3,
+        TAB_GALAXY_RANDOMIZER = 4,
     };
 
     explicit MultiPlayerSetupScreen(FrontEnd& frontEnd);
@@ -167,6 +170,7 @@ public:
     MultiPlayerLoadGameContentWindow& GetLoadGameTab() { return m_LoadGame; }
     MultiPlayerJoinGameContentWindow& GetJoinGameTab() { return m_JoinGame; }
     PlayerSetupContentWindow& GetPlayerSetupTab() { return m_PlayerSetup; }
+    GalaxyRandomizerTabContentWindow& GetGalaxyRandomizerTab() { return m_GalaxyRandomizer; }
 
 private:
     TabWindow m_TabWindow;
@@ -175,6 +179,7 @@ private:
     MultiPlayerLoadGameContentWindow m_LoadGame;
     MultiPlayerJoinGameContentWindow m_JoinGame;
     PlayerSetupContentWindow m_PlayerSetup;
+    GalaxyRandomizerTabContentWindow m_GalaxyRandomizer;
 };
 
 } // namespace Yarv

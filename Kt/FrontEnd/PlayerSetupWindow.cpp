@@ -6,8 +6,13 @@
 #include "Engine/Render/Color.h"
 #include "Engine/Render/Font/Font.h"
 #include "Engine/String/StringSystem.h"
+#include "Engine/Window/WindowDefs.h"
 #include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Types/Player.h"
 #include "Kt/Player/PlayerSetup.h"
+#include "Kt/Player/PlayerThemesDef.h"
+#include "Kt/Window/Support/HUDColor.h"
+#include "Kt/Window/Support/PlayerLookBrushes.h"
 #include "Kt/Window/WindowDefRead.h"
 
 #include <cwchar>
@@ -19,7 +24,7 @@ namespace
 {
 
 const wchar_t* const COLUMN_NAMES[PlayerSetupWindow::COLUMN_COUNT] = {L"statusColumnWidth", L"difficultyColumnWidth",
-                                                                      L"teamColumnWidth",   L"colorColumnWidth",
+                                                                      L"teamColumnWidth",   L"themeColumnWidth",
                                                                       L"raceColumnWidth",   L"readyColumnWidth"};
 constexpr int COLOR_COUNT = 10;
 constexpr int TEAM_COUNT = PlayerSetup::SLOT_COUNT;
@@ -69,7 +74,20 @@ public:
         m_Text = m_Owner.GetFieldText(m_Slot, m_Column);
         return m_Text.c_str();
     }
-    const Brush* GetIcon() const override { return nullptr; }
+    const Brush* GetIcon() const override
+    {
+        return m_Column == COLUMN_THEME && m_Owner.IsFieldShown(m_Slot, m_Column) ? m_Owner.GetThemeIcon(m_Slot)
+                                                                                  : nullptr;
+    }
+    // The theme's picture in the seat's colour.
+    Color GetIconColor() const override
+    {
+        if (m_Column != COLUMN_THEME)
+        {
+            return GetAlphaColor();
+        }
+        return g_HUDColor.GetPlayerColorByIndex(m_Owner.m_PlayerSetup.GetSlot(m_Slot).colorIndex, GetAlpha());
+    }
 
     int GetSlot() const { return m_Slot; }
     Column GetColumn() const { return m_Column; }
@@ -86,7 +104,7 @@ PlayerSetupWindow::PlayerSetupWindow(const wchar_t* name, PlayerSetup& playerSet
 {
     SetConsumesCursorInput(false);
     static const wchar_t* const BUTTON_NAMES[COLUMN_COUNT] = {L"statusButton", L"difficultyButton", L"teamButton",
-                                                              L"colorButton",  L"raceButton",       L"readyButton"};
+                                                              L"themeButton",  L"raceButton",       L"readyButton"};
     for (int slot = 0; slot < PlayerSetup::SLOT_COUNT; ++slot)
     {
         for (int column = 0; column < COLUMN_COUNT; ++column)
@@ -95,12 +113,36 @@ PlayerSetupWindow::PlayerSetupWindow(const wchar_t* name, PlayerSetup& playerSet
                 std::make_unique<FieldButton>(*this, slot, static_cast<Column>(column), BUTTON_NAMES[column]));
             AddChild(m_Buttons.back().get());
         }
+        m_ThemeRows.push_back(std::make_unique<ThemeRow>(*this, slot));
     }
 }
 
 PlayerSetupWindow::~PlayerSetupWindow()
 {
+    m_ThemePicker.SetCallback(nullptr);
     RemoveAllChildren();
+}
+
+void PlayerSetupWindow::RegisterDefs(WindowDefs& windowDefs)
+{
+    m_ThemePicker.RegisterDefs(windowDefs);
+}
+
+void PlayerSetupWindow::UnregisterDefs(WindowDefs& windowDefs)
+{
+    m_ThemePicker.UnregisterDefs(windowDefs);
+}
+
+void PlayerSetupWindow::AddDialogsTo(Window& parent)
+{
+    parent.AddChild(&m_ThemePicker);
+}
+
+void PlayerSetupWindow::RemoveDialogsFrom(Window& parent)
+{
+    m_ThemePicker.Close();
+    m_ThemePicker.SetCallback(nullptr);
+    parent.RemoveChild(&m_ThemePicker);
 }
 
 void PlayerSetupWindow::Load(Archive& archive)
@@ -186,7 +228,7 @@ bool PlayerSetupWindow::IsFieldEditable(int slot, Column column) const
             return rules.canChangeAIDifficulty;
         case COLUMN_TEAM:
             return rules.canChangeTeam;
-        case COLUMN_COLOR:
+        case COLUMN_THEME:
             return rules.canChangeTheme;
         case COLUMN_RACE:
             return rules.canChangeRace;
@@ -238,9 +280,9 @@ std::wstring PlayerSetupWindow::GetFieldText(int slot, Column column) const
             }
             swprintf(text, 128, L"%ls %d", g_StringSystem.GetString(L"IDS_FRONTEND_TEAM"), seat.teamIndex + 1);
             return text;
-        case COLUMN_COLOR:
-            swprintf(text, 128, L"%ls %d", g_StringSystem.GetString(L"IDS_FRONTEND_COLOR"), seat.colorIndex + 1);
-            return text;
+        case COLUMN_THEME:
+            // The picture in the seat's colour says it all.
+            return std::wstring();
         case COLUMN_RACE:
             if (seat.isRaceRandom)
             {
@@ -259,6 +301,12 @@ bool PlayerSetupWindow::StepField(int slot, Column column, int step)
     if (slot < 0 || slot >= PlayerSetup::SLOT_COUNT || !IsFieldShown(slot, column) || !IsFieldEditable(slot, column))
     {
         return false;
+    }
+    if (column == COLUMN_THEME)
+    {
+        m_ThemePicker.SetCallback(m_ThemeRows[static_cast<size_t>(slot)].get());
+        m_ThemePicker.Open();
+        return true;
     }
     if (m_pCallback == nullptr)
     {
@@ -307,26 +355,6 @@ bool PlayerSetupWindow::ApplyStep(int slot, Column column, int step)
         case COLUMN_TEAM:
             seat.SetTeamIndex(Wrap(seat.teamIndex + step, TEAM_COUNT));
             break;
-        case COLUMN_COLOR:
-        {
-            // The next colour in colour order that no human shows; the seat holding it gets this
-            // seat's colour in exchange.
-            for (int distance = 1; distance < COLOR_COUNT; ++distance)
-            {
-                const int candidate = Wrap(seat.colorIndex + step * distance, COLOR_COUNT);
-                bool isFree = false;
-                for (int i = 0; i < rules.freeColors.Size(); ++i)
-                {
-                    isFree = isFree || rules.freeColors[i] == candidate;
-                }
-                if (isFree)
-                {
-                    m_PlayerSetup.SwapColor(slot, candidate);
-                    break;
-                }
-            }
-            break;
-        }
         case COLUMN_RACE:
         {
             // Random first, then each selectable race.
@@ -362,6 +390,70 @@ bool PlayerSetupWindow::ApplyStep(int slot, Column column, int step)
     }
     Refresh();
     return true;
+}
+
+bool PlayerSetupWindow::PickTheme(int slot, int themeIndex, int colorIndex)
+{
+    if (slot < 0 || slot >= PlayerSetup::SLOT_COUNT || !IsFieldShown(slot, COLUMN_THEME) ||
+        !IsFieldEditable(slot, COLUMN_THEME) || colorIndex < 0 || colorIndex >= COLOR_COUNT ||
+        !IsColorAvailable(slot, colorIndex))
+    {
+        return false;
+    }
+    if (m_pCallback == nullptr)
+    {
+        m_PlayerSetup.GetSlot(slot).themeIndex = PlayerSetupSlot::BoundLookIndex(themeIndex);
+        m_PlayerSetup.SwapColor(slot, colorIndex);
+        return true;
+    }
+    PlayerSetupSlot changed = m_PlayerSetup.GetSlot(slot);
+    changed.themeIndex = PlayerSetupSlot::BoundLookIndex(themeIndex);
+    changed.colorIndex = colorIndex;
+    m_pCallback->RequestSlotChange(slot, changed);
+    return true;
+}
+
+bool PlayerSetupWindow::IsColorAvailable(int slot, int colorIndex) const
+{
+    for (int i = 0; i < PlayerSetup::SLOT_COUNT; ++i)
+    {
+        const PlayerSetupSlot& holder = m_PlayerSetup.GetSlot(i);
+        if (holder.colorIndex == colorIndex)
+        {
+            // A computer's colour is swapped with the seat's; a human's stays that human's.
+            return holder.status != PlayerSetupSlotStatus::Human || i == slot;
+        }
+    }
+    return true;
+}
+
+const Brush* PlayerSetupWindow::GetThemeIcon(int slot) const
+{
+    const PlayerSetupSlot& seat = m_PlayerSetup.GetSlot(slot);
+    if (seat.isRaceRandom)
+    {
+        return PlayerLookBrushes::GetDefaultGroupThemeBrush(PlayerThemeType::PlanetIcon, seat.themeIndex);
+    }
+    const EntityDef* pDef = m_EntitySystem.GetEntityDef(seat.raceIfNotRandom);
+    if (pDef == nullptr || pDef->GetEntityType() != EntityType::Player)
+    {
+        return nullptr;
+    }
+    const IPlayerDef& race = static_cast<const PlayerDef*>(pDef)->GetIPlayerDef();
+    return PlayerLookBrushes::GetGroupThemeBrush(race.playerThemeGroupName.c_str(), PlayerThemeType::PlanetIcon,
+                                                 seat.themeIndex);
+}
+
+void PlayerSetupWindow::ThemeRow::GetCurrent(int& themeIndex, int& colorIndex) const
+{
+    const PlayerSetupSlot& seat = m_Owner.m_PlayerSetup.GetSlot(m_Slot);
+    themeIndex = seat.themeIndex;
+    colorIndex = seat.colorIndex;
+}
+
+void PlayerSetupWindow::ThemeRow::OnPicked(int themeIndex, int colorIndex)
+{
+    m_Owner.PickTheme(m_Slot, themeIndex, colorIndex);
 }
 
 void PlayerSetupWindow::OnScreenButtonPressed(ScreenButton& button, ButtonPressType::Enum pressType)

@@ -27,6 +27,7 @@ SinglePlayerGameLobbyScreen::SinglePlayerGameLobbyScreen(FrontEnd& frontEnd)
     AddChild(&m_GalaxyInfoWindow);
     // Last, so that the open dialog covers the whole screen.
     AddChild(&m_GameOptionsDialog);
+    m_PlayerSetupWindow.AddDialogsTo(*this);
 }
 
 SinglePlayerGameLobbyScreen::~SinglePlayerGameLobbyScreen()
@@ -38,10 +39,12 @@ void SinglePlayerGameLobbyScreen::RegisterDefs(WindowDefs& windowDefs)
 {
     windowDefs.Register(*this, this, LAYOUT_NAME);
     m_GameOptionsDialog.RegisterDefs(windowDefs);
+    m_PlayerSetupWindow.RegisterDefs(windowDefs);
 }
 
 void SinglePlayerGameLobbyScreen::UnregisterDefs(WindowDefs& windowDefs)
 {
+    m_PlayerSetupWindow.UnregisterDefs(windowDefs);
     m_GameOptionsDialog.UnregisterDefs(windowDefs);
     windowDefs.Unregister(*this);
 }
@@ -76,6 +79,7 @@ void SinglePlayerGameLobbyScreen::SetGameSetup()
 void SinglePlayerGameLobbyScreen::OnShown()
 {
     m_GameOptionsDialog.Close();
+    m_PlayerSetupWindow.GetThemePicker().Close();
     SetGameSetup();
 }
 

@@ -262,20 +262,23 @@ SinglePlayerSetupScreen::SinglePlayerSetupScreen(FrontEnd& frontEnd)
     : FrontEndScreen(L"SinglePlayerSetupScreen", frontEnd), m_TabWindow(*this, MAX_TABS), m_NewGame(frontEnd.GetGame()),
       m_LoadSavedGame(frontEnd.GetGame(), L"loadSavedGameContentWindow", false),
       m_LoadRecordedGame(frontEnd.GetGame(), L"loadRecordedGameContentWindow", true),
-      m_Achievements(frontEnd.GetGame().GetAchievements())
+      m_GalaxyRandomizer(frontEnd.GetGame()), m_Achievements(frontEnd.GetGame().GetAchievements())
 {
     AddChild(&m_TabWindow);
     m_TabWindow.AddTab(&m_NewGame);
     m_TabWindow.AddTab(&m_LoadSavedGame);
     m_TabWindow.AddTab(&m_LoadRecordedGame);
     m_TabWindow.AddTab(&m_PlayerSetup);
+    m_TabWindow.AddTab(&m_GalaxyRandomizer);
     m_TabWindow.AddTab(&m_Achievements);
     m_NewGame.GetGalaxySetupWindow().AddDialogsTo(*this);
     m_PlayerSetup.AddDialogsTo(*this);
+    m_GalaxyRandomizer.GetEditor().AddDialogsTo(*this);
 }
 
 SinglePlayerSetupScreen::~SinglePlayerSetupScreen()
 {
+    m_GalaxyRandomizer.GetEditor().RemoveDialogsFrom(*this);
     m_PlayerSetup.RemoveDialogsFrom(*this);
     m_NewGame.GetGalaxySetupWindow().RemoveDialogsFrom(*this);
     m_TabWindow.RemoveAllTabs();
@@ -289,12 +292,14 @@ void SinglePlayerSetupScreen::RegisterDefs(WindowDefs& windowDefs)
     m_LoadSavedGame.RegisterDefs(windowDefs);
     m_LoadRecordedGame.RegisterDefs(windowDefs);
     m_PlayerSetup.RegisterDefs(windowDefs);
+    m_GalaxyRandomizer.GetEditor().RegisterDefs(windowDefs);
     m_Achievements.GetAchievementsWindow().RegisterDefs(windowDefs);
 }
 
 void SinglePlayerSetupScreen::UnregisterDefs(WindowDefs& windowDefs)
 {
     m_Achievements.GetAchievementsWindow().UnregisterDefs(windowDefs);
+    m_GalaxyRandomizer.GetEditor().UnregisterDefs(windowDefs);
     m_PlayerSetup.UnregisterDefs(windowDefs);
     m_LoadRecordedGame.UnregisterDefs(windowDefs);
     m_LoadSavedGame.UnregisterDefs(windowDefs);
@@ -309,6 +314,7 @@ void SinglePlayerSetupScreen::Load(Archive& archive)
     archive.ReadBlock(L"loadSavedGame", m_LoadSavedGame);
     archive.ReadBlock(L"loadRecordedGame", m_LoadRecordedGame);
     archive.ReadBlock(L"playerSetup", m_PlayerSetup);
+    archive.ReadBlock(L"galaxyRandomizer", m_GalaxyRandomizer);
     archive.ReadBlock(L"achievements", m_Achievements);
 }
 

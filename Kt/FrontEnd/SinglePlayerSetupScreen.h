@@ -2,6 +2,7 @@
 
 #include "Kt/FrontEnd/AchievementsWindow.h"
 #include "Kt/FrontEnd/FrontEndScreen.h"
+#include "Kt/FrontEnd/GalaxyRandomizerWindow.h"
 #include "Kt/FrontEnd/GalaxySetupWindow.h"
 #include "Kt/FrontEnd/PlayerSetupContentWindow.h"
 #include "Kt/FrontEnd/SelectGameSaveTypeWindow.h"
@@ -115,7 +116,8 @@ public:
 };
 
 // Single player: a new game against computer players, a saved game or a record, and the player's
-// profile and achievements. A new game and a saved game go on to the lobby; a record plays at once.
+// profile, the random map editor and the achievements. A new game and a saved game go on to the lobby; a record plays
+// at once.
 class SinglePlayerSetupScreen : public FrontEndScreen, public TabWindowCallback
 {
 public:
@@ -138,6 +140,7 @@ public:
     SinglePlayerLoadSavedGameContentWindow& GetLoadSavedGameTab() { return m_LoadSavedGame; }
     SinglePlayerLoadSavedGameContentWindow& GetLoadRecordedGameTab() { return m_LoadRecordedGame; }
     PlayerSetupContentWindow& GetPlayerSetupTab() { return m_PlayerSetup; }
+    GalaxyRandomizerTabContentWindow& GetGalaxyRandomizerTab() { return m_GalaxyRandomizer; }
     AchievementsTabContentWindow& GetAchievementsTab() { return m_Achievements; }
 
 private:
@@ -146,6 +149,7 @@ private:
     SinglePlayerLoadSavedGameContentWindow m_LoadSavedGame;
     SinglePlayerLoadSavedGameContentWindow m_LoadRecordedGame;
     PlayerSetupContentWindow m_PlayerSetup;
+    GalaxyRandomizerTabContentWindow m_GalaxyRandomizer;
     AchievementsTabContentWindow m_Achievements;
 };
 

@@ -300,8 +300,8 @@ bool GalaxyScenarioFileSystem::SaveUserScenario(const wchar_t* name, const Archi
     }
     if (!isSaved)
     {
-        // Placeholder: the setup screens' message window ("IDS_MESSAGEWINDOW_TITLETEXT_FILEERROR")
-        // shows this failure to the player here.
+        // The caller that writes for the player (the random map editor) shows the failure in its
+        // message window.
         LOG(L"IDS_NOTIFY_FAILED_TO_OPEN_FILE_FOR_SAVE: the map could not be saved to '%s'.\n",
             path.IsEmpty() ? name : path.GetText());
     }

@@ -6,18 +6,18 @@
 //   FrontEndScenario load <checksums> <pictures folder> [--update]
 //
 // "play": the main menu comes up, and a message box over it holds every click until its OK; single player, the first
-// small map, the lobby (the second seat's computer made harder by a click, the teams locked in the game options
+// small map, the lobby (the second seat's computer made harder by a click, then given the third seat's colour in the
+// theme picker its theme button opens, the human's colour greyed there; the teams locked in the game options
 // dialog) and Start give the loading screen, then a running galaxy that plays with those options; the game is
 // saved (the save command, as the game's own save does it), plays on, and every tick's checksum from the save on is
 // written to the checksums file; quitting the game returns to the main menu, and the window closes.
 // "load" (a new run of the program): single player, the profile tab (an emblem and a colour picked in the theme
-// picker), the achievements' tab (a click shows the first one), the saved
-// games' tab, Load and Start give the
-// saved game, whose first ticks' checksums must equal those the "play" run wrote; back in the menu,
-// the records' tab plays the newest record to its end, and back in the menu the window closes.
-// At each step the screen is compared with its picture in the folder ("--update" writes them).
-// Time is a clock of our own that moves a step per frame. Run under Xvfb with Mesa's software
-// renderer; exit 0 when every step happened.
+// picker), the random maps' tab (a new map made from the template), the achievements' tab (a click shows the first
+// one), the saved games' tab, Load and Start give the saved game, whose first ticks' checksums must equal those the
+// "play" run wrote; back in the menu, the records' tab plays the newest record to its end, and back in the menu the
+// window closes. At each step the screen is compared with its picture in the folder ("--update" writes them). Time is a
+// clock of our own that moves a step per frame. Run under Xvfb with Mesa's software renderer; exit 0 when every step
+// happened.
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
@@ -38,8 +38,11 @@
 #include "Kt/Core/GameSetup.h"
 #include "Kt/Core/GameSystems.h"
 #include "Kt/FrontEnd/FrontEnd.h"
+#include "Kt/FrontEnd/GalaxyRandomizerWindow.h"
 #include "Kt/FrontEnd/GameOptionsDialogWindow.h"
 #include "Kt/FrontEnd/MainMenuScreen.h"
+#include "Kt/FrontEnd/PlayerSetupWindow.h"
+#include "Kt/FrontEnd/PlayerThemePickerWindow.h"
 #include "Kt/FrontEnd/SinglePlayerGameLobbyScreen.h"
 #include "Kt/FrontEnd/SinglePlayerSetupScreen.h"
 #include "Kt/Galaxy/Galaxy.h"
@@ -73,7 +76,8 @@ constexpr int TICKS_COMPARED = 40;
 constexpr const wchar_t* SAVE_NAME = L"FrontEndScenario";
 // The single-player setup's tabs: new game, saved games, records, profile, achievements.
 constexpr int PROFILE_TAB = 3;
-constexpr int ACHIEVEMENTS_TAB = 4;
+constexpr int RANDOMIZER_TAB = 4;
+constexpr int ACHIEVEMENTS_TAB = 5;
 // What the load run picks in the theme picker.
 constexpr int PICKED_THEME = 4;
 constexpr int PICKED_COLOR = 2;
@@ -354,9 +358,54 @@ private:
                 printf("a click made the second seat's computer harder\n");
                 if (ComparePicture("FrontEndLobby.png"))
                 {
-                    Click(lobby.GetOpenGameOptionsDialogButton());
-                    m_Step = 40;
+                    Click(lobby.GetPlayerSetupWindow().GetButton(1, PlayerSetupWindow::COLUMN_THEME));
+                    m_Step = 70;
                 }
+                return;
+            case 70:
+            {
+                PlayerThemePickerWindow& picker = lobby.GetPlayerSetupWindow().GetThemePicker();
+                if (!picker.IsOpen() || picker.GetColorButtonCount() != PlayerThemePickerWindow::COLOR_COUNT)
+                {
+                    Finish(false, "the seat's theme button did not open the theme picker");
+                    return;
+                }
+                // The human's colour is not the computer's to take; the other computer's is, in exchange.
+                if (picker.GetColorButton(g_Game.GetPlayerSetup().GetSlot(0).colorIndex).IsEnabledInTree())
+                {
+                    Finish(false, "the lobby's theme picker offers the human's colour to a computer");
+                    return;
+                }
+                m_Color = g_Game.GetPlayerSetup().GetSlot(1).colorIndex;
+                Click(picker.GetColorButton(g_Game.GetPlayerSetup().GetSlot(2).colorIndex));
+                Next();
+                return;
+            }
+            case 71:
+            {
+                PlayerThemePickerWindow& picker = lobby.GetPlayerSetupWindow().GetThemePicker();
+                if (picker.GetSelectedColorIndex() != g_Game.GetPlayerSetup().GetSlot(2).colorIndex)
+                {
+                    Finish(false, "a click on a colour did not choose it in the theme picker");
+                    return;
+                }
+                if (ComparePicture("FrontEndLobbyThemePicker.png"))
+                {
+                    Click(picker.GetAcceptButton());
+                    Next();
+                }
+                return;
+            }
+            case 72:
+                if (lobby.GetPlayerSetupWindow().GetThemePicker().IsOpen() ||
+                    g_Game.GetPlayerSetup().GetSlot(2).colorIndex != m_Color)
+                {
+                    Finish(false, "OK in the theme picker did not swap the computers' colours");
+                    return;
+                }
+                printf("the lobby's theme picker swapped the two computers' colours\n");
+                Click(lobby.GetOpenGameOptionsDialogButton());
+                m_Step = 40;
                 return;
             case 40:
                 if (!lobby.GetGameOptionsDialog().IsOpen())
@@ -484,10 +533,30 @@ private:
                     ComparePicture("FrontEndProfile.png"))
                 {
                     printf("the profile keeps the picked emblem and colour\n");
+                    Click(setup.GetTabWindow().GetTabButton(RANDOMIZER_TAB));
+                    m_Step = 65;
+                }
+                return;
+            case 65:
+                if (WaitFor(setup.GetTabWindow().GetCurrentTabIndex() == RANDOMIZER_TAB, "the random maps' tab"))
+                {
+                    Click(setup.GetGalaxyRandomizerTab().GetEditor().GetCreateButton());
+                    Next();
+                }
+                return;
+            case 66:
+            {
+                GalaxyRandomizerWindow& editor = setup.GetGalaxyRandomizerTab().GetEditor();
+                if (WaitFor(editor.GetCurrentFileName() == L"New-0" && editor.GetStarList().GetNumItems() > 0,
+                            "a new random map") &&
+                    ComparePicture("FrontEndRandomizer.png"))
+                {
+                    printf("the random maps' tab made a new random map\n");
                     Click(setup.GetTabWindow().GetTabButton(ACHIEVEMENTS_TAB));
                     m_Step = 50;
                 }
                 return;
+            }
             case 50:
                 if (WaitFor(setup.GetTabWindow().GetCurrentTabIndex() == ACHIEVEMENTS_TAB, "the achievements' tab"))
                 {
@@ -679,6 +748,7 @@ private:
     bool m_IsLoadingCompared = false;
     int m_Frames = 0;
     int m_StepFrames = 0;
+    int m_Color = 0;
     int m_ClickPhase = 0;
     int m_ClickFrames = 0;
     int m_AimX = 0;

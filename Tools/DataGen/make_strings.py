@@ -43,7 +43,8 @@ OWNED_PREFIXES = ("IDS_GAMEMESSAGE_", "IDS_TAUNT_", "IDS_GAMEEVENTCATEGORY_", "I
                   "IDS_ESCAPEMENU_", "IDS_GAMEOVER_", "IDS_PLAYBACKWINDOW_", "IDSEconomyInfoCard",
                   "IDSMarketScreenInfoCard",
                   "IDSChatFormat", "IDS_CHATDISABLEDWHENLOST", "IDS_NOTIFY_", "IDS_OPTIONS_",
-                  "IDSUserInputIDCategory", "IDS_GAMEOPTIONS_", "IDS_ACHIEVEMENTS_") + INFO_CARD_PREFIXES
+                  "IDSUserInputIDCategory", "IDS_GAMEOPTIONS_", "IDS_ACHIEVEMENTS_", "IDS_RANDOMIZER_",
+                  "IDS_StarType_", "IDS_PlanetType_") + INFO_CARD_PREFIXES
 
 # The game's notices. Arguments are named in the comment before an entry when it takes any.
 GAME_MESSAGES = [

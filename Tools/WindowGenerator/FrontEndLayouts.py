@@ -224,11 +224,146 @@ def single_player_setup():
             button(a, "loadButton", 20, 560, action)
             galaxy_info(a, 364, 60, 380, 200)
     profile_tab(a)
+    galaxy_randomizer_tab(a)
     with a.block("achievements"):
         a.string("tabButtonIcon", "")
         a.string("tabButtonText", "IDS_FRONTEND_ACHIEVEMENTS")
         with a.block("achievementsWindow"):
             a.rect("area", 20, 20, 724, 580)
+    return a
+
+
+def galaxy_randomizer_tab(a):
+    """The random map editor's tab in a setup screen's layout: the tab's keys and the editor's place
+    (the editor has its file)."""
+    with a.block("galaxyRandomizer"):
+        a.string("tabButtonIcon", "")
+        a.string("tabButtonText", "IDS_FRONTEND_GALAXYRANDOMIZER")
+        with a.block("galaxyRandomizerWindow"):
+            a.rect("area", 20, 20, 724, 580)
+
+
+def star_params(a, key, star_type, radius, player_count):
+    with a.block(key):
+        a.string("type", star_type)
+        a.float("radius", radius)
+        a.float("connectionStarRadiusRange", 0.6)
+        a.float("connectionChance", 0.5)
+        a.int("maxPlayerCount", player_count)
+        a.int("ringCount", 0)
+
+
+def planet_group(a, key, min_count, max_count, types):
+    with a.block(key):
+        a.int("minCount", min_count)
+        a.int("maxCount", max_count)
+        a.int("planetTypeCount", len(types))
+        for planet_type in types:
+            a.string("planetType", planet_type)
+
+
+def ring_params(a, key):
+    with a.block(key):
+        with a.block("starRadiusRange"):
+            a.float("minPercentage", 0.4)
+            a.float("maxPercentage", 0.9)
+        a.float("militiaColonizationPerc", 0.0)
+        a.int("planetGroupCount", 1)
+        planet_group(a, "planetGroup", 1, 2, ["Desert"])
+
+
+def galaxy_randomizer():
+    """The random map editor: the files and their buttons at the left; the map's scale and counts,
+    the stars, the rings of the chosen star and the planet groups of the chosen ring at the right."""
+    a = ArchiveText()
+    text_entry_def(a, "textEntryDef")
+    with a.block("scrollBarDef"):
+        a.string("labelFontId", "Label")
+        a.int("labelWidth", 150)
+    label(a, "fileListLabel", 0, 0, 200, 24, text="IDS_RANDOMIZER_FILES")
+    with a.block("fileList"):
+        a.rect("area", 0, 28, 200, 300)
+        a.int("itemGap", 0)
+    # Buttons are drawn at their underlay's width of 160, centred in their area.
+    for index, (key, text) in enumerate((("previewButton", "IDS_RANDOMIZER_PREVIEW"),
+                                         ("createScenarioButton", "IDS_RANDOMIZER_CREATE"),
+                                         ("deleteScenarioButton", "IDS_RANDOMIZER_DELETE"),
+                                         ("copyScenarioButton", "IDS_RANDOMIZER_COPY"),
+                                         ("renameScenarioButton", "IDS_RANDOMIZER_RENAME"),
+                                         ("saveScenarioButton", "IDS_RANDOMIZER_SAVE"))):
+        button(a, key, 20, 340 + index * 36, text)
+    with a.block("galaxyScaleScrollBarDef"):
+        a.string("labelFontId", "Label")
+        a.int("labelWidth", 150)
+    with a.block("galaxyScaleScrollBar"):
+        a.rect("area", 220, 0, 504, 24)
+        a.string("text", "IDS_RANDOMIZER_GALAXYSCALE")
+    label(a, "galaxyPlayerCountLabel", 220, 30, 130, 24, text="IDS_RANDOMIZER_PLAYERS")
+    label(a, "galaxyPlanetCountLabel", 440, 30, 130, 24, text="IDS_RANDOMIZER_PLANETS")
+    label(a, "galaxyPlayerCount", 350, 30, 70, 24)
+    label(a, "galaxyPlanetCount", 570, 30, 150, 24)
+    label(a, "starListLabel", 220, 64, 160, 24, text="IDS_RANDOMIZER_STARS")
+    with a.block("starList"):
+        a.rect("area", 220, 92, 160, 150)
+        a.int("itemGap", 0)
+    button(a, "addStarButton", 220, 250, "IDS_RANDOMIZER_ADD")
+    button(a, "removeStarButton", 220, 282, "IDS_RANDOMIZER_REMOVE")
+    button(a, "selectStarTypeButton", 400, 64, "IDS_RANDOMIZER_STARTYPE")
+    text_entry(a, "starPlayerCountTextEntry", 574, 64, 150, 110, "IDS_RANDOMIZER_STARPLAYERS")
+    for index, (key, text) in enumerate((("starRadiusScrollBar", "IDS_RANDOMIZER_STARRADIUS"),
+                                         ("starConnectionsRangeScrollBar", "IDS_RANDOMIZER_CONNECTIONRANGE"),
+                                         ("starConnectionsChanceScrollBar", "IDS_RANDOMIZER_CONNECTIONCHANCE"))):
+        with a.block(key):
+            a.rect("area", 400, 104 + index * 30, 324, 24)
+            a.string("text", text)
+    label(a, "ringListLabel", 220, 320, 160, 24, text="IDS_RANDOMIZER_RINGS")
+    with a.block("ringList"):
+        a.rect("area", 220, 348, 160, 120)
+        a.int("itemGap", 0)
+    button(a, "addRingButton", 220, 476, "IDS_RANDOMIZER_ADD")
+    button(a, "removeRingButton", 220, 508, "IDS_RANDOMIZER_REMOVE")
+    for index, (key, text) in enumerate((("ringMinRangeScrollBar", "IDS_RANDOMIZER_RINGMIN"),
+                                         ("ringMaxRangeScrollBar", "IDS_RANDOMIZER_RINGMAX"),
+                                         ("militiaColonizationPercScrollBar", "IDS_RANDOMIZER_MILITIA"))):
+        with a.block(key):
+            a.rect("area", 400, 320 + index * 30, 324, 24)
+            a.string("text", text)
+    label(a, "planetListLabel", 400, 414, 160, 24, text="IDS_RANDOMIZER_PLANETGROUPS")
+    with a.block("planetList"):
+        a.rect("area", 400, 442, 160, 70)
+        a.int("itemGap", 0)
+    button(a, "addPlanetButton", 400, 520, "IDS_RANDOMIZER_ADD")
+    button(a, "removePlanetButton", 400, 552, "IDS_RANDOMIZER_REMOVE")
+    button(a, "selectPlanetTypeButton", 564, 442, "IDS_RANDOMIZER_PLANETTYPE")
+    text_entry(a, "planetMinCountTextEntry", 574, 478, 150, 110, "IDS_RANDOMIZER_MINCOUNT")
+    text_entry(a, "planetMaxCountTextEntry", 574, 512, 150, 110, "IDS_RANDOMIZER_MAXCOUNT")
+    a.int("minGalaxyScale", 250)
+    a.int("maxGalaxyScale", 4000)
+    a.int("minStarRadius", 50)
+    a.int("maxStarRadius", 400)
+    a.string("starListItemStringId", "IDS_RANDOMIZER_STARITEM")
+    a.string("ringListItemStringId", "IDS_RANDOMIZER_RINGITEM")
+    a.string("newScenarioTemplateName", "Random-Small")
+    star_params(a, "newStarTemplate", "RandomStar", 160.0, 1)
+    ring_params(a, "newRingTemplate")
+    planet_group(a, "newPlanetTemplate", 1, 2, ["Desert"])
+    return a
+
+
+def galaxy_randomizer_rename_dialog():
+    a = ArchiveText()
+    dialog_keys(a, 460, 200, "IDS_RANDOMIZER_RENAMETITLE")
+    text_entry_def(a, "textEntryDef")
+    text_entry(a, "textEntry", 0, 10, 412, 100, "IDS_RANDOMIZER_FILENAME")
+    return a
+
+
+def galaxy_randomizer_type_dialog():
+    a = ArchiveText()
+    dialog_keys(a, 400, 460, "IDS_RANDOMIZER_TYPETITLE")
+    with a.block("typeList"):
+        a.rect("area", 0, 0, 352, 330)
+        a.int("itemGap", 0)
     return a
 
 
@@ -354,13 +489,13 @@ def achievements():
 
 
 def player_setup_window(a, area, row_height, name_width, widths):
-    """The seats' rows: the name, then the status, difficulty, team, colour, race and ready columns."""
+    """The seats' rows: the name, then the status, difficulty, team, theme, race and ready columns."""
     with a.block("playerSetupWindow"):
         a.rect("area", *area)
         a.int("rowHeight", row_height)
         a.int("nameColumnWidth", name_width)
         a.string("nameFont", "PlayerName")
-        for column, width in zip(("status", "difficulty", "team", "color", "race", "ready"), widths):
+        for column, width in zip(("status", "difficulty", "team", "theme", "race", "ready"), widths):
             a.int(column + "ColumnWidth", width)
         button_look(a, "buttonInternals", "Common_ButtonUnderlay")
 
@@ -466,6 +601,7 @@ def multi_player_setup():
             a.string("titleStringId", "IDS_FRONTEND_ENTERPASSWORD")
             text_entry(a, "passwordTextEntry", 24, 80, 372, 120, "IDS_FRONTEND_GAMEPASSWORD")
     profile_tab(a, "playerSetupContentWindow")
+    galaxy_randomizer_tab(a)
     return a
 
 
@@ -553,4 +689,7 @@ def build_layouts():
         "PlayerThemeButton": player_theme_button(),
         "PlayerThemePickerDialog": player_theme_picker(),
         "ChangePlayerNameDialog": change_player_name_dialog(),
+        "GalaxyRandomizer": galaxy_randomizer(),
+        "GalaxyRandomizerRenameFileDialog": galaxy_randomizer_rename_dialog(),
+        "GalaxyRandomizerEntityTypeDialog": galaxy_randomizer_type_dialog(),
     }

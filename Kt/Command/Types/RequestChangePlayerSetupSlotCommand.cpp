@@ -1,9 +1,12 @@
 #include "Kt/Command/Types/RequestChangePlayerSetupSlotCommand.h"
 
+#include "Engine/Debug/Report.h"
+#include "Engine/Network/GameClient.h"
 #include "Kt/Command/CommandID.h"
 #include "Kt/Command/CommandSystem.h"
 #include "Kt/Command/Types/ChangePlayerSetupSlotCommand.h"
 #include "Kt/Core/Game.h"
+#include "Kt/Core/NetworkSystem.h"
 #include "Kt/Player/PlayerSetup.h"
 
 namespace Yarv
@@ -21,11 +24,22 @@ void RequestChangePlayerSetupSlotCommand::Execute(Galaxy*)
     {
         return;
     }
+    const PlayerSetupSlot& current = game->GetPlayerSetup().GetSlot(playerIndex);
+    // A guest's connection asks only for its own seat (the command system drops the rest); the
+    // host's own requests set the open and the computers' seats and its own, never a seat another
+    // connection holds.
+    const int32_t hostNetworkId = game->GetNetworkSystem().GetGameClient().GetPlayerNetworkId();
+    if (GetSenderPlayerIndex() != playerIndex && current.networkPlayerID != 0 &&
+        current.networkPlayerID != hostNetworkId)
+    {
+        LOG(L"RequestChangePlayerSetupSlot: seat %d is player %d's, not the host's to change: dropped.\n", playerIndex,
+            current.networkPlayerID);
+        return;
+    }
     ChangePlayerSetupSlotCommand command;
     command.playerIndex = playerIndex;
     command.slot = slot;
     // Who sits in a seat is the host's to say: a request cannot hand it to another connection.
-    const PlayerSetupSlot& current = game->GetPlayerSetup().GetSlot(playerIndex);
     command.slot.networkPlayerID = current.networkPlayerID;
     // A seat a connection holds keeps the name the host gave it at the join and stays that
     // connection's: its player changes its looks, team and readiness, never who it claims to be.

@@ -175,6 +175,54 @@ TEST_F(LobbyCommandTest, APlayerChangesItsOwnSeatOnly)
     }
 }
 
+// The host sets the open and the computers' seats, but a seat a guest holds is the guest's alone.
+TEST_F(LobbyCommandTest, TheHostChangesTheOpenSeatsButNotAGuests)
+{
+    Game& host = *m_Games[0];
+    const int guestSlot = m_Games[1]->GetLocalSlot();
+    int openSlot = -1;
+    for (int slot = 0; slot < PlayerSetup::SLOT_COUNT && openSlot == -1; ++slot)
+    {
+        if (host.GetPlayerSetup().GetSlot(slot).networkPlayerID == 0 &&
+            host.GetPlayerSetup().GetSlot(slot).status != PlayerSetupSlotStatus::Closed)
+        {
+            openSlot = slot;
+        }
+    }
+    ASSERT_NE(openSlot, -1);
+    const int guestTeam = host.GetPlayerSetup().GetSlot(guestSlot).teamIndex;
+
+    RequestChangePlayerSetupSlotCommand guests;
+    guests.playerIndex = guestSlot;
+    guests.slot = host.GetPlayerSetup().GetSlot(guestSlot);
+    guests.slot.teamIndex = guestTeam == 7 ? 8 : 7;
+    host.GetCommandSystem().SendCommand(guests);
+
+    RequestChangePlayerSetupSlotCommand computer;
+    computer.playerIndex = openSlot;
+    computer.slot = host.GetPlayerSetup().GetSlot(openSlot);
+    computer.slot.status = PlayerSetupSlotStatus::AI;
+    host.GetCommandSystem().SendCommand(computer);
+
+    ASSERT_TRUE(Run(
+        [&]()
+        {
+            for (const std::unique_ptr<Game>& game : m_Games)
+            {
+                if (game->GetPlayerSetup().GetSlot(openSlot).status != PlayerSetupSlotStatus::AI)
+                {
+                    return false;
+                }
+            }
+            return true;
+        }));
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(m_Games[i]->GetPlayerSetup().GetSlot(guestSlot).teamIndex, guestTeam);
+    }
+}
+
 // A client that leaves frees its seat on the host, and the other client hears of it.
 TEST_F(LobbyCommandTest, ASeatFreedByALeavingClientReachesTheOthers)
 {

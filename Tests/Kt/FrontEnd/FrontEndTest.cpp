@@ -4,6 +4,7 @@
 #include "Kt/Entity/EntitySystem.h"
 #include "Kt/FrontEnd/FrontEndScreen.h"
 #include "Kt/FrontEnd/PlayerSetupWindow.h"
+#include "Kt/FrontEnd/PlayerThemePickerWindow.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Player/PlayerSetup.h"
@@ -133,23 +134,53 @@ TEST(PlayerSetupWindowTest, AClickChangesOnlyWhatTheSeatsRulesAllow)
     EXPECT_TRUE(window.GetButton(2, Column::COLUMN_DIFFICULTY).IsVisible()) << "the new computer shows its difficulty";
 }
 
-TEST(PlayerSetupWindowTest, ColoursAreSwappedSoThatNoTwoSeatsShareOne)
+TEST(PlayerSetupWindowTest, TheThemeButtonOpensTheSharedPickerWhichSwapsAComputersColourButNotAHumans)
 {
     PlayerSetup setup = MakeSkirmishSetup();
+    setup.GetSlot(1).themeIndex = 5;
     EntitySystem entitySystem;
     PlayerSetupWindow window(L"playerSetupWindow", setup, entitySystem);
-    // The computer in seat 1 (colour 1) takes the next colour, seat 2's, which gets colour 1 in
-    // exchange; stepping back past colour 0, the human's, it takes the last colour from seat 9.
-    ASSERT_TRUE(window.StepField(1, PlayerSetupWindow::COLUMN_COLOR, 1));
+    PlayerThemePickerWindow& picker = window.GetThemePicker();
+    EXPECT_FALSE(window.StepField(2, PlayerSetupWindow::COLUMN_THEME, 1)) << "a seat nobody plays has no theme";
+    EXPECT_FALSE(picker.IsOpen());
+
+    ASSERT_TRUE(window.StepField(1, PlayerSetupWindow::COLUMN_THEME, 1));
+    ASSERT_TRUE(picker.IsOpen());
+    ASSERT_NE(picker.GetCallback(), nullptr);
+    EXPECT_EQ(picker.GetSelectedThemeIndex(), 5) << "the picker starts from the seat's theme";
+    EXPECT_EQ(picker.GetSelectedColorIndex(), 1) << "and from its colour";
+    EXPECT_EQ(setup.GetSlot(1).colorIndex, 1) << "opening the picker changes nothing";
+    // Seat 0 is the human's (colour 0), seat 1 the computer's (colour 1), seat 2 nobody's (colour 2).
+    struct Case
+    {
+        int slot;
+        int color;
+        bool isAvailable;
+        const wchar_t* what;
+    };
+    const Case cases[] = {
+        {1, 0, false, L"the human's colour is not the computer's to take"},
+        {1, 1, true, L"the seat's own colour"},
+        {1, 2, true, L"a colour of a seat nobody plays"},
+        {0, 0, true, L"the human's own colour"},
+        {0, 1, true, L"the computer's colour, which it gives up in exchange"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(window.IsColorAvailable(c.slot, c.color), c.isAvailable) << c.what;
+    }
+    ASSERT_EQ(picker.GetColorButtonCount(), PlayerThemePickerWindow::COLOR_COUNT);
+    EXPECT_FALSE(picker.GetColorButton(0).IsEnabled()) << "the picker greys the human's colour";
+    EXPECT_TRUE(picker.GetColorButton(2).IsEnabled());
+
+    picker.GetCallback()->OnPicked(7, 2);
+    EXPECT_EQ(setup.GetSlot(1).themeIndex, 7);
     EXPECT_EQ(setup.GetSlot(1).colorIndex, 2);
-    EXPECT_EQ(setup.GetSlot(2).colorIndex, 1);
-    ASSERT_TRUE(window.StepField(1, PlayerSetupWindow::COLUMN_COLOR, -1));
-    EXPECT_EQ(setup.GetSlot(1).colorIndex, 1);
-    EXPECT_EQ(setup.GetSlot(2).colorIndex, 2);
-    ASSERT_TRUE(window.StepField(1, PlayerSetupWindow::COLUMN_COLOR, -1));
-    EXPECT_EQ(setup.GetSlot(1).colorIndex, 9);
-    EXPECT_EQ(setup.GetSlot(9).colorIndex, 1);
+    EXPECT_EQ(setup.GetSlot(2).colorIndex, 1) << "the seat that held the colour takes the computer's";
+    EXPECT_FALSE(window.PickTheme(1, 7, 0)) << "a human's colour is refused";
+    EXPECT_FALSE(window.PickTheme(1, 7, PlayerThemePickerWindow::COLOR_COUNT)) << "no colour past the last";
     EXPECT_EQ(setup.GetSlot(0).colorIndex, 0);
+    EXPECT_EQ(setup.GetSlot(1).colorIndex, 2);
 }
 
 // A game started by the start command from a saved game goes on from the save, on every machine,

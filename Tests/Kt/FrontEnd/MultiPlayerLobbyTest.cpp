@@ -28,6 +28,7 @@
 #include "Kt/FrontEnd/MultiPlayerGameLobbyScreen.h"
 #include "Kt/FrontEnd/MultiPlayerSetupScreen.h"
 #include "Kt/FrontEnd/PlayerSetupWindow.h"
+#include "Kt/FrontEnd/PlayerThemePickerWindow.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Player/PlayerSetup.h"
@@ -106,9 +107,10 @@ TEST(PlayerSetupWindowTest, InANetworkLobbyOnlyTheOwnSeatChangesAndOnlyAsAReques
     };
     const Case cases[] = {
         {1, Column::COLUMN_READY, true, L"the guest gets ready"},
-        {1, Column::COLUMN_COLOR, true, L"the guest takes the next colour"},
+        {1, Column::COLUMN_THEME, true, L"the guest opens the theme picker for the own seat"},
         {0, Column::COLUMN_READY, false, L"the host's readiness is the host's"},
-        {0, Column::COLUMN_COLOR, false, L"the host's colour is the host's"},
+        {0, Column::COLUMN_THEME, false, L"the host's theme is the host's"},
+        {2, Column::COLUMN_THEME, false, L"a guest does not dress the computers"},
         {2, Column::COLUMN_READY, false, L"a computer is never asked to be ready"},
         {2, Column::COLUMN_DIFFICULTY, false, L"a guest does not set the computers"},
         {3, Column::COLUMN_STATUS, false, L"a guest opens and closes no seat"},
@@ -117,12 +119,22 @@ TEST(PlayerSetupWindowTest, InANetworkLobbyOnlyTheOwnSeatChangesAndOnlyAsAReques
     {
         EXPECT_EQ(window.StepField(c.slot, c.column, 1), c.isAsked) << c.what;
     }
-    ASSERT_EQ(lobby.slots, (std::vector<int>{1, 1}));
+    ASSERT_EQ(lobby.slots, (std::vector<int>{1}));
     EXPECT_TRUE(lobby.requests[0].isReadyToStart);
+    // The picker was opened for the guest's seat: the host's colour is greyed, the computer's is not.
+    PlayerThemePickerWindow& picker = window.GetThemePicker();
+    ASSERT_TRUE(picker.IsOpen());
+    ASSERT_EQ(picker.GetColorButtonCount(), PlayerThemePickerWindow::COLOR_COUNT);
+    EXPECT_FALSE(picker.GetColorButton(0).IsEnabled());
+    EXPECT_TRUE(picker.GetColorButton(2).IsEnabled());
+    picker.GetCallback()->OnPicked(4, 2);
+    ASSERT_EQ(lobby.slots, (std::vector<int>{1, 1}));
     EXPECT_EQ(lobby.requests[1].colorIndex, 2);
+    EXPECT_EQ(lobby.requests[1].themeIndex, 4);
     // Nothing changed here: the seats change when the host's answer comes.
     EXPECT_FALSE(setup.GetSlot(1).isReadyToStart);
     EXPECT_EQ(setup.GetSlot(1).colorIndex, 1);
+    EXPECT_EQ(setup.GetSlot(1).themeIndex, 0);
     EXPECT_EQ(setup.GetSlot(2).colorIndex, 2);
     EXPECT_TRUE(window.GetButton(0, Column::COLUMN_READY).IsVisible()) << "a human shows whether it is ready";
     EXPECT_FALSE(window.GetButton(2, Column::COLUMN_READY).IsVisible()) << "a computer shows no readiness";

@@ -1,6 +1,9 @@
 #include "Kt/Window/HUDWindows/ChatWindow.h"
+#include "Engine/Core/Core.h"
 #include "Engine/Math/Rectangle.h"
+#include "Engine/Network/IgnoreSystem.h"
 #include "Engine/String/LogText.h"
+#include "Engine/String/StringSystem.h"
 #include "Engine/Window/Window.h"
 #include "Engine/Window/WindowDefs.h"
 #include "Kt/Core/UserActionSystem.h"
@@ -103,13 +106,15 @@ protected:
         std::vector<std::pair<std::string, std::string>> layouts;
         for (const wchar_t* name : {L"ChatWindow.window", L"GameEventWindow.window", L"QuickMarket.window"})
         {
-            layouts.emplace_back(Testing::ToNarrow(name), Testing::ReadShippedDataFile(L"Window", name));
+            layouts.emplace_back("Window/" + Testing::ToNarrow(name), Testing::ReadShippedDataFile(L"Window", name));
         }
+        // The English texts, for the tests that start the string table.
+        layouts.emplace_back("String/English.str", Testing::ReadShippedDataFile(L"String", L"English.str"));
         DataTreeTest::SetUp();
         for (const auto& [name, layout] : layouts)
         {
             ASSERT_FALSE(layout.empty()) << name;
-            WriteFile("dev/DataSource/Window/" + name, layout);
+            WriteFile("dev/DataSource/" + name, layout);
         }
         SetupSearchPath();
         Testing::WindowClock::Set(100.0);
@@ -166,6 +171,63 @@ TEST_F(ChatWindowTest, LinesStayForTheVisibleTimeFadeOverTheFadeTimeAndComeBackW
     EXPECT_STREQ(chat.GetEntryText(), L"");
     chat.ShutDown(defs);
     display.RemoveChild(&chat);
+}
+
+// What Enter does with a typed line: the command decides, with the shipped English texts. Outside a
+// galaxy nobody is there to whisper to.
+TEST_F(ChatWindowTest, ATypedLineIsIgnoredWhisperedOrExplainedAsItsCommandSays)
+{
+    g_StringSystem.Setup();
+    Window display(L"display");
+    ChatWindow chat;
+    display.AddChild(&chat);
+    WindowDefs defs;
+    chat.StartUp(defs);
+    IgnoreSystem& ignored = g_Core.GetIgnoreSystem();
+    ignored.Clear();
+    struct Case
+    {
+        const wchar_t* typed;
+        // The line the chat shows for it; null for none.
+        const wchar_t* shown;
+        // What the entry keeps for the next line.
+        const wchar_t* kept;
+        bool isBrannIgnored;
+    };
+    const Case cases[] = {
+        {L"/ignore Brann", L"Brann is now ignored.", L"", true},
+        {L"/IGNORE brann", L"brann is no longer ignored.", L"", false},
+        {L"/w Zed hi", L"No player here is named Zed.", L"/w Zed ", false},
+        {L"/w \"Zed Two\" hi", L"No player here is named Zed Two.", L"/w \"Zed Two\" ", false},
+        {L"/?", L"Chat: type to talk to everybody, /a to your allies, /w name to whisper, /r to reply, /ignore name.",
+         L"", false},
+        {L"/f hi", L"Friends and the online service are not reachable from this game.", L"", false},
+        {L"/r hi", nullptr, L"", false},
+        {L"/nonsense hi", nullptr, L"", false},
+        {L"/a together", nullptr, L"/a ", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(Testing::ToNarrow(c.typed));
+        const int before = chat.GetLineCount();
+        chat.SetEntryText(c.typed);
+        chat.SendText();
+        if (c.shown != nullptr)
+        {
+            ASSERT_EQ(chat.GetLineCount(), before + 1);
+            EXPECT_EQ(chat.GetLine(before).text, c.shown);
+        }
+        else
+        {
+            EXPECT_EQ(chat.GetLineCount(), before);
+        }
+        EXPECT_STREQ(chat.GetEntryText(), c.kept);
+        EXPECT_EQ(ignored.IsIgnored(L"BRANN"), c.isBrannIgnored);
+    }
+    ignored.Clear();
+    chat.ShutDown(defs);
+    display.RemoveChild(&chat);
+    g_StringSystem.ShutDown();
 }
 
 TEST_F(ChatWindowTest, TheChatStandsCentredUnderTheTopBarWiderOnDisplaysTallerThan768)
