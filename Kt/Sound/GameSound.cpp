@@ -224,7 +224,7 @@ private:
         const IOrbitBody* pBody = location.GetIOrbitBodyPtr();
         int strongest = -1;
         float strongestWeight = 0.0f;
-        for (int index = 0; index < PlayerSystem::MAX_PLAYER_COUNT; ++index)
+        for (int index = 0; index < players.GetPlayerCount(); ++index)
         {
             const Entity* pPlayer = index != activeIndex ? players.GetAnyPlayer(index) : nullptr;
             const IPlayer* pIPlayer = pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;

@@ -42,4 +42,6 @@ wait_for_exit "$pid" 20
 [ "$right" -gt 0 ] || fail "nothing drawn right of column 640"
 [ "$below" -gt 0 ] || fail "nothing drawn below row 480"
 if grep -q "has no vertices" "$work/game.out"; then fail "a mesh was drawn before it was read"; fi
+# A broken invariant in a game with a window opens a message box that halts the game until answered.
+if grep -q "assert!" "$work/game.out"; then fail "an invariant broke while the game was drawn"; fi
 echo "a $size window drawn whole: $right bright pixels right of column 640, $below below row 480"
