@@ -50,10 +50,25 @@ if(YARV_SANITIZE)
     list(APPEND YARV_COMMON_LINK_FLAGS -fsanitize=address,undefined)
 endif()
 
+# Link-time optimisation, off by default: a build switch for weighing its gain against its build time.
+option(YARV_LTO "Optimise across sources at link time" OFF)
+if(YARV_LTO)
+    include(CheckIPOSupported)
+    check_ipo_supported(RESULT yarv_ipo_supported OUTPUT yarv_ipo_output LANGUAGES CXX)
+    if(NOT yarv_ipo_supported)
+        message(FATAL_ERROR "YARV_LTO: the compiler cannot optimise at link time: ${yarv_ipo_output}")
+    endif()
+    # The link compiles the code again: it is given the same arithmetic rules as the sources.
+    list(APPEND YARV_COMMON_LINK_FLAGS -ffp-contract=off -fno-strict-aliasing)
+endif()
+
 function(yarv_apply_flags target)
     target_compile_options(${target} PRIVATE ${YARV_COMMON_FLAGS})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_options(${target} PUBLIC ${YARV_COMMON_LINK_FLAGS})
+    if(YARV_LTO)
+        set_target_properties(${target} PROPERTIES INTERPROCEDURAL_OPTIMIZATION ON)
+    endif()
 endfunction()
 
 # Sources per unity batch. A larger batch parses the headers its sources share once for more of

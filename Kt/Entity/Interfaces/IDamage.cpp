@@ -14,6 +14,7 @@
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
@@ -51,6 +52,27 @@ const GameplayConstantsSystem::DamageData& GetDamageData()
 bool IsStarBase(const Entity& entity)
 {
     return entity.GetIStarBasePtr() != nullptr;
+}
+
+// The share of hull damage that armour of so many points takes away, with the gameplay constants'
+// increase per point already read.
+float GetArmorReduction(float armor, float increasePerPoint)
+{
+    if (armor >= 0.0f)
+    {
+        const float increase = armor * increasePerPoint;
+        return increase / (increase + 1.0f);
+    }
+    return Math::Pow(1.0f - increasePerPoint, -armor) - 1.0f;
+}
+
+// A buff total of the entity, as CombatBuffs::GetTotal answers it, read through its noted container
+// without the call: the pending-damage test that target search asks of every candidate in weapon
+// range reads two of them.
+float GetOwnBuffTotal(const Entity& entity, BuffEntityModifierType::Enum type)
+{
+    const IBuffContainer* const pContainer = entity.GetNotedIBuffContainerPtr();
+    return pContainer != nullptr ? pContainer->GetFloatModifierTotal(type) : 0.0f;
 }
 
 float GetResearch(const IPlayer* pPlayer, ResearchFloatModifierType::Enum type)
@@ -174,7 +196,7 @@ bool IDamage::WillDieFromPendingDamage(const Entity* pEntity)
     // With nothing pending only negative effective hit points fall below the threshold. With shield and
     // hull points not negative and an armour increase per point within [0, 1], the armour factor is
     // not negative either, so the points can only be negative through a shield mitigation above 1:
-    // target search asks this of every candidate, and most have nothing pending, so the armour work
+    // target search asks this of every candidate, and many have nothing pending, so the armour work
     // waits for that case. The answer is the one the full formula gives.
     const float increasePerPoint = GetDamageData().hullPointPercentageIncreasePerArmorPoint;
     if (threshold <= 0.0f && pDamage->m_CurrentShieldPoints >= 0.0f && pDamage->m_CurrentHullPoints >= 0.0f &&
@@ -182,7 +204,7 @@ bool IDamage::WillDieFromPendingDamage(const Entity* pEntity)
     {
         return false;
     }
-    const float armorReduction = pDamage->GetArmorDamageReductionFromPoints(pDamage->GetArmorPoints(pPlayer));
+    const float armorReduction = GetArmorReduction(pDamage->GetArmorPoints(pPlayer), increasePerPoint);
     return pDamage->GetEffectiveHitPoints(armorReduction, mitigation) < threshold;
 }
 
@@ -277,7 +299,7 @@ float IDamage::GetShieldMitigation() const
 float IDamage::GetShieldMitigation(const IPlayer* pPlayer) const
 {
     const Entity* pOwner = GetOwner();
-    float mitigation = m_ShieldBonus + CombatBuffs::GetTotal(pOwner, CombatBuffs::Float::ShieldMitigation);
+    float mitigation = m_ShieldBonus + GetOwnBuffTotal(*pOwner, BuffEntityModifierType::ShieldMitigation);
     if (pPlayer != nullptr)
     {
         mitigation += pPlayer->GetResearchFloatModifier(ResearchFloatModifierType::ShieldMaxMitigationAdjustment);
@@ -317,12 +339,13 @@ float IDamage::GetArmorPoints(const IPlayer* pPlayer) const
     if (pPlayer != nullptr || IPlayerOwned::GetEntityPlayerOwnerIndex(pOwner) != -1)
     {
         armor += GetResearch(pPlayer, ResearchFloatModifierType::ArmorBaseAdjustment);
-        if (IsStarBase(*pOwner))
+        // The kind bit answers what the star base accessor does, without the call.
+        if (pOwner->IsStarBaseKind())
         {
             armor += GetResearch(pPlayer, ResearchFloatModifierType::StarBaseArmorAdjustment);
         }
     }
-    return armor + CombatBuffs::GetTotal(pOwner, CombatBuffs::Float::ArmorAsDamageTarget);
+    return armor + GetOwnBuffTotal(*pOwner, BuffEntityModifierType::ArmorAsDamageTarget);
 }
 
 float IDamage::GetArmorDamageReduction(const Galaxy* pGalaxy) const
@@ -332,13 +355,7 @@ float IDamage::GetArmorDamageReduction(const Galaxy* pGalaxy) const
 
 float IDamage::GetArmorDamageReductionFromPoints(float armor) const
 {
-    const float increasePerPoint = GetDamageData().hullPointPercentageIncreasePerArmorPoint;
-    if (armor >= 0.0f)
-    {
-        const float increase = armor * increasePerPoint;
-        return increase / (increase + 1.0f);
-    }
-    return Math::Pow(1.0f - increasePerPoint, -armor) - 1.0f;
+    return GetArmorReduction(armor, GetDamageData().hullPointPercentageIncreasePerArmorPoint);
 }
 
 float IDamage::GetArmorDamageReduction() const

@@ -1234,7 +1234,7 @@ int IMove::GetMoveTargetStatus(const Entity* pTarget, bool showMessage, bool all
     if (isHostile && !isKnownDetectedEnemy && pTarget->GetIPlanetPtr() == nullptr && pTarget->GetIStarPtr() == nullptr)
     {
         // Mine-laying planet modules have no entity class, so space mines are the only mine layers.
-        const bool isMineLayer = pOwner->GetISpaceMinePtr() != nullptr;
+        const bool isMineLayer = pOwner->IsSpaceMineKind();
         if (!pOwnerPlayer->IsEntityDetected(*pTarget) && (!isMineLayer || isElsewhere))
         {
             return MOVE_TARGET_NOT_DETECTED;
@@ -1244,7 +1244,8 @@ int IMove::GetMoveTargetStatus(const Entity* pTarget, bool showMessage, bool all
     {
         return MOVE_TARGET_UNKNOWN_DESTINATION;
     }
-    const ISpaceMine* const pMine = pOwner->GetISpaceMinePtr();
+    // The kind bit first: target search asks this of every candidate, and its movers are rarely mines.
+    const ISpaceMine* const pMine = pOwner->IsSpaceMineKind() ? pOwner->GetISpaceMinePtr() : nullptr;
     if (pMine != nullptr && pMine->GetSpaceMineDefinition() != nullptr && pMine->IsBeyondMaxFollowRange(pTarget))
     {
         return MOVE_TARGET_OUT_OF_MINE_RANGE;
