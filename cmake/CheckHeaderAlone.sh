@@ -51,21 +51,52 @@ check)
     stamp=$1 source=$2 prefixes=$3
     shift 4
     "$@" -M -MF "$stamp.d" -MT "$stamp" "$source"
-    depfile_files "$stamp.d" >"$stamp.files"
+    # One pass over the depfile and the prefixes' lists: the prefix with the most files, all of them
+    # among the header's.
+    shopt -s nullglob
+    lists=("$prefixes"/*.h.files)
     chosen=none
-    chosen_count=0
-    for files in "$prefixes"/*.h.files; do
-        [ -e "$files" ] || continue
-        count=$(wc -l <"$files")
-        if [ "$count" -gt "$chosen_count" ] && [ -z "$(comm -23 "$files" "$stamp.files")" ]; then
-            chosen=${files%.files}
-            chosen_count=$count
-        fi
-    done
-    rm -f "$stamp.files"
+    if [ ${#lists[@]} -gt 0 ]; then
+        chosen=$(awk -v depfile="$stamp.d" '
+            function settle() {
+                if (list != "" && fits && count > best) {
+                    best = count
+                    chosen = list
+                }
+            }
+            BEGIN {
+                while ((getline line <depfile) > 0) {
+                    gsub(/\\/, " ", line)
+                    n = split(line, parts, " ")
+                    for (i = 1; i <= n; i++) {
+                        if (parts[i] !~ /:$/) {
+                            have[parts[i]] = 1
+                        }
+                    }
+                }
+                chosen = "none"
+            }
+            FNR == 1 {
+                settle()
+                list = FILENAME
+                fits = 1
+                count = 0
+            }
+            {
+                count++
+                if (!($0 in have)) {
+                    fits = 0
+                }
+            }
+            END {
+                settle()
+                print chosen
+            }' "${lists[@]}")
+    fi
     if [ "$chosen" = none ]; then
         "$@" -fsyntax-only "$source"
     else
+        chosen=${chosen%.files}
         # -Winvalid-pch: a prefix that cannot be loaded is a fault of the check, not a slow parse.
         "$@" -include "$chosen" -Winvalid-pch -fsyntax-only "$source"
     fi

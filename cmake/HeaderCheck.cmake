@@ -16,16 +16,16 @@ list(SORT yarv_checked_headers)
 
 set(YARV_HEADER_CHECK_FLAGS -std=c++20 ${YARV_COMMON_FLAGS} -I${CMAKE_SOURCE_DIR})
 
-# The standard headers of each prefix, as the headers most often bring them in together.
+# The standard headers of each prefix: the sets that most headers bring in whole (<memory> alone is
+# most of the standard library's lines that the headers parse).
 set(yarv_header_check_prefixes
-    "memory"
-    "concepts,cstdint,memory,type_traits,utility"
-    "concepts,cstddef,cstdint,memory,new,type_traits,utility"
-    "concepts,cstddef,cstdint,memory,type_traits,utility,vector"
-    "concepts,cstddef,cstdint,memory,new,type_traits,utility,vector"
-    "concepts,cstddef,cstdint,memory,string,type_traits,utility,vector"
+    "concepts,cstdint,memory,type_traits"
+    "concepts,cstdint,memory,type_traits,utility,vector"
+    "concepts,cstdint,memory,type_traits,unordered_map,utility,vector"
     "algorithm,concepts,cstddef,cstdint,memory,string,type_traits,utility,vector"
-    "concepts,cstddef,cstdint,memory,new,type_traits,unordered_map,utility,vector")
+    "vector"
+    "string"
+    "cstdint,string,vector")
 set(yarv_header_check_prefix_outputs)
 set(index 0)
 foreach(prefix ${yarv_header_check_prefixes})
