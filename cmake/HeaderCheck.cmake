@@ -1,14 +1,49 @@
 # Every header under Engine/ and Kt/ compiles on its own: the unity build and the precompiled
 # header would hide a missing include. One generated source per header, parsed only
-# (-fsyntax-only, no precompiled header), so that the check costs a parse per header and ninja runs
-# the parses in parallel. Built by its own target, YarvHeaderCheck, which scripts/test runs.
+# (-fsyntax-only, no object), so that the check costs a parse per header and ninja runs the parses
+# in parallel. Built by its own target, YarvHeaderCheck, which scripts/test runs.
+#
+# Most of such a parse is the standard library. A few sets of standard headers are precompiled once
+# (the prefixes below), and each header is parsed after the largest prefix that brings in no file
+# the header does not bring in itself (CheckHeaderAlone.sh): a missing include, of ours or of the
+# standard library, still fails. A prefix that fits no header any more only costs its precompiling.
 
 set(YARV_HEADER_CHECK_DIR ${CMAKE_BINARY_DIR}/HeaderCheck)
+set(YARV_HEADER_CHECK_SCRIPT ${CMAKE_SOURCE_DIR}/cmake/CheckHeaderAlone.sh)
 file(GLOB_RECURSE yarv_checked_headers CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}
     ${CMAKE_SOURCE_DIR}/Engine/*.h ${CMAKE_SOURCE_DIR}/Kt/*.h)
 list(SORT yarv_checked_headers)
 
-set(yarv_header_check_flags -std=c++20 ${YARV_COMMON_FLAGS} -I${CMAKE_SOURCE_DIR})
+set(YARV_HEADER_CHECK_FLAGS -std=c++20 ${YARV_COMMON_FLAGS} -I${CMAKE_SOURCE_DIR})
+
+# The standard headers of each prefix: the sets that most headers bring in whole (<memory> alone is
+# most of the standard library's lines that the headers parse).
+set(yarv_header_check_prefixes
+    "concepts,cstdint,memory,type_traits"
+    "concepts,cstdint,memory,type_traits,utility,vector"
+    "concepts,cstdint,memory,type_traits,unordered_map,utility,vector"
+    "algorithm,concepts,cstddef,cstdint,memory,string,type_traits,utility,vector"
+    "vector"
+    "string"
+    "cstdint,string,vector")
+set(yarv_header_check_prefix_outputs)
+set(index 0)
+foreach(prefix ${yarv_header_check_prefixes})
+    string(REPLACE "," ";" standard_headers "${prefix}")
+    set(prefix_header ${YARV_HEADER_CHECK_DIR}/Prefix/prefix_${index}.h)
+    add_custom_command(
+        OUTPUT ${prefix_header}.gch ${prefix_header}.files
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${YARV_HEADER_CHECK_DIR}/Prefix
+        COMMAND bash ${YARV_HEADER_CHECK_SCRIPT} prefix ${prefix_header} ${standard_headers} --
+                ${CMAKE_CXX_COMPILER} ${YARV_HEADER_CHECK_FLAGS}
+        DEPENDS ${YARV_HEADER_CHECK_SCRIPT}
+        DEPFILE ${prefix_header}.d
+        COMMENT "Header check prefix: ${prefix}"
+        VERBATIM)
+    list(APPEND yarv_header_check_prefix_outputs ${prefix_header}.gch ${prefix_header}.files)
+    math(EXPR index "${index} + 1")
+endforeach()
+
 set(yarv_header_check_stamps)
 foreach(header ${yarv_checked_headers})
     set(source ${YARV_HEADER_CHECK_DIR}/${header}.cpp)
@@ -17,10 +52,9 @@ foreach(header ${yarv_checked_headers})
     file(CONFIGURE OUTPUT ${source} CONTENT "#include \"${header}\"\n")
     add_custom_command(
         OUTPUT ${stamp}
-        COMMAND ${CMAKE_CXX_COMPILER} ${yarv_header_check_flags} -fsyntax-only -MD -MF ${stamp}.d -MT ${stamp}
-                ${source}
-        COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-        DEPENDS ${source} ${CMAKE_SOURCE_DIR}/${header}
+        COMMAND bash ${YARV_HEADER_CHECK_SCRIPT} check ${stamp} ${source} ${YARV_HEADER_CHECK_DIR}/Prefix --
+                ${CMAKE_CXX_COMPILER} ${YARV_HEADER_CHECK_FLAGS}
+        DEPENDS ${source} ${CMAKE_SOURCE_DIR}/${header} ${YARV_HEADER_CHECK_SCRIPT} ${yarv_header_check_prefix_outputs}
         DEPFILE ${stamp}.d
         COMMENT "Header alone: ${header}"
         VERBATIM)

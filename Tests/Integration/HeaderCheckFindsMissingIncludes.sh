@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# The header check parses each header after a precompiled prefix of standard headers, and still
+# fails a header that lacks an include of the standard library or of ours, even where a prefix
+# holding what it lacks exists.
+#   HeaderCheckFindsMissingIncludes.sh <cmake/CheckHeaderAlone.sh> <compiler> <flags...>
+set -u
+script=$1
+shift
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+compiler=("$@" -I"$work")
+mkdir -p "$work/Prefix"
+bash "$script" prefix "$work/Prefix/prefix_0.h" memory -- "${compiler[@]}" || fail "the memory prefix was not built"
+bash "$script" prefix "$work/Prefix/prefix_1.h" memory vector -- "${compiler[@]}" ||
+    fail "the memory and vector prefix was not built"
+
+cat >"$work/Ours.h" <<'EOF'
+#pragma once
+struct Ours
+{
+    int value = 0;
+};
+EOF
+# Complete: its own includes bring in all it uses.
+cat >"$work/Complete.h" <<'EOF'
+#pragma once
+#include "Ours.h"
+#include <memory>
+#include <vector>
+struct Complete
+{
+    std::vector<Ours> list;
+    std::unique_ptr<Ours> one;
+};
+EOF
+# Reaches <vector> through an include of its own: a header alone compiles that, as before.
+cat >"$work/Reaching.h" <<'EOF'
+#pragma once
+#include "Complete.h"
+struct Reaching
+{
+    std::vector<int> more;
+};
+EOF
+cat >"$work/LacksVector.h" <<'EOF'
+#pragma once
+#include <memory>
+struct LacksVector
+{
+    std::unique_ptr<int> one;
+    std::vector<int> list;
+};
+EOF
+cat >"$work/LacksOurs.h" <<'EOF'
+#pragma once
+#include <memory>
+#include <vector>
+struct LacksOurs
+{
+    std::vector<int> list;
+    Ours ours;
+};
+EOF
+
+# check <header> <expected prefix or "fails"> <for a failure: a word the compiler must name>
+check() {
+    local header=$1 expected=$2 culprit=${3:-}
+    echo "#include \"$header\"" >"$work/$header.cpp"
+    if bash "$script" check "$work/$header.stamp" "$work/$header.cpp" "$work/Prefix" -- "${compiler[@]}" \
+        >"$work/$header.out" 2>&1; then
+        [ "$expected" != fails ] || fail "$header passed the check: $(cat "$work/$header.stamp")"
+        [ "$(cat "$work/$header.stamp")" = "$expected" ] ||
+            fail "$header was checked after $(cat "$work/$header.stamp"), not $expected"
+    else
+        [ "$expected" = fails ] || fail "$header failed the check: $(cat "$work/$header.out")"
+        grep -q "$culprit" "$work/$header.out" || fail "$header failed without naming $culprit: $(cat "$work/$header.out")"
+        [ ! -e "$work/$header.stamp" ] || fail "$header failed but its stamp was written"
+    fi
+}
+check Ours.h none
+check Complete.h prefix_1.h
+check Reaching.h prefix_1.h
+# The memory and vector prefix exists, but <vector> is none of this header's: it is parsed after the
+# memory prefix alone, and std::vector is unknown.
+check LacksVector.h fails vector
+check LacksOurs.h fails Ours
+echo "every header was checked after the prefix it fits, and the two that lack an include failed"
