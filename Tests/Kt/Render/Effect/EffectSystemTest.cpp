@@ -70,6 +70,8 @@ public:
 class EffectHolder : public ReferenceToEffect
 {
 public:
+    // A holder that goes lets go of its effect, as the game's holders do.
+    ~EffectHolder() override { LetGo(); }
     void Hold(EffectWithReference* pEffect)
     {
         m_pEffect = pEffect;

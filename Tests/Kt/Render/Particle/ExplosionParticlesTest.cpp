@@ -142,6 +142,14 @@ public:
 class AttachedEffectHolder : public ReferenceToEffect
 {
 public:
+    // A holder that goes lets go of its effect, as the game's holders do.
+    ~AttachedEffectHolder() override
+    {
+        if (m_pEffect != nullptr)
+        {
+            m_pEffect->ClearReference(this);
+        }
+    }
     void Hold(AttachedEffect* pEffect)
     {
         m_pEffect = pEffect;
