@@ -176,9 +176,67 @@ BOTTOM_BAR_CARD_TITLES = [
     ("IDSBottomEntityInfoWindowInfoCardExtractorIncomeGainedFromAllegiance", "Extractor income gained: *VALUE0*"),
 ]
 
+# The players' rankings: the bottom bar's lines and cards with nothing selected.
+PLAYER_RANKING_TEXTS = [
+    ("IDSPlayerRankingNameMilitary", "Military"),
+    ("IDSPlayerRankingNameCivilian", "Civilian"),
+    ("IDSPlayerRankingNameEconomy", "Economy"),
+    ("IDSPlayerRankingNameDiplomacy", "Diplomacy"),
+    ("IDSPlayerRankingNameCapitalShip", "Capital ships"),
+    ("IDSPlayerRankingNameFleet", "Fleet"),
+    ("IDSPlayerRankingNameTacticalModule", "Tactical structures"),
+    ("IDSPlayerRankingNameCulture", "Culture"),
+    ("IDSPlayerRankingNamePlanetsOwned", "Planets held"),
+    ("IDSPlayerRankingNameResearch", "Research"),
+    ("IDSPlayerRankingNameCreditIncome", "Credit income"),
+    ("IDSPlayerRankingNameMetalIncome", "Metal income"),
+    ("IDSPlayerRankingNameCrystalIncome", "Crystal income"),
+    ("IDSPlayerRankingNameRelationship", "Relationships"),
+    ("IDSPlayerRankingNameDiplomaticPoints", "Diplomatic points"),
+    ("IDSPlayerRankingNameEnvoyBonuses", "Envoy bonuses"),
+    ("IDSPlayerRankingNameCombined", "Overall"),
+    # the ranking category's name
+    ("IDSPlayerRankingNameHeaderFormat", "*VALUE0* Ranking"),
+    # a ranking's name and the place in it
+    ("IDSPlayerRankingString", "*VALUE0*:*SPACING150* *VALUE1*"),
+    ("IDSPlayerRankingNumberInvalid", "-"),
+]
+
+# The action cards' lines about the selection: the level purchase, the factories a page needs, the
+# planet's upgrade paths, the zoom keys and the rally point.
+ACTION_CARD_LINES = [
+    ("IDS_INFOCARD_STRINGINFO_CAPITALSHIPMAXLEVELREACHED", "This ship has reached its highest level."),
+    # the level
+    ("IDS_INFOCARD_CAPITALSHIPCURRENTLEVEL", "Level: *VALUE0*"),
+    # the progress of the level under way
+    ("IDS_INFOCARD_CURRENTLYUPGRADING_STATUS", "Training: *VALUE0*"),
+    # the credits of the next level
+    ("IDS_INFOCARD_UPGRADECOST", "Cost:*SPACING100* *VALUE0*"),
+    # seconds
+    ("IDS_INFOCARD_UPGRADETIME", "Training time:*SPACING100* *VALUE0* s"),
+    ("IDS_INFOCARD_NEEDCAPITALSHIPFACTORIES", "Needs two capital ship factories at this planet."),
+    ("IDS_INFOCARD_NEEDFRIGATEFACTORIES", "Needs a frigate factory at this planet."),
+    # the path, "n + " of the queued stages or nothing, the stage, the highest stage
+    ("IDS_USERINPUTINFOCARD_PLANETUPGRADEPATHSTATUS", "*VALUE0*:*SPACING130* *VALUE1**VALUE2* / *VALUE3*"),
+    ("IDS_PLANETUPGRADEPATHTYPE_POPULATION", "Population"),
+    ("IDS_PLANETUPGRADEPATHTYPE_CIVILIANMODULES", "Civilian slots"),
+    ("IDS_PLANETUPGRADEPATHTYPE_TACTICALMODULES", "Tactical slots"),
+    ("IDS_PLANETUPGRADEPATHTYPE_HOME", "Home"),
+    ("IDS_PLANETUPGRADEPATHTYPE_ARTIFACTLEVEL", "Artifact"),
+    ("IDS_PLANETUPGRADEPATHTYPE_INFRASTRUCTURE", "Infrastructure"),
+    # the key of an instant zoom
+    ("IDS_INFOCARD_CAMERAZOOM_TIP_ZOOMINSTANT0", "*VALUE0*: zoom to level 1"),
+    ("IDS_INFOCARD_CAMERAZOOM_TIP_ZOOMINSTANT1", "*VALUE0*: zoom to level 2"),
+    ("IDS_INFOCARD_CAMERAZOOM_TIP_ZOOMINSTANT2", "*VALUE0*: zoom to level 3"),
+    # the rally target's name
+    ("IDS_INFOCARD_CURRENTRALLYPOINT", "Rally point: *VALUE0*"),
+    ("IDS_INFOCARD_NORALLYPOINT", "No rally point"),
+]
+
 OWNED_PREFIXES = ("IDS_HUDICON_", "IDS_INFOCARD_", "IDS_InfoCard", "IDS_USERINPUTID_MAPPINGLABEL_",
                   "IDS_UNDETECTED_ENTITY_NAME", "IDS_ITEMSEPERATOR_", "IDS_AUTOATTACKSTATE_",
-                  "IDS_CAPITALSHIPAUTOATTACKRANGESTATE_", "IDS_FLEETCOHESIONRANGESTATE_", "IDS_GROUPMOVESTATE_")
+                  "IDS_CAPITALSHIPAUTOATTACKRANGESTATE_", "IDS_FLEETCOHESIONRANGESTATE_", "IDS_GROUPMOVESTATE_",
+                  "IDSPlayerRanking", "IDS_USERINPUTINFOCARD_", "IDS_PLANETUPGRADEPATHTYPE_")
 
 
 def string_entries():
@@ -190,4 +248,6 @@ def string_entries():
     entries += [("IDS_USERINPUTID_MAPPINGLABEL_" + name, text) for name, text in MAPPING_LABELS]
     entries += CARD_LINES
     entries += BOTTOM_BAR_CARD_TITLES
+    entries += PLAYER_RANKING_TEXTS
+    entries += ACTION_CARD_LINES
     return entries

@@ -10,6 +10,7 @@
 #include "Kt/Window/Support/HUD.h"
 #include "Kt/Window/Support/HUDColor.h"
 #include "Kt/Window/Support/HUDSkinBrush.h"
+#include "Kt/Window/Support/InfoCardStringInfo.h"
 #include "Kt/Window/Support/UserInputInfoCard.h"
 
 #include <algorithm>
@@ -104,6 +105,7 @@ void DetailedInfoCardWindow::StartUp(WindowDefs& defs)
 void DetailedInfoCardWindow::ShutDown(WindowDefs& defs)
 {
     Hide();
+    InfoCardStringInfo::ClearCache();
     // A game shut down before its set-up ran never registered it.
     if (m_IsStarted)
     {

@@ -85,11 +85,17 @@ void MeasureItem(const InfoCardStringInfo& item, int fontId, int xOffset, int& w
         case InfoCardStringInfo::Text:
         case InfoCardStringInfo::BlankText:
         {
+            // A line's literal keeps its size in the line cache: it is measured once.
+            if (item.GetMeasuredSize(fontId, width, height))
+            {
+                break;
+            }
             const Font* const pFont = FindFont(fontId);
             if (pFont != nullptr)
             {
                 width = pFont->GetTextWidth(item.GetText());
                 height = pFont->GetLineHeight(SingleLineFormat());
+                item.SetMeasuredSize(fontId, width, height);
             }
             break;
         }
@@ -135,6 +141,20 @@ void Grow(InfoCardRenderState& state, int width, int height)
 {
     state.pSize->width = std::max(state.pSize->width, width);
     state.pSize->height += height;
+}
+
+// A text of the size given below what the card holds, in the card's default font: painted in the
+// painting pass, and the card grown by it.
+void AddTextBlock(InfoCardRenderState& state, const wchar_t* text, const Color& color, int width, int height,
+                  const TextFormat& format)
+{
+    const int top = state.y + state.pSize->height;
+    if (state.isRendering)
+    {
+        PaintText(text, Rectangle(state.x, top, state.x + width, top + height), WithCardAlpha(state, color),
+                  InfoCard::GetDef().fontDefault, format);
+    }
+    Grow(state, width, height);
 }
 
 } // namespace
@@ -217,13 +237,7 @@ void InfoCard::AddText(InfoCardRenderState& state, const wchar_t* text, const Co
     const Font* const pFont = FindFont(def.fontDefault);
     const int width = GetTextWidth(def.fontDefault, text);
     const int height = pFont != nullptr && text != nullptr ? pFont->GetLineHeight(SingleLineFormat()) : 0;
-    const int top = state.y + state.pSize->height;
-    if (state.isRendering)
-    {
-        PaintText(text, Rectangle(state.x, top, state.x + width, top + height), WithCardAlpha(state, color),
-                  def.fontDefault, SingleLineFormat());
-    }
-    Grow(state, width, height);
+    AddTextBlock(state, text, color, width, height, SingleLineFormat());
 }
 
 void InfoCard::AddWrappedText(InfoCardRenderState& state, const wchar_t* text, const Color& color)
@@ -232,13 +246,7 @@ void InfoCard::AddWrappedText(InfoCardRenderState& state, const wchar_t* text, c
     const Font* const pFont = FindFont(def.fontDefault);
     const int width = std::max(def.minWidthForMultiLineString, state.pSize->width);
     const int height = pFont != nullptr && text != nullptr ? pFont->GetTextHeight(width, WrappedFormat(), text) : 0;
-    const int top = state.y + state.pSize->height;
-    if (state.isRendering)
-    {
-        PaintText(text, Rectangle(state.x, top, state.x + width, top + height), WithCardAlpha(state, color),
-                  def.fontDefault, WrappedFormat());
-    }
-    Grow(state, width, height);
+    AddTextBlock(state, text, color, width, height, WrappedFormat());
 }
 
 void InfoCard::AddLine(InfoCardRenderState& state, const InfoCardStringInfo* pItems, int itemCount)
@@ -293,9 +301,8 @@ void InfoCard::AddLine(InfoCardRenderState& state, const InfoCardStringInfo* pIt
 void InfoCard::AddLine(InfoCardRenderState& state, const wchar_t* stringId, const InfoCardStringInfo* pValues,
                        int valueCount, const Color& color)
 {
-    InfoCardStringInfo items[InfoCardStringInfo::MAX_LINE_ITEMS];
-    const int count = InfoCardStringInfo::MakeLine(GetText(stringId), pValues, valueCount, color, items);
-    AddLine(state, items, count);
+    const InfoCardLine line = InfoCardStringInfo::BuildLine(stringId, pValues, valueCount, color);
+    AddLine(state, line.pItems, line.count);
 }
 
 void InfoCard::AddLine(InfoCardRenderState& state, const wchar_t* stringId, const InfoCardStringInfo* pValues,

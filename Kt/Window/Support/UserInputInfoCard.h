@@ -4,6 +4,8 @@ namespace Yarv
 {
 
 class Brush;
+class Entity;
+class IPlayer;
 class UserActionSystem;
 struct InfoCardRenderState;
 
@@ -32,6 +34,19 @@ public:
     // The selection's state the action changes (auto-attack, its range, cohesion, group move), as a
     // string id; null for other actions and for a selection without the state.
     static const wchar_t* GetSelectionStateTextID(int inputID, const UserActionSystem& actions);
+
+    // The level purchase of a capital ship: its level, the purchase under way, the next level's
+    // price (against the active player's credits) and time; the last level alone says so.
+    static void AddLevelPurchaseLines(InfoCardRenderState& state, const Entity* pShip, const IPlayer* pPlayer);
+    // A planet's frigate and capital ship pages warn while the active player has too few finished
+    // factories at it (one frigate factory, two capital ship factories).
+    static void AddFactoryNeedLines(InfoCardRenderState& state, int inputID, const Entity* pPlanet, int playerIndex);
+    // The planet's six upgrade paths, each with its queued, current and highest stage.
+    static void AddUpgradePathLines(InfoCardRenderState& state, const Entity* pPlanet);
+    // The keys of the three instant zoom distances.
+    static void AddZoomTipLines(InfoCardRenderState& state);
+    // The builder's rally point for the player, or that it has none.
+    static void AddRallyPointLine(InfoCardRenderState& state, const Entity* pBuilder, int playerIndex);
 };
 
 } // namespace Yarv

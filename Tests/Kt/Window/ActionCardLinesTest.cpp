@@ -1,0 +1,216 @@
+#include "Kt/Window/Support/UserInputInfoCard.h"
+
+#include "Engine/Math/IntSize.h"
+#include "Engine/Render/Font/Font.h"
+#include "Engine/String/StringSystem.h"
+#include "Engine/Window/Window.h"
+#include "Engine/Window/WindowPainter.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/ICapitalShip.h"
+#include "Kt/Entity/Interfaces/IName.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IShipBuilder.h"
+#include "Kt/Entity/Support/PlanetUpgrade.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerRanking.h"
+#include "Kt/Player/PlayerSystem.h"
+#include "Kt/UserInput/UserInputID.h"
+#include "Kt/Window/HUDWindows/BottomEntityInfoWindow.h"
+#include "Kt/Window/HUDWindows/DetailedInfoCardWindow.h"
+#include "Kt/Window/Support/HUDColor.h"
+#include "Kt/Window/Support/HUDIcon.h"
+#include "Kt/Window/Support/InfoCard.h"
+#include "Kt/Window/Support/InfoCardStringInfo.h"
+#include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace Yarv
+{
+namespace
+{
+
+// Card lines painted from the shipped string table into the painter's recording; with no font loaded
+// every item is painted in order at no size, so a card reads as the concatenation of its texts.
+class ActionCardLinesTest : public Testing::MovementTest
+{
+protected:
+    void SetUp() override
+    {
+        // The game's set-up has read the shipped string table.
+        MovementTest::SetUp();
+        m_SavedDef = g_DetailedInfoCardWindow.GetDef();
+        InfoCardDef& def = g_DetailedInfoCardWindow.GetDefForWrite();
+        // Texts are painted into the recording only in a font; none is loaded, so they measure nothing.
+        def.fontDefault = FontID::InfoCardStandard;
+        def.fontEntityName = FontID::InfoCardStandard;
+        def.categoryGapHeight = 6;
+        m_pHome = CreateWell(L"Planet_Barren", Vector3(0.0f, 0.0f, 0.0f));
+        m_pHome->GetIPlayerOwnedPtr()->SetPlayerIndex(0, true);
+    }
+
+    void TearDown() override
+    {
+        g_DetailedInfoCardWindow.GetDefForWrite() = m_SavedDef;
+        InfoCardStringInfo::ClearCache();
+        MovementTest::TearDown();
+    }
+
+    static std::wstring Paint(const std::function<void(InfoCardRenderState&)>& build)
+    {
+        g_WindowPainter.SetDevice(nullptr);
+        g_WindowPainter.BeginRender(CursorCoord(), false);
+        IntSize size;
+        InfoCardRenderState state;
+        state.alpha = 1.0f;
+        state.isRendering = true;
+        state.pSize = &size;
+        build(state);
+        g_WindowPainter.EndRender();
+        std::wstring text;
+        for (const WindowPainterRecording::Entry& entry : g_WindowPainter.GetRecording().GetEntries())
+        {
+            if (entry.kind == WindowPainterRecording::Entry::Kind::TEXT)
+            {
+                text += entry.text.GetText();
+                text += L"|";
+            }
+        }
+        return text;
+    }
+
+    IPlayer& GetPlayer(int index) { return *GetGalaxy().GetPlayerSystem().GetNormalPlayer(index)->GetIPlayerPtr(); }
+
+    InfoCardDef m_SavedDef;
+    Entity* m_pHome = nullptr;
+};
+
+std::string Narrow(const std::wstring& text)
+{
+    std::string narrow;
+    for (const wchar_t character : text)
+    {
+        narrow += character < 128 ? static_cast<char>(character) : '?';
+    }
+    return narrow;
+}
+
+bool Holds(const std::wstring& text, const wchar_t* part)
+{
+    return text.find(part) != std::wstring::npos;
+}
+
+TEST_F(ActionCardLinesTest, TheLevelCardShowsTheLevelPriceAndTimeUntilTheLastLevelWhichSaysSoAlone)
+{
+    ASSERT_STRNE(g_StringSystem.GetString(L"IDS_INFOCARD_UPGRADECOST"), g_StringSystem.GetNotFoundText());
+    Entity* const pShip = CreateShip(L"CapitalShip_Halden_Battleship", 0, m_pHome, Vector3(0.0f, 2000.0f, 0.0f));
+    ICapitalShip& ship = *pShip->GetICapitalShipPtr();
+    ship.SetExperienceLevel(2, false);
+    const std::wstring card = Paint([&](InfoCardRenderState& state)
+                                    { UserInputInfoCard::AddLevelPurchaseLines(state, pShip, &GetPlayer(0)); });
+    EXPECT_TRUE(Holds(card, L"Level: |3|")) << Narrow(card);
+    EXPECT_TRUE(Holds(card, L"Cost:|")) << Narrow(card);
+    EXPECT_TRUE(Holds(card, L"Training time:|")) << Narrow(card);
+    EXPECT_FALSE(Holds(card, L"highest level"));
+
+    ship.SetExperienceLevel(ICapitalShip::MAX_NUM_EXPERIENCE_LEVELS - 1, false);
+    const std::wstring last = Paint([&](InfoCardRenderState& state)
+                                    { UserInputInfoCard::AddLevelPurchaseLines(state, pShip, &GetPlayer(0)); });
+    EXPECT_EQ(last,
+              std::wstring(g_StringSystem.GetString(L"IDS_INFOCARD_STRINGINFO_CAPITALSHIPMAXLEVELREACHED")) + L"|");
+}
+
+TEST_F(ActionCardLinesTest, APlanetsPagesWarnOfMissingFactoriesAndItsUpgradePageListsTheSixPaths)
+{
+    const struct
+    {
+        int inputID;
+        const wchar_t* warning;
+    } cases[] = {
+        {UserInputID::ACTION_PLANET_OPENCAPITALSHIPMANAGEMENT, L"IDS_INFOCARD_NEEDCAPITALSHIPFACTORIES"},
+        {UserInputID::ACTION_PLANET_OPENFRIGATEMANAGEMENT0, L"IDS_INFOCARD_NEEDFRIGATEFACTORIES"},
+        {UserInputID::ACTION_PLANET_OPENFRIGATEMANAGEMENT1, L"IDS_INFOCARD_NEEDFRIGATEFACTORIES"},
+        {UserInputID::ActionPlanetOpenUpgradeManagement, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.inputID);
+        const std::wstring card = Paint([&](InfoCardRenderState& state)
+                                        { UserInputInfoCard::AddFactoryNeedLines(state, c.inputID, m_pHome, 0); });
+        EXPECT_EQ(card, c.warning != nullptr ? std::wstring(g_StringSystem.GetString(c.warning)) + L"|" : L"");
+    }
+
+    const std::wstring paths =
+        Paint([&](InfoCardRenderState& state) { UserInputInfoCard::AddUpgradePathLines(state, m_pHome); });
+    const PlanetUpgrade& upgrade = m_pHome->GetIPlanetPtr()->GetPlanetUpgrade();
+    for (int type = 0; type < PlanetUpgradePathType::Count; ++type)
+    {
+        const PlanetUpgradePath* const pPath = upgrade.GetPath(static_cast<PlanetUpgradePathType::Enum>(type));
+        ASSERT_NE(pPath, nullptr);
+        const std::wstring line = std::wstring(g_StringSystem.GetString(PlanetUpgradePathType::GetNameStringID(
+                                      static_cast<PlanetUpgradePathType::Enum>(type)))) +
+                                  L"|:|" + std::to_wstring(pPath->GetCurrentStage()) + L"| / |" +
+                                  std::to_wstring(pPath->GetMaxLevel()) + L"|";
+        EXPECT_TRUE(Holds(paths, line.c_str())) << Narrow(line) << " in " << Narrow(paths);
+    }
+}
+
+TEST_F(ActionCardLinesTest, TheRallyCardNamesTheActivePlayersTargetOrSaysThereIsNone)
+{
+    Entity* const pOther = CreateWell(L"Planet_Barren", Vector3(50000.0f, 0.0f, 0.0f));
+    pOther->GetINamePtr()->SetName(L"Oskar's Rest");
+    const std::wstring none =
+        Paint([&](InfoCardRenderState& state) { UserInputInfoCard::AddRallyPointLine(state, m_pHome, 0); });
+    EXPECT_EQ(none, std::wstring(g_StringSystem.GetString(L"IDS_INFOCARD_NORALLYPOINT")) + L"|");
+
+    m_pHome->GetIShipBuilderPtr()->SetRallyTarget(0, pOther);
+    const std::wstring set =
+        Paint([&](InfoCardRenderState& state) { UserInputInfoCard::AddRallyPointLine(state, m_pHome, 0); });
+    EXPECT_EQ(set, L"Rally point: |Oskar's Rest|");
+    // Another player's rally point is not this player's.
+    const std::wstring other =
+        Paint([&](InfoCardRenderState& state) { UserInputInfoCard::AddRallyPointLine(state, m_pHome, 1); });
+    EXPECT_EQ(other, none);
+}
+
+TEST_F(ActionCardLinesTest, ARankingCardListsTheCombinedPlaceThenEachComponentsPlace)
+{
+    PlayerRanking ranking;
+    ranking.SetNumber(PlayerRankingType::Economy, 2);
+    ranking.SetLowestNumber(PlayerRankingType::Economy, 3);
+    ranking.SetNumber(PlayerRankingType::CreditIncome, 1);
+    ranking.SetLowestNumber(PlayerRankingType::CreditIncome, 3);
+    ranking.SetNumber(PlayerRankingType::MetalIncome, 3);
+    ranking.SetLowestNumber(PlayerRankingType::MetalIncome, 3);
+    const std::wstring card =
+        Paint([&](InfoCardRenderState& state)
+              { BottomEntityInfoWindow::AddRankingLines(state, ranking, PlayerRankingType::Economy, nullptr); });
+    EXPECT_EQ(card, L"Economy Ranking|Overall|:|2|Credit income|:|1|Metal income|:|3|Crystal income|:|-|")
+        << Narrow(card);
+}
+
+using HUDIconBusyTest = Testing::MovementTest;
+
+// The active player's planet warns once a look at its gravity well finds an enemy fleet there; an
+// enemy's planet never does.
+TEST_F(HUDIconBusyTest, APlanetWarnsWhileItsOwnerHasSeenEnemyShipsInItsGravityWell)
+{
+    Entity* const pHome = CreateWell(L"Planet_Barren", Vector3(0.0f, 0.0f, 0.0f));
+    pHome->GetIPlayerOwnedPtr()->SetPlayerIndex(0, true);
+    ASSERT_EQ(GetGalaxy().GetPlayerSystem().GetActivePlayerIndex(), 0);
+    EXPECT_FALSE(HUDIcon::IsEnemyFleetDetectedAt(*pHome, 0));
+    EXPECT_EQ(HUDIcon::GetBusyKind(*pHome), -1);
+
+    CreateShip(L"CapitalShip_Halden_Battleship", 1, pHome, Vector3(0.0f, 2000.0f, 0.0f));
+    ASSERT_TRUE(RunUntil([&] { return HUDIcon::IsEnemyFleetDetectedAt(*pHome, 0); }, 3000));
+    EXPECT_EQ(HUDIcon::GetBusyKind(*pHome), IsBusyEntityUnderlayKind::WarningMin);
+    // The same planet held by player 1 is that player's own ship's well: no warning for player 1.
+    EXPECT_FALSE(HUDIcon::IsEnemyFleetDetectedAt(*pHome, 1));
+}
+
+} // namespace
+} // namespace Yarv
