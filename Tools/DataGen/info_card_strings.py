@@ -1,6 +1,9 @@
 """The texts of the HUD's entity icons and of its info cards (the cards of the action grid's and the
 bars' buttons), for make_strings.py. A text that takes values names them "*VALUE0*", "*VALUE1*"..."""
 
+import os
+import re
+
 # The HUD icons' number texts: a count, and a count with its maximum.
 HUD_ICON_TEXTS = [
     ("IDS_HUDICON_NUMENTITIES_FORMAT", "*VALUE0*"),
@@ -231,12 +234,55 @@ ACTION_CARD_LINES = [
     # the rally target's name
     ("IDS_INFOCARD_CURRENTRALLYPOINT", "Rally point: *VALUE0*"),
     ("IDS_INFOCARD_NORALLYPOINT", "No rally point"),
+    # the price given back
+    ("IDS_INFOCARD_STRINGINFO_REFUNDAMOUNT", "Refund: *VALUE0*"),
 ]
 
-OWNED_PREFIXES = ("IDS_HUDICON_", "IDS_INFOCARD_", "IDS_InfoCard", "IDS_USERINPUTID_MAPPINGLABEL_",
+# The card of several entities: whose they are and what, then one line per kind.
+ENTITY_GROUP_TEXTS = [
+    # the owner (a name, allied or enemy, or nothing), what the entities are
+    ("IDS_ENTITYGROUPINFOCARD_HEADER", "*VALUE1*: *VALUE0*"),
+    ("IDS_ENTITYGROUPINFOCARD_OWNERSHIPPARAM_ALLIED", "allied"),
+    ("IDS_ENTITYGROUPINFOCARD_OWNERSHIPPARAM_ENEMY", "enemy"),
+    ("IDS_ENTITYGROUPINFOCARD_CONTENTPARAM_SHIPS", "Ships"),
+    ("IDS_ENTITYGROUPINFOCARD_CONTENTPARAM_PLANETS", "Planets"),
+    ("IDS_ENTITYGROUPINFOCARD_CONTENTPARAM_PLANETMODULES", "Structures"),
+    # the icon, the name, two statistics
+    ("IDS_ENTITYGROUPINFOCARD_ITEMWITHOUTCOUNT", "*VALUE0* *VALUE1*:*SPACING200* *VALUE2* *VALUE3*"),
+    # the icon, the name, the count, two statistics
+    ("IDS_ENTITYGROUPINFOCARD_ITEMWITHCOUNT", "*VALUE0* *VALUE2* x *VALUE1*:*SPACING200* *VALUE3* *VALUE4*"),
+    ("IDS_ENTITYGROUPINFOCARD_EXCEEDEDMAXITEMCOUNT", "More kinds than this card can list"),
+]
+
+GAME_INFO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "DataSource", "GameInfo")
+NAME_STRING_ID = re.compile(r'^NameStringID "([^"]+)"', re.MULTILINE)
+
+
+def definition_name_entries():
+    """The names cards show for definitions (ships, modules, abilities, research): the name string
+    of each entity file, made from the last word of the file's name with its capitals spaced out
+    ("PlanetModule_Halden_FrigateFactory" gives "Frigate Factory")."""
+    entries = []
+    for file_name in sorted(os.listdir(GAME_INFO)):
+        if not file_name.endswith(".entity"):
+            continue
+        with open(os.path.join(GAME_INFO, file_name), encoding="utf-8-sig") as entity:
+            found = NAME_STRING_ID.search(entity.read())
+        # The artifacts' names come with the research texts.
+        if found is None or not found.group(1) or found.group(1).startswith("IDS_RESEARCH_ARTIFACT_"):
+            continue
+        last_word = file_name[:-len(".entity")].split("_")[-1]
+        entries.append((found.group(1), re.sub(r"(?<=[a-z0-9])(?=[A-Z])", " ", last_word)))
+    return entries
+
+
+DEFINITION_NAMES = definition_name_entries()
+
+OWNED_PREFIXES = tuple(string_id for string_id, _ in DEFINITION_NAMES) + ("IDS_HUDICON_", "IDS_INFOCARD_", "IDS_InfoCard", "IDS_USERINPUTID_MAPPINGLABEL_",
                   "IDS_UNDETECTED_ENTITY_NAME", "IDS_ITEMSEPERATOR_", "IDS_AUTOATTACKSTATE_",
                   "IDS_CAPITALSHIPAUTOATTACKRANGESTATE_", "IDS_FLEETCOHESIONRANGESTATE_", "IDS_GROUPMOVESTATE_",
-                  "IDSPlayerRanking", "IDS_USERINPUTINFOCARD_", "IDS_PLANETUPGRADEPATHTYPE_")
+                  "IDSPlayerRanking", "IDS_USERINPUTINFOCARD_", "IDS_PLANETUPGRADEPATHTYPE_",
+                  "IDS_ENTITYGROUPINFOCARD_")
 
 
 def string_entries():
@@ -250,4 +296,6 @@ def string_entries():
     entries += BOTTOM_BAR_CARD_TITLES
     entries += PLAYER_RANKING_TEXTS
     entries += ACTION_CARD_LINES
+    entries += ENTITY_GROUP_TEXTS
+    entries += DEFINITION_NAMES
     return entries

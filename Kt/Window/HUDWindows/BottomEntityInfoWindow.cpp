@@ -76,7 +76,9 @@ int GetActivePlayerIndex(const Galaxy& galaxy)
 
 const IPlayer* GetActivePlayer(const Galaxy& galaxy)
 {
-    const Entity* const pPlayer = galaxy.GetPlayerSystem().GetNormalPlayer(GetActivePlayerIndex(galaxy));
+    const int index = GetActivePlayerIndex(galaxy);
+    const Entity* const pPlayer =
+        PlayerSystem::IsNormalPlayerIndex(index) ? galaxy.GetPlayerSystem().GetNormalPlayer(index) : nullptr;
     return pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
 }
 

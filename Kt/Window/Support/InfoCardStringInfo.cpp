@@ -92,6 +92,15 @@ InfoCardStringInfo InfoCardStringInfo::MakeIcon(const Brush* pBrush)
     return item;
 }
 
+InfoCardStringInfo InfoCardStringInfo::MakePrice(const ::Yarv::Price& price, bool ignoreResourceStock)
+{
+    InfoCardStringInfo item;
+    item.m_Type = Price;
+    item.m_Price = price;
+    item.m_IsResourceStockIgnored = ignoreResourceStock;
+    return item;
+}
+
 InfoCardStringInfo InfoCardStringInfo::MakeIconValue(const Brush* pBrush, const wchar_t* text, const Color& color)
 {
     InfoCardStringInfo item(text, color);

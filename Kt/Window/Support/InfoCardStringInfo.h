@@ -2,6 +2,7 @@
 
 #include "Engine/Render/Color.h"
 #include "Engine/String/FixedString.h"
+#include "Kt/Player/PlayerEconomyTypes.h"
 
 namespace Yarv
 {
@@ -33,6 +34,7 @@ public:
         Text = 0,
         BlankText = 1,
         Icon = 2,
+        Price = 3,
         IconValue = 4,
         Spacing = 5,
     };
@@ -52,6 +54,10 @@ public:
     // A number after its icon, as a price is written: the text in its colour (the card's alpha is not
     // applied to it), in a cell of the size "stringInfoTextSizeCredits".
     static InfoCardStringInfo MakeIconValue(const Brush* pBrush, const wchar_t* text, const Color& color);
+    // A price in three cells: credits, metal, crystal, each an icon and an amount; an amount the
+    // active player's stock does not cover shows in the negative colour. The credits are always
+    // compared, metal and crystal unless ignoreResourceStock.
+    static InfoCardStringInfo MakePrice(const ::Yarv::Price& price, bool ignoreResourceStock);
 
     Type GetType() const { return m_Type; }
     const wchar_t* GetText() const { return m_Text; }
@@ -59,6 +65,8 @@ public:
     void SetColor(const Color& color) { m_Color = color; }
     int GetSpacingColumn() const { return m_SpacingX; }
     const Brush* GetBrush() const { return m_pBrush; }
+    const ::Yarv::Price& GetPrice() const { return m_Price; }
+    bool IsResourceStockIgnored() const { return m_IsResourceStockIgnored; }
 
     // Cuts the text into items: literals in the given colour, each value token replaced by its item
     // (a blank text where no value was passed), spacing tokens as tab stops. Returns the item count.
@@ -98,6 +106,8 @@ private:
     Color m_Color{1.0f, 1.0f, 1.0f, 1.0f};
     const Brush* m_pBrush = nullptr;
     int m_SpacingX = 0;
+    ::Yarv::Price m_Price;
+    bool m_IsResourceStockIgnored = false;
     static constexpr int NOT_MEASURED = -2;
     // The font the size below was measured in, or NOT_MEASURED.
     mutable int m_MeasuredFontId = NOT_MEASURED;

@@ -11,6 +11,7 @@
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IScuttle.h"
 #include "Kt/Entity/Interfaces/IShipBuilder.h"
 #include "Kt/Entity/Support/AutoAttackRange.h"
 #include "Kt/Entity/Support/PlanetUpgrade.h"
@@ -225,8 +226,10 @@ int GetActivePlayerIndex()
 
 const IPlayer* GetActivePlayer()
 {
-    const Entity* const pPlayer =
-        g_Game.HasGalaxy() ? g_Game.GetGalaxy().GetPlayerSystem().GetNormalPlayer(GetActivePlayerIndex()) : nullptr;
+    const int index = GetActivePlayerIndex();
+    const Entity* const pPlayer = PlayerSystem::IsNormalPlayerIndex(index)
+                                      ? g_Game.GetGalaxy().GetPlayerSystem().GetNormalPlayer(index)
+                                      : nullptr;
     return pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
 }
 
@@ -438,8 +441,11 @@ void UserInputInfoCard::Build(InfoCardRenderState& state, float, int inputID, in
     {
         AddZoomTipLines(state);
     }
-    // Placeholder: the scuttle refund of a planet (115) and the research labs and queue (26) are added
-    // here, with the price item and the research queue.
+    if (inputID == UserInputID::ActionToggleScuttle)
+    {
+        AddScuttleRefundLine(state, g_Selection.GetSubSelectedEntityForFilter(SelectionFilter::Planets));
+    }
+    // Placeholder: the research labs and queue (26) are added here, with the research queue.
     if (inputID == UserInputID::ActionSetRallyPoint)
     {
         AddRallyPointLine(state, g_Selection.GetSubSelectedEntityForFilter(SelectionFilter::ShipBuilders),
@@ -536,6 +542,19 @@ void UserInputInfoCard::AddUpgradePathLines(InfoCardRenderState& state, const En
             MakeInteger(maximum, stageColor)};
         InfoCard::AddLine(state, L"IDS_USERINPUTINFOCARD_PLANETUPGRADEPATHSTATUS", values, 4);
     }
+    InfoCard::AddCategoryGap(state);
+}
+
+void UserInputInfoCard::AddScuttleRefundLine(InfoCardRenderState& state, const Entity* pPlanet)
+{
+    const IScuttle* const pScuttle =
+        pPlanet != nullptr && pPlanet->GetIPlanetPtr() != nullptr ? pPlanet->GetIScuttlePtr() : nullptr;
+    if (pScuttle == nullptr)
+    {
+        return;
+    }
+    const InfoCardStringInfo refund = InfoCardStringInfo::MakePrice(pScuttle->GetRefundValue(), false);
+    InfoCard::AddLine(state, L"IDS_INFOCARD_STRINGINFO_REFUNDAMOUNT", &refund, 1);
     InfoCard::AddCategoryGap(state);
 }
 

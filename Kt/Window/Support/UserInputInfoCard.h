@@ -43,6 +43,8 @@ public:
     static void AddFactoryNeedLines(InfoCardRenderState& state, int inputID, const Entity* pPlanet, int playerIndex);
     // The planet's six upgrade paths, each with its queued, current and highest stage.
     static void AddUpgradePathLines(InfoCardRenderState& state, const Entity* pPlanet);
+    // What scuttling the planet would give back, against the active player's stock.
+    static void AddScuttleRefundLine(InfoCardRenderState& state, const Entity* pPlanet);
     // The keys of the three instant zoom distances.
     static void AddZoomTipLines(InfoCardRenderState& state);
     // The builder's rally point for the player, or that it has none.

@@ -6,6 +6,7 @@
 #include "Engine/Window/Window.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/IName.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
@@ -19,6 +20,7 @@
 #include "Kt/UserInput/UserInputID.h"
 #include "Kt/Window/HUDWindows/BottomEntityInfoWindow.h"
 #include "Kt/Window/HUDWindows/DetailedInfoCardWindow.h"
+#include "Kt/Window/Support/EntityGroup.h"
 #include "Kt/Window/Support/HUDColor.h"
 #include "Kt/Window/Support/HUDIcon.h"
 #include "Kt/Window/Support/InfoCard.h"
@@ -28,6 +30,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace Yarv
 {
@@ -36,7 +39,7 @@ namespace
 
 // Card lines painted from the shipped string table into the painter's recording; with no font loaded
 // every item is painted in order at no size, so a card reads as the concatenation of its texts.
-class ActionCardLinesTest : public Testing::MovementTest
+class CardLinesTest : public Testing::MovementTest
 {
 protected:
     void SetUp() override
@@ -85,6 +88,17 @@ protected:
 
     IPlayer& GetPlayer(int index) { return *GetGalaxy().GetPlayerSystem().GetNormalPlayer(index)->GetIPlayerPtr(); }
 
+    // The card of several entities under the cursor.
+    static std::wstring PaintGroup(const std::vector<Entity*>& entities)
+    {
+        return Paint([&](InfoCardRenderState& state) { DetailedInfoCardWindow::AddEntityListCard(state, entities); });
+    }
+
+    Entity* Ship(int owner, float x)
+    {
+        return CreateShip(L"CapitalShip_Halden_Battleship", owner, m_pHome, Vector3(x, 2000.0f, 0.0f));
+    }
+
     InfoCardDef m_SavedDef;
     Entity* m_pHome = nullptr;
 };
@@ -104,7 +118,7 @@ bool Holds(const std::wstring& text, const wchar_t* part)
     return text.find(part) != std::wstring::npos;
 }
 
-TEST_F(ActionCardLinesTest, TheLevelCardShowsTheLevelPriceAndTimeUntilTheLastLevelWhichSaysSoAlone)
+TEST_F(CardLinesTest, TheLevelCardShowsTheLevelPriceAndTimeUntilTheLastLevelWhichSaysSoAlone)
 {
     ASSERT_STRNE(g_StringSystem.GetString(L"IDS_INFOCARD_UPGRADECOST"), g_StringSystem.GetNotFoundText());
     Entity* const pShip = CreateShip(L"CapitalShip_Halden_Battleship", 0, m_pHome, Vector3(0.0f, 2000.0f, 0.0f));
@@ -124,7 +138,7 @@ TEST_F(ActionCardLinesTest, TheLevelCardShowsTheLevelPriceAndTimeUntilTheLastLev
               std::wstring(g_StringSystem.GetString(L"IDS_INFOCARD_STRINGINFO_CAPITALSHIPMAXLEVELREACHED")) + L"|");
 }
 
-TEST_F(ActionCardLinesTest, APlanetsPagesWarnOfMissingFactoriesAndItsUpgradePageListsTheSixPaths)
+TEST_F(CardLinesTest, APlanetsPagesWarnOfMissingFactoriesAndItsUpgradePageListsTheSixPaths)
 {
     const struct
     {
@@ -159,7 +173,7 @@ TEST_F(ActionCardLinesTest, APlanetsPagesWarnOfMissingFactoriesAndItsUpgradePage
     }
 }
 
-TEST_F(ActionCardLinesTest, TheRallyCardNamesTheActivePlayersTargetOrSaysThereIsNone)
+TEST_F(CardLinesTest, TheRallyCardNamesTheActivePlayersTargetOrSaysThereIsNone)
 {
     Entity* const pOther = CreateWell(L"Planet_Barren", Vector3(50000.0f, 0.0f, 0.0f));
     pOther->GetINamePtr()->SetName(L"Oskar's Rest");
@@ -177,7 +191,56 @@ TEST_F(ActionCardLinesTest, TheRallyCardNamesTheActivePlayersTargetOrSaysThereIs
     EXPECT_EQ(other, none);
 }
 
-TEST_F(ActionCardLinesTest, ARankingCardListsTheCombinedPlaceThenEachComponentsPlace)
+// Without a game here every stock is empty: any amount above 0 is not covered.
+TEST_F(CardLinesTest, APriceShowsItsThreeAmountsAndTheCreditsAreAlwaysComparedWithTheStock)
+{
+    const struct
+    {
+        const char* name;
+        Price price;
+        bool ignoreResourceStock;
+        bool isShort[3];
+    } cases[] = {
+        {"metal not covered", Price(0.0f, 50.0f, 0.0f), false, {false, true, false}},
+        {"the stock ignored for metal and crystal", Price(0.0f, 50.0f, 7.0f), true, {false, false, false}},
+        {"but never for the credits", Price(120.6f, 0.0f, 0.0f), true, {true, false, false}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const InfoCardStringInfo price = InfoCardStringInfo::MakePrice(c.price, c.ignoreResourceStock);
+        g_WindowPainter.SetDevice(nullptr);
+        g_WindowPainter.BeginRender(CursorCoord(), false);
+        IntSize size;
+        InfoCardRenderState state;
+        state.alpha = 1.0f;
+        state.isRendering = true;
+        state.pSize = &size;
+        InfoCard::AddLine(state, &price, 1);
+        g_WindowPainter.EndRender();
+        std::vector<WindowPainterRecording::Entry> texts;
+        for (const WindowPainterRecording::Entry& entry : g_WindowPainter.GetRecording().GetEntries())
+        {
+            if (entry.kind == WindowPainterRecording::Entry::Kind::TEXT)
+            {
+                texts.push_back(entry);
+            }
+        }
+        ASSERT_EQ(texts.size(), 3u);
+        const float amounts[] = {c.price.credits, c.price.metal, c.price.crystal};
+        for (int k = 0; k < 3; ++k)
+        {
+            EXPECT_EQ(std::wstring(texts[static_cast<size_t>(k)].text.GetText()),
+                      std::to_wstring(static_cast<int>(amounts[k])))
+                << k;
+            EXPECT_EQ(texts[static_cast<size_t>(k)].color,
+                      c.isShort[k] ? g_HUDColor.GetNegativeColor(1.0f) : g_HUDColor.GetHighlightColor(1.0f))
+                << k;
+        }
+    }
+}
+
+TEST_F(CardLinesTest, ARankingCardListsTheCombinedPlaceThenEachComponentsPlace)
 {
     PlayerRanking ranking;
     ranking.SetNumber(PlayerRankingType::Economy, 2);
@@ -191,6 +254,73 @@ TEST_F(ActionCardLinesTest, ARankingCardListsTheCombinedPlaceThenEachComponentsP
               { BottomEntityInfoWindow::AddRankingLines(state, ranking, PlayerRankingType::Economy, nullptr); });
     EXPECT_EQ(card, L"Economy Ranking|Overall|:|2|Credit income|:|1|Metal income|:|3|Crystal income|:|-|")
         << Narrow(card);
+}
+
+TEST_F(CardLinesTest, ShipsOfOneDefinitionAndOwnerMergeAndItemsAreOrderedByOwnerUnownedFirst)
+{
+    Entity* const pA = Ship(3, 0.0f);
+    Entity* const pB = Ship(1, 100.0f);
+    Entity* const pC = Ship(3, 200.0f);
+    Entity* const pD = Ship(-1, 300.0f);
+    EntityGroup merged;
+    merged.AddEntities({pA, pB, pC, pD}, true);
+    ASSERT_EQ(merged.GetItems().size(), 3u);
+    EXPECT_EQ(merged.GetItems()[0].playerIndex, -1);
+    EXPECT_EQ(merged.GetItems()[1].playerIndex, 1);
+    EXPECT_EQ(merged.GetItems()[2].playerIndex, 3);
+    EXPECT_EQ(merged.GetItems()[2].count, 2);
+    // A merged item keeps no entity, even when it holds one.
+    EXPECT_EQ(merged.GetItems()[1].pEntity, nullptr);
+    EXPECT_GT(merged.GetItems()[2].maxHull, 0.0f);
+    EXPECT_FLOAT_EQ(merged.GetItems()[2].GetHullFraction(), 1.0f);
+
+    EntityGroup apart;
+    apart.AddEntities({pA, pB, pC}, false);
+    ASSERT_EQ(apart.GetItems().size(), 3u);
+    EXPECT_EQ(apart.GetItems()[1].pEntity, pA);
+    EXPECT_EQ(apart.GetItems()[2].pEntity, pC);
+
+    // Two planets of one type and owner stay two items.
+    Entity* const pOther = CreateWell(L"Planet_Barren", Vector3(50000.0f, 0.0f, 0.0f));
+    pOther->GetIPlayerOwnedPtr()->SetPlayerIndex(0, true);
+    EntityGroup planets;
+    planets.AddEntities({m_pHome, pOther}, true);
+    EXPECT_EQ(planets.GetItems().size(), 2u);
+}
+
+TEST_F(CardLinesTest, TheCardNamesTheOneOwnerAndListsEachKindWithItsCountAndHull)
+{
+    GetPlayer(1).SetName(L"Vessa");
+    const std::vector<Entity*> ships = {Ship(1, 0.0f), Ship(1, 100.0f)};
+    const std::wstring shipsText = g_StringSystem.GetString(L"IDS_ENTITYGROUPINFOCARD_CONTENTPARAM_SHIPS");
+    const std::wstring card = PaintGroup(ships);
+    EXPECT_EQ(card.rfind(shipsText + L"|: |Vessa|", 0), 0u) << Narrow(card);
+    // Merged: the count, the definition's own name, the hull and the shields.
+    EXPECT_NE(card.find(L"2| x |Battleship|:|100%|100%|"), std::wstring::npos) << Narrow(card);
+
+    // Ships of two players, both enemies of the active player: the enemy text; with one of the
+    // active player's own among them, no owner at all.
+    const std::wstring enemy = g_StringSystem.GetString(L"IDS_ENTITYGROUPINFOCARD_OWNERSHIPPARAM_ENEMY");
+    const std::wstring mixed = PaintGroup({ships[0], Ship(2, 200.0f)});
+    EXPECT_EQ(mixed.rfind(shipsText + L"|: |" + enemy + L"|", 0), 0u) << Narrow(mixed);
+    const std::wstring withOwn = PaintGroup({ships[0], Ship(0, 300.0f)});
+    EXPECT_EQ(withOwn.rfind(shipsText + L"|: |", 0), 0u) << Narrow(withOwn);
+    EXPECT_EQ(withOwn.find(enemy), std::wstring::npos) << Narrow(withOwn);
+}
+
+TEST_F(CardLinesTest, TheTwentySixthKindIsDroppedAndTheCardSaysSo)
+{
+    std::vector<Entity*> planets;
+    for (int i = 0; i < EntityGroup::MAX_ITEM_COUNT + 1; ++i)
+    {
+        planets.push_back(CreateWell(L"Planet_Barren", Vector3(10000.0f * static_cast<float>(i + 1), 0.0f, 0.0f)));
+    }
+    EntityGroup group;
+    group.AddEntities(planets, true);
+    EXPECT_EQ(group.GetItems().size(), static_cast<size_t>(EntityGroup::MAX_ITEM_COUNT));
+    EXPECT_TRUE(group.HasExceededMaxItemCount());
+    const std::wstring card = PaintGroup(planets);
+    EXPECT_NE(card.find(g_StringSystem.GetString(L"IDS_ENTITYGROUPINFOCARD_EXCEEDEDMAXITEMCOUNT")), std::wstring::npos);
 }
 
 using HUDIconBusyTest = Testing::MovementTest;
