@@ -236,6 +236,11 @@ ACTION_CARD_LINES = [
     ("IDS_INFOCARD_NORALLYPOINT", "No rally point"),
     # the price given back
     ("IDS_INFOCARD_STRINGINFO_REFUNDAMOUNT", "Refund: *VALUE0*"),
+    # a squad's name, docked or launched (and its hull)
+    ("IDS_INFOCARD_SQUADOWNER_SQUADISDOCKEDSTATUS", "*VALUE0*:*SPACING150* *VALUE1*"),
+    ("IDS_INFOCARD_SQUADOWNER_SQUADHEALTHSTATUS", "*VALUE0*:*SPACING150* *VALUE1**SPACING230* *VALUE2*"),
+    ("IDS_INFOCARD_SQUADOWNER_SQUADISDOCKED", "docked"),
+    ("IDS_INFOCARD_SQUADOWNER_SQUADISLAUNCHED", "launched"),
 ]
 
 # The card of several entities: whose they are and what, then one line per kind.

@@ -8,11 +8,14 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/ICapitalShip.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IScuttle.h"
 #include "Kt/Entity/Interfaces/IShipBuilder.h"
+#include "Kt/Entity/Interfaces/ISquad.h"
+#include "Kt/Entity/Interfaces/ISquadOwner.h"
 #include "Kt/Entity/Support/AutoAttackRange.h"
 #include "Kt/Entity/Support/PlanetUpgrade.h"
 #include "Kt/Galaxy/Galaxy.h"
@@ -27,6 +30,7 @@
 #include "Kt/Window/Support/InfoCard.h"
 
 #include <cwchar>
+#include <vector>
 
 namespace Yarv
 {
@@ -386,8 +390,18 @@ void UserInputInfoCard::Build(InfoCardRenderState& state, float, int inputID, in
                      positive);
         InfoCard::AddCategoryGap(state);
     }
-    // Placeholder: the squad lines of the launch, dock, squad build and squadron slots are added here,
-    // with the squads' entity group.
+    const int squadTypeIndex = GetSquadLinesType(inputID);
+    if (squadTypeIndex != NO_SQUAD_LINES)
+    {
+        EntityList owners;
+        g_Selection.GetSelectedEntitiesForFilter(SelectionFilter::SquadOwners, owners);
+        std::vector<const Entity*> ownerList;
+        for (EntityList::ConstIterator i = owners.Begin(); i != owners.End(); ++i)
+        {
+            ownerList.push_back(*i);
+        }
+        AddSquadLines(state, squadTypeIndex, ownerList);
+    }
     static const wchar_t* const STATE_LINES[] = {L"IDS_INFOCARD_CAPITALSHIPATTACK_AUTOATTACK",
                                                  L"IDS_INFOCARD_CAPITALSHIPATTACK_AUTOATTACKRANGE",
                                                  L"IDS_INFOCARD_CAPITALSHIPATTACK_COHESIONRANGE", nullptr,
@@ -452,6 +466,73 @@ void UserInputInfoCard::Build(InfoCardRenderState& state, float, int inputID, in
                           GetActivePlayerIndex());
     }
     AddMappingLines(state, inputID, secondInputID);
+}
+
+int UserInputInfoCard::GetSquadLinesType(int inputID)
+{
+    if (inputID >= UserInputID::ActionSquadOwnerLaunchAll0 && inputID <= UserInputID::ActionSquadOwnerDockAll3)
+    {
+        return (inputID - UserInputID::ActionSquadOwnerLaunchAll0) % ISquadOwner::SQUAD_TYPE_COUNT;
+    }
+    if (inputID >= UserInputID::ActionSquadOwnerBuild0 && inputID <= UserInputID::ActionSquadOwnerBuild3)
+    {
+        return inputID - UserInputID::ActionSquadOwnerBuild0;
+    }
+    return inputID == UserInputID::ACTION_CAPITALSHIP_OPENMANAGESQUADRONS ? -1 : NO_SQUAD_LINES;
+}
+
+void UserInputInfoCard::AddSquadLines(InfoCardRenderState& state, int squadTypeIndex,
+                                      const std::vector<const Entity*>& owners)
+{
+    int count = 0;
+    bool isOverflowing = false;
+    for (const Entity* pOwner : owners)
+    {
+        const ISquadOwner* const pHangar = pOwner != nullptr ? pOwner->GetISquadOwnerPtr() : nullptr;
+        if (pHangar == nullptr)
+        {
+            continue;
+        }
+        std::vector<Entity*> squads;
+        pHangar->GetSquads(squadTypeIndex, squads);
+        for (const Entity* pSquad : squads)
+        {
+            if (count == MAX_SQUAD_LINES)
+            {
+                isOverflowing = true;
+                break;
+            }
+            const int order = IOrder::GetCurrentOrderType(pSquad);
+            const bool isDocked = order == OrderType::DOCK || order == OrderType::AUTODOCK;
+            const ISquad* const pPart = pSquad->GetISquadPtr();
+            const float maxHull = pPart != nullptr ? pPart->GetTotalMaxHullPoints(pSquad->GetGalaxy()) : 0.0f;
+            const float fraction = maxHull > 0.0f ? pPart->GetCurrentHullPoints() / maxHull : 0.0f;
+            const InfoCardStringInfo values[] = {
+                InfoCardStringInfo(InfoCard::GetEntityName(pSquad), InfoCard::GetNormalColor(state)),
+                InfoCardStringInfo(InfoCard::GetText(isDocked ? L"IDS_INFOCARD_SQUADOWNER_SQUADISDOCKED"
+                                                              : L"IDS_INFOCARD_SQUADOWNER_SQUADISLAUNCHED"),
+                                   isDocked ? InfoCard::GetHighlightColor(state) : InfoCard::GetNormalColor(state)),
+                MakeFormatted(L"%.0f%%", fraction * 100.0, g_HUDColor.GetHullColor(fraction, state.alpha))};
+            if (maxHull > 0.0f)
+            {
+                InfoCard::AddLine(state, L"IDS_INFOCARD_SQUADOWNER_SQUADHEALTHSTATUS", values, 3);
+            }
+            else
+            {
+                InfoCard::AddLine(state, L"IDS_INFOCARD_SQUADOWNER_SQUADISDOCKEDSTATUS", values, 2);
+            }
+            ++count;
+        }
+    }
+    if (isOverflowing)
+    {
+        InfoCard::AddText(state, InfoCard::GetText(L"IDSEconomyInfoCardIndividualPlanetIncomeOverflow"),
+                          InfoCard::GetNormalColor(state));
+    }
+    if (count > 0)
+    {
+        InfoCard::AddCategoryGap(state);
+    }
 }
 
 void UserInputInfoCard::AddLevelPurchaseLines(InfoCardRenderState& state, const Entity* pShip, const IPlayer* pPlayer)

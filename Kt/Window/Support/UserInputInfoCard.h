@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 namespace Yarv
 {
 
@@ -35,6 +37,13 @@ public:
     // string id; null for other actions and for a selection without the state.
     static const wchar_t* GetSelectionStateTextID(int inputID, const UserActionSystem& actions);
 
+    // The squads of the owners' slot (all slots for -1), at most MAX_SQUAD_LINES: each docked or
+    // launched, with its hull when it has any; "and more" ends a longer list.
+    static void AddSquadLines(InfoCardRenderState& state, int squadTypeIndex, const std::vector<const Entity*>& owners);
+    // The slot whose squads an action's card lists: -1 for all, NO_SQUAD_LINES for an action without.
+    static int GetSquadLinesType(int inputID);
+    static constexpr int NO_SQUAD_LINES = -2;
+    static constexpr int MAX_SQUAD_LINES = 25;
     // The level purchase of a capital ship: its level, the purchase under way, the next level's
     // price (against the active player's credits) and time; the last level alone says so.
     static void AddLevelPurchaseLines(InfoCardRenderState& state, const Entity* pShip, const IPlayer* pPlayer);

@@ -13,6 +13,7 @@
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IShipBuilder.h"
+#include "Kt/Entity/Interfaces/ISquadOwner.h"
 #include "Kt/Entity/Support/PlanetUpgrade.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerRanking.h"
@@ -25,6 +26,7 @@
 #include "Kt/Window/Support/HUDIcon.h"
 #include "Kt/Window/Support/InfoCard.h"
 #include "Kt/Window/Support/InfoCardStringInfo.h"
+#include "Tests/Kt/Entity/Interfaces/CarrierGameFixture.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
 
 #include <functional>
@@ -36,6 +38,29 @@ namespace Yarv
 {
 namespace
 {
+
+std::wstring PaintCard(const std::function<void(InfoCardRenderState&)>& build)
+{
+    g_WindowPainter.SetDevice(nullptr);
+    g_WindowPainter.BeginRender(CursorCoord(), false);
+    IntSize size;
+    InfoCardRenderState state;
+    state.alpha = 1.0f;
+    state.isRendering = true;
+    state.pSize = &size;
+    build(state);
+    g_WindowPainter.EndRender();
+    std::wstring text;
+    for (const WindowPainterRecording::Entry& entry : g_WindowPainter.GetRecording().GetEntries())
+    {
+        if (entry.kind == WindowPainterRecording::Entry::Kind::TEXT)
+        {
+            text += entry.text.GetText();
+            text += L"|";
+        }
+    }
+    return text;
+}
 
 // Card lines painted from the shipped string table into the painter's recording; with no font loaded
 // every item is painted in order at no size, so a card reads as the concatenation of its texts.
@@ -63,28 +88,7 @@ protected:
         MovementTest::TearDown();
     }
 
-    static std::wstring Paint(const std::function<void(InfoCardRenderState&)>& build)
-    {
-        g_WindowPainter.SetDevice(nullptr);
-        g_WindowPainter.BeginRender(CursorCoord(), false);
-        IntSize size;
-        InfoCardRenderState state;
-        state.alpha = 1.0f;
-        state.isRendering = true;
-        state.pSize = &size;
-        build(state);
-        g_WindowPainter.EndRender();
-        std::wstring text;
-        for (const WindowPainterRecording::Entry& entry : g_WindowPainter.GetRecording().GetEntries())
-        {
-            if (entry.kind == WindowPainterRecording::Entry::Kind::TEXT)
-            {
-                text += entry.text.GetText();
-                text += L"|";
-            }
-        }
-        return text;
-    }
+    static std::wstring Paint(const std::function<void(InfoCardRenderState&)>& build) { return PaintCard(build); }
 
     IPlayer& GetPlayer(int index) { return *GetGalaxy().GetPlayerSystem().GetNormalPlayer(index)->GetIPlayerPtr(); }
 
@@ -321,6 +325,54 @@ TEST_F(CardLinesTest, TheTwentySixthKindIsDroppedAndTheCardSaysSo)
     EXPECT_TRUE(group.HasExceededMaxItemCount());
     const std::wstring card = PaintGroup(planets);
     EXPECT_NE(card.find(g_StringSystem.GetString(L"IDS_ENTITYGROUPINFOCARD_EXCEEDEDMAXITEMCOUNT")), std::wstring::npos);
+}
+
+// An interceptor squad in slot 0 and a bomber squad in slot 1 (all the carrier's command points),
+// just made: a slot's card lists its own squad, the squadron page's card both.
+TEST(SquadLinesTest, AnActionsCardListsTheSquadsOfItsSlotOrOfAllSlots)
+{
+    const InfoCardDef saved = g_DetailedInfoCardWindow.GetDef();
+    g_DetailedInfoCardWindow.GetDefForWrite().fontDefault = FontID::InfoCardStandard;
+    Testing::WithCarrier(
+        [](Game&, Entity& carrier, ISquadOwner& hangar)
+        {
+            hangar.AddSquadRequest(0);
+            hangar.AddSquadRequest(1);
+            hangar.Update(0.5f);
+            ASSERT_EQ(hangar.GetAllSquads().Size(), 2);
+            const std::vector<const Entity*> owners = {&carrier};
+            const std::wstring docked = InfoCard::GetText(L"IDS_INFOCARD_SQUADOWNER_SQUADISDOCKED");
+            const std::wstring launched = InfoCard::GetText(L"IDS_INFOCARD_SQUADOWNER_SQUADISLAUNCHED");
+            const auto countLines = [&](int slot)
+            {
+                const std::wstring card = PaintCard([&](InfoCardRenderState& state)
+                                                    { UserInputInfoCard::AddSquadLines(state, slot, owners); });
+                int count = 0;
+                for (const std::wstring& status : {docked, launched})
+                {
+                    for (size_t at = card.find(L"|" + status + L"|"); at != std::wstring::npos;
+                         at = card.find(L"|" + status + L"|", at + 1))
+                    {
+                        ++count;
+                    }
+                }
+                return count;
+            };
+            EXPECT_EQ(countLines(0), 1);
+            EXPECT_EQ(countLines(1), 1);
+            EXPECT_EQ(countLines(-1), 2);
+            EXPECT_EQ(countLines(2), 0);
+        });
+    g_DetailedInfoCardWindow.GetDefForWrite() = saved;
+    const int types[][2] = {{UserInputID::ActionSquadOwnerBuild0 + 2, 2},
+                            {UserInputID::ActionSquadOwnerLaunchAll0 + 1, 1},
+                            {UserInputID::ActionSquadOwnerDockAll3, 3},
+                            {UserInputID::ACTION_CAPITALSHIP_OPENMANAGESQUADRONS, -1},
+                            {UserInputID::ActionSquadOwnerRemove0, UserInputInfoCard::NO_SQUAD_LINES}};
+    for (const auto& type : types)
+    {
+        EXPECT_EQ(UserInputInfoCard::GetSquadLinesType(type[0]), type[1]) << type[0];
+    }
 }
 
 using HUDIconBusyTest = Testing::MovementTest;
