@@ -234,6 +234,8 @@ ACTION_CARD_LINES = [
     # the rally target's name
     ("IDS_INFOCARD_CURRENTRALLYPOINT", "Rally point: *VALUE0*"),
     ("IDS_INFOCARD_NORALLYPOINT", "No rally point"),
+    # the slot type, the slots used, the slots the planet allows
+    ("IDS_USERINPUTINFOCARD_PLANETMODULEMAXSLOTCOUNT", "*VALUE0* slots: *VALUE1* / *VALUE2*"),
     # the price given back
     ("IDS_INFOCARD_STRINGINFO_REFUNDAMOUNT", "Refund: *VALUE0*"),
     # a squad's name, docked or launched (and its hull)

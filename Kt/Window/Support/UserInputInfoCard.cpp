@@ -9,7 +9,9 @@
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
+#include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IScuttle.h"
@@ -24,6 +26,7 @@
 #include "Kt/UserInput/UserInputSystem.h"
 #include "Kt/Window/HUDWindows/BottomUserInputGridWindow.h"
 #include "Kt/Window/HUDWindows/TopWindow.h"
+#include "Kt/Window/Support/EntityGroup.h"
 #include "Kt/Window/Support/HUD.h"
 #include "Kt/Window/Support/HUDColor.h"
 #include "Kt/Window/Support/HUDSkinBrush.h"
@@ -428,9 +431,17 @@ void UserInputInfoCard::Build(InfoCardRenderState& state, float, int inputID, in
     {
         AddUpgradePathLines(state, g_Selection.GetSubSelectedEntityForFilter(SelectionFilter::Planets));
     }
-    // Placeholder: the module slots of an orbit page (125, 127) with the modules' entity group, the
-    // planet upgrade lines (211-216) and the star base's upgrades (295) are added here, with the
-    // entity group, the planet upgrade card and the star base upgrade card.
+    if (inputID == UserInputID::ACTION_PLANET_OPENPLANETMODULEMANAGEMENT_ORBIT0 ||
+        inputID == UserInputID::ACTION_PLANET_OPENPLANETMODULEMANAGEMENT_ORBIT1)
+    {
+        AddModuleSlotLines(state,
+                           inputID == UserInputID::ACTION_PLANET_OPENPLANETMODULEMANAGEMENT_ORBIT0
+                               ? PlanetUpgradeModuleSlotType::Civilian
+                               : PlanetUpgradeModuleSlotType::Tactical,
+                           g_Selection.GetSubSelectedEntityForFilter(SelectionFilter::Planets));
+    }
+    // Placeholder: the planet upgrade lines (211-216) and the star base's upgrades (295) are added
+    // here, with the planet upgrade card and the star base upgrade card.
     for (const SettingToggle& toggle : SETTING_TOGGLES)
     {
         if (toggle.inputID == inputID)
@@ -637,6 +648,43 @@ void UserInputInfoCard::AddScuttleRefundLine(InfoCardRenderState& state, const E
     const InfoCardStringInfo refund = InfoCardStringInfo::MakePrice(pScuttle->GetRefundValue(), false);
     InfoCard::AddLine(state, L"IDS_INFOCARD_STRINGINFO_REFUNDAMOUNT", &refund, 1);
     InfoCard::AddCategoryGap(state);
+}
+
+void UserInputInfoCard::AddModuleSlotLines(InfoCardRenderState& state, int slotType, const Entity* pPlanet)
+{
+    const IPlanet* const pPart = pPlanet != nullptr ? pPlanet->GetIPlanetPtr() : nullptr;
+    if (pPart == nullptr)
+    {
+        return;
+    }
+    const PlanetUpgradeModuleSlotType::Enum type = static_cast<PlanetUpgradeModuleSlotType::Enum>(slotType);
+    const InfoCardStringInfo values[] = {
+        InfoCardStringInfo(InfoCard::GetText(PlanetUpgradeModuleSlotType::GetNameStringID(type)),
+                           InfoCard::GetNormalColor(state)),
+        MakeFormatted(L"%.0f", pPart->modules.GetUsedSlotCount(type, true), InfoCard::GetHighlightColor(state)),
+        MakeFormatted(L"%.0f", pPart->GetPlanetUpgrade().GetMaxModuleSlotCount(type, false),
+                      InfoCard::GetHighlightColor(state))};
+    InfoCard::AddLine(state, L"IDS_USERINPUTINFOCARD_PLANETMODULEMAXSLOTCOUNT", values, 3);
+    std::vector<Entity*> modules;
+    if (const IParent* const pParent = pPlanet->GetIParentPtr())
+    {
+        const EntityList& children = pParent->GetPlanetModules();
+        for (EntityList::ConstIterator i = children.Begin(); i != children.End(); ++i)
+        {
+            const IPlanetModule* const pModule = (*i)->GetIPlanetModulePtr();
+            if (pModule != nullptr && pModule->GetDefinition().planetUpgradeSlotType == type)
+            {
+                modules.push_back(*i);
+            }
+        }
+    }
+    EntityGroup group;
+    group.AddEntities(modules, true);
+    group.AddItemLines(state, state.alpha,
+                       type == PlanetUpgradeModuleSlotType::Civilian ? EntityGroupStatKind::CivilianModuleSlots
+                                                                     : EntityGroupStatKind::TacticalModuleSlots,
+                       false, true);
+    InfoCard::AddCategoryGapIfNeeded(state);
 }
 
 void UserInputInfoCard::AddZoomTipLines(InfoCardRenderState& state)

@@ -52,6 +52,9 @@ public:
     static void AddFactoryNeedLines(InfoCardRenderState& state, int inputID, const Entity* pPlanet, int playerIndex);
     // The planet's six upgrade paths, each with its queued, current and highest stage.
     static void AddUpgradePathLines(InfoCardRenderState& state, const Entity* pPlanet);
+    // An orbit page's slots: the slot type's slots used of those the planet allows, then its modules
+    // of that slot type, one line per kind with the slots they take.
+    static void AddModuleSlotLines(InfoCardRenderState& state, int slotType, const Entity* pPlanet);
     // What scuttling the planet would give back, against the active player's stock.
     static void AddScuttleRefundLine(InfoCardRenderState& state, const Entity* pPlanet);
     // The keys of the three instant zoom distances.

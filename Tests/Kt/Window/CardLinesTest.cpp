@@ -39,7 +39,8 @@ namespace Yarv
 namespace
 {
 
-std::wstring PaintCard(const std::function<void(InfoCardRenderState&)>& build)
+// The texts a card paints, in painting order.
+std::vector<WindowPainterRecording::Entry> PaintTexts(const std::function<void(InfoCardRenderState&)>& build)
 {
     g_WindowPainter.SetDevice(nullptr);
     g_WindowPainter.BeginRender(CursorCoord(), false);
@@ -50,14 +51,25 @@ std::wstring PaintCard(const std::function<void(InfoCardRenderState&)>& build)
     state.pSize = &size;
     build(state);
     g_WindowPainter.EndRender();
-    std::wstring text;
+    std::vector<WindowPainterRecording::Entry> texts;
     for (const WindowPainterRecording::Entry& entry : g_WindowPainter.GetRecording().GetEntries())
     {
         if (entry.kind == WindowPainterRecording::Entry::Kind::TEXT)
         {
-            text += entry.text.GetText();
-            text += L"|";
+            texts.push_back(entry);
         }
+    }
+    return texts;
+}
+
+// The card as one text: its texts in painting order, each followed by "|".
+std::wstring PaintCard(const std::function<void(InfoCardRenderState&)>& build)
+{
+    std::wstring text;
+    for (const WindowPainterRecording::Entry& entry : PaintTexts(build))
+    {
+        text += entry.text.GetText();
+        text += L"|";
     }
     return text;
 }
@@ -177,6 +189,26 @@ TEST_F(CardLinesTest, APlanetsPagesWarnOfMissingFactoriesAndItsUpgradePageListsT
     }
 }
 
+// An orbit page's card: the slot type's slots used of those the planet allows; a planet without
+// modules lists none.
+TEST_F(CardLinesTest, AnOrbitPagesCardCountsItsSlotsUsedOfThoseAllowed)
+{
+    const IPlanet& planet = *m_pHome->GetIPlanetPtr();
+    const struct
+    {
+        PlanetUpgradeModuleSlotType::Enum type;
+        const wchar_t* name;
+    } cases[] = {{PlanetUpgradeModuleSlotType::Civilian, L"civilian"},
+                 {PlanetUpgradeModuleSlotType::Tactical, L"tactical"}};
+    for (const auto& c : cases)
+    {
+        const std::wstring card = PaintCard([&](InfoCardRenderState& state)
+                                            { UserInputInfoCard::AddModuleSlotLines(state, c.type, m_pHome); });
+        const int allowed = static_cast<int>(planet.GetPlanetUpgrade().GetMaxModuleSlotCount(c.type, false));
+        EXPECT_EQ(card, std::wstring(c.name) + L"| slots: |0| / |" + std::to_wstring(allowed) + L"|") << Narrow(card);
+    }
+}
+
 TEST_F(CardLinesTest, TheRallyCardNamesTheActivePlayersTargetOrSaysThereIsNone)
 {
     Entity* const pOther = CreateWell(L"Planet_Barren", Vector3(50000.0f, 0.0f, 0.0f));
@@ -213,23 +245,8 @@ TEST_F(CardLinesTest, APriceShowsItsThreeAmountsAndTheCreditsAreAlwaysComparedWi
     {
         SCOPED_TRACE(c.name);
         const InfoCardStringInfo price = InfoCardStringInfo::MakePrice(c.price, c.ignoreResourceStock);
-        g_WindowPainter.SetDevice(nullptr);
-        g_WindowPainter.BeginRender(CursorCoord(), false);
-        IntSize size;
-        InfoCardRenderState state;
-        state.alpha = 1.0f;
-        state.isRendering = true;
-        state.pSize = &size;
-        InfoCard::AddLine(state, &price, 1);
-        g_WindowPainter.EndRender();
-        std::vector<WindowPainterRecording::Entry> texts;
-        for (const WindowPainterRecording::Entry& entry : g_WindowPainter.GetRecording().GetEntries())
-        {
-            if (entry.kind == WindowPainterRecording::Entry::Kind::TEXT)
-            {
-                texts.push_back(entry);
-            }
-        }
+        const std::vector<WindowPainterRecording::Entry> texts =
+            PaintTexts([&](InfoCardRenderState& state) { InfoCard::AddLine(state, &price, 1); });
         ASSERT_EQ(texts.size(), 3u);
         const float amounts[] = {c.price.credits, c.price.metal, c.price.crystal};
         for (int k = 0; k < 3; ++k)
