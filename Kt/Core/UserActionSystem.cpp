@@ -1382,103 +1382,96 @@ void UserActionSystem::LaunchOrDockSquads(bool isLaunch)
     SendForFilter(SelectionFilter::Squads, order, order.entityIDs, true);
 }
 
+namespace
+{
+
+// The HUD's state of a selection: 0 when no entity of the list counts, 2 when all do, else 1.
+template <typename IsCounted>
+int GetCountState(const EntityList& entities, IsCounted isCounted)
+{
+    int counted = 0;
+    for (EntityList::ConstIterator i = entities.Begin(); i != entities.End(); ++i)
+    {
+        counted += isCounted(**i) ? 1 : 0;
+    }
+    return counted == 0 ? 0 : counted == entities.Size() ? 2 : 1;
+}
+
+// The HUD's state of a value the entities of a list share: -1 while no entity has one (the value's
+// reader answers -1), then 1 + the value while every entity that has one has the same, 0 once two
+// differ.
+template <typename ValueOf>
+int GetSharedValueState(const EntityList& entities, ValueOf valueOf)
+{
+    int state = -1;
+    for (EntityList::ConstIterator i = entities.Begin(); i != entities.End(); ++i)
+    {
+        const int value = valueOf(**i);
+        if (value < 0)
+        {
+            continue;
+        }
+        state = state == -1 || state == 1 + value ? 1 + value : 0;
+    }
+    return state;
+}
+
+} // namespace
+
 int UserActionSystem::GetGroupMoveState() const
 {
     EntityList members;
     GetEntities(SelectionFilter::FormationMembers, members);
-    int grouped = 0;
-    for (EntityList::ConstIterator i = members.Begin(); i != members.End(); ++i)
-    {
-        const IFormationMember* const pMember = (*i)->GetIFormationMemberPtr();
-        grouped += pMember != nullptr && pMember->IsMovingWithFormation() ? 1 : 0;
-    }
-    return grouped == 0 ? 0 : grouped == members.Size() ? 2 : 1;
+    return GetCountState(members,
+                         [](const Entity& entity)
+                         {
+                             const IFormationMember* const pMember = entity.GetIFormationMemberPtr();
+                             return pMember != nullptr && pMember->IsMovingWithFormation();
+                         });
 }
-
-namespace
-{
-
-// The state of a list of entities that share a value: -1 until the first, then 1 + the value while
-// every entity has it, 0 once two differ.
-class SharedValueState
-{
-public:
-    void Add(int value)
-    {
-        if (m_State == -1)
-        {
-            m_State = 1 + value;
-        }
-        else if (m_State != 1 + value)
-        {
-            m_State = 0;
-        }
-    }
-    int Get() const { return m_State; }
-
-private:
-    int m_State = -1;
-};
-
-// 0 when no entity counts, 2 when all do, else 1.
-int GetCountState(int counted, int total)
-{
-    return counted == 0 ? 0 : counted == total ? 2 : 1;
-}
-
-} // namespace
 
 int UserActionSystem::GetAutoAttackRangeState() const
 {
     EntityList ships;
     GetEntities(SelectionFilter::TacticsShips, ships);
-    SharedValueState state;
-    for (EntityList::ConstIterator i = ships.Begin(); i != ships.End(); ++i)
-    {
-        if (const IAttacker* const pAttacker = (*i)->GetIAttackerPtr())
-        {
-            const AutoAttackRange::Enum range = pAttacker->GetAutoAttackRange(UISimulationContext::UI);
-            if (range != AutoAttackRange::Invalid)
-            {
-                state.Add(range);
-            }
-        }
-    }
-    return state.Get();
+    return GetSharedValueState(ships,
+                               [](const Entity& entity)
+                               {
+                                   const IAttacker* const pAttacker = entity.GetIAttackerPtr();
+                                   const AutoAttackRange::Enum range =
+                                       pAttacker != nullptr ? pAttacker->GetAutoAttackRange(UISimulationContext::UI)
+                                                            : AutoAttackRange::Invalid;
+                                   return range != AutoAttackRange::Invalid ? static_cast<int>(range) : -1;
+                               });
 }
 
 int UserActionSystem::GetCohesionRangeState() const
 {
     EntityList leaders;
     GetEntities(SelectionFilter::FleetLeaders, leaders);
-    SharedValueState state;
-    for (EntityList::ConstIterator i = leaders.Begin(); i != leaders.End(); ++i)
-    {
-        const IFleetMember* const pMember = (*i)->GetIFleetMemberPtr();
-        const Entity* const pFleet = pMember != nullptr ? pMember->GetFleet() : nullptr;
-        if (pFleet != nullptr && pFleet->GetIFleetPtr() != nullptr)
-        {
-            const CohesionRange::Enum range = pFleet->GetIFleetPtr()->GetCohesionRange(UISimulationContext::UI);
-            if (range != CohesionRange::Invalid)
-            {
-                state.Add(range);
-            }
-        }
-    }
-    return state.Get();
+    return GetSharedValueState(leaders,
+                               [](const Entity& entity)
+                               {
+                                   const IFleetMember* const pMember = entity.GetIFleetMemberPtr();
+                                   const Entity* const pFleet = pMember != nullptr ? pMember->GetFleet() : nullptr;
+                                   const CohesionRange::Enum range =
+                                       pFleet != nullptr && pFleet->GetIFleetPtr() != nullptr
+                                           ? pFleet->GetIFleetPtr()->GetCohesionRange(UISimulationContext::UI)
+                                           : CohesionRange::Invalid;
+                                   return range != CohesionRange::Invalid ? static_cast<int>(range) : -1;
+                               });
 }
 
 int UserActionSystem::GetAutoAttackState() const
 {
     EntityList attackers;
     GetEntities(SelectionFilter::Attackers, attackers);
-    int on = 0;
-    for (EntityList::ConstIterator i = attackers.Begin(); i != attackers.End(); ++i)
-    {
-        const IAttacker* const pAttacker = (*i)->GetIAttackerPtr();
-        on += pAttacker != nullptr && pAttacker->IsAutoAttackEnabled(UISimulationContext::UI) ? 1 : 0;
-    }
-    return GetCountState(on, attackers.Size());
+    return GetCountState(attackers,
+                         [](const Entity& entity)
+                         {
+                             const IAttacker* const pAttacker = entity.GetIAttackerPtr();
+                             return pAttacker != nullptr && pAttacker->IsAutoAttackEnabled(UISimulationContext::UI);
+                         });
 }
 
 int UserActionSystem::GetMoveOrderState() const
@@ -1486,13 +1479,12 @@ int UserActionSystem::GetMoveOrderState() const
     EntityList movers;
     GetEntities(SelectionFilter::Movers, movers);
     ASSERT(movers.Size() > 0);
-    int moving = 0;
-    for (EntityList::ConstIterator i = movers.Begin(); i != movers.End(); ++i)
-    {
-        const int order = IOrder::GetCurrentOrderType(*i);
-        moving += order == OrderType::MOVETOLERANCE || order == OrderType::MOVEARBITRARY ? 1 : 0;
-    }
-    return GetCountState(moving, movers.Size());
+    return GetCountState(movers,
+                         [](const Entity& entity)
+                         {
+                             const int order = IOrder::GetCurrentOrderType(&entity);
+                             return order == OrderType::MOVETOLERANCE || order == OrderType::MOVEARBITRARY;
+                         });
 }
 
 bool UserActionSystem::IsSubSelectedAutoAttackOn() const

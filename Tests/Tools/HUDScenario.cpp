@@ -166,6 +166,10 @@ struct HUDScenario::State
         HoverShip,
         CheckShipCard,
         CheckRecord,
+        ClickEmptySpace,
+        CheckNothingSelected,
+        AimAtRanking,
+        WatchRankingCard,
         AimAtEscapeMenuButton,
         PressEscapeMenuButton,
         ReleaseEscapeMenuButton,
@@ -352,6 +356,32 @@ struct HUDScenario::State
                 CheckCard(g_HUD.GetMarketScreenInfoCard(), "HUDMarketCard.png", "the crystal sell button's card",
                           Step::AimAtHome);
                 return;
+            case Step::ClickEmptySpace:
+            {
+                // Open space left of the galaxy's middle, clear of the screen's edges.
+                const Rectangle& screen = g_HUD.GetRect();
+                StartClick(screen.m_Left + (screen.m_Right - screen.m_Left) / 8, (screen.m_Top + screen.m_Bottom) / 2,
+                           Step::CheckNothingSelected);
+                return;
+            }
+            case Step::CheckNothingSelected:
+                if (g_Selection.GetSubSelectedEntity() != nullptr)
+                {
+                    IsTimedOut("a click on empty space did not clear the selection");
+                    return;
+                }
+                printf("a click on empty space cleared the selection\n");
+                Next(Step::AimAtRanking);
+                return;
+            case Step::AimAtRanking:
+                AimAt(g_HUD.GetBottomWindow()->GetEntityInfoWindow().GetItemRect(
+                    BottomEntityInfoType::MilitaryPlayerRanking));
+                Next(Step::WatchRankingCard);
+                return;
+            case Step::WatchRankingCard:
+                CheckCard(&g_HUD.GetBottomWindow()->GetEntityInfoWindow(), "HUDRankingCard.png",
+                          "the military ranking's card", Step::AimAtEscapeMenuButton);
+                return;
             case Step::AimAtEscapeMenuButton:
                 AimAt(g_HUD.GetTopWindow()->GetButton(TopWindow::OpenEscapeMenuButton).GetRect());
                 Next(Step::PressEscapeMenuButton);
@@ -372,8 +402,8 @@ struct HUDScenario::State
                 }
                 printf("the top bar's escape menu button opened the escape menu\n");
                 Finish(true, "the hand bought metal, chatted, saw the credits' and a market button's cards, queued a "
-                             "frigate, used two abilities, renamed the ship, saw its card and opened the menu from "
-                             "the top bar");
+                             "frigate, used two abilities, renamed the ship, saw its card and a ranking's card and "
+                             "opened the menu from the top bar");
                 return;
             default:
                 PlayHand();
@@ -1098,7 +1128,7 @@ struct HUDScenario::State
             Finish(false, "the record does not hold the hand's commands in their order");
             return;
         }
-        Next(Step::AimAtEscapeMenuButton);
+        Next(Step::ClickEmptySpace);
     }
 };
 

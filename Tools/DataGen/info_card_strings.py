@@ -1,6 +1,9 @@
 """The texts of the HUD's entity icons and of its info cards (the cards of the action grid's and the
 bars' buttons), for make_strings.py. A text that takes values names them "*VALUE0*", "*VALUE1*"..."""
 
+import os
+import re
+
 # The HUD icons' number texts: a count, and a count with its maximum.
 HUD_ICON_TEXTS = [
     ("IDS_HUDICON_NUMENTITIES_FORMAT", "*VALUE0*"),
@@ -176,9 +179,117 @@ BOTTOM_BAR_CARD_TITLES = [
     ("IDSBottomEntityInfoWindowInfoCardExtractorIncomeGainedFromAllegiance", "Extractor income gained: *VALUE0*"),
 ]
 
-OWNED_PREFIXES = ("IDS_HUDICON_", "IDS_INFOCARD_", "IDS_InfoCard", "IDS_USERINPUTID_MAPPINGLABEL_",
+# The players' rankings: the bottom bar's lines and cards with nothing selected.
+PLAYER_RANKING_TEXTS = [
+    ("IDSPlayerRankingNameMilitary", "Military"),
+    ("IDSPlayerRankingNameCivilian", "Civilian"),
+    ("IDSPlayerRankingNameEconomy", "Economy"),
+    ("IDSPlayerRankingNameDiplomacy", "Diplomacy"),
+    ("IDSPlayerRankingNameCapitalShip", "Capital ships"),
+    ("IDSPlayerRankingNameFleet", "Fleet"),
+    ("IDSPlayerRankingNameTacticalModule", "Tactical structures"),
+    ("IDSPlayerRankingNameCulture", "Culture"),
+    ("IDSPlayerRankingNamePlanetsOwned", "Planets held"),
+    ("IDSPlayerRankingNameResearch", "Research"),
+    ("IDSPlayerRankingNameCreditIncome", "Credit income"),
+    ("IDSPlayerRankingNameMetalIncome", "Metal income"),
+    ("IDSPlayerRankingNameCrystalIncome", "Crystal income"),
+    ("IDSPlayerRankingNameRelationship", "Relationships"),
+    ("IDSPlayerRankingNameDiplomaticPoints", "Diplomatic points"),
+    ("IDSPlayerRankingNameEnvoyBonuses", "Envoy bonuses"),
+    ("IDSPlayerRankingNameCombined", "Overall"),
+    # the ranking category's name
+    ("IDSPlayerRankingNameHeaderFormat", "*VALUE0* Ranking"),
+    # a ranking's name and the place in it
+    ("IDSPlayerRankingString", "*VALUE0*:*SPACING150* *VALUE1*"),
+    ("IDSPlayerRankingNumberInvalid", "-"),
+]
+
+# The action cards' lines about the selection: the level purchase, the factories a page needs, the
+# planet's upgrade paths, the zoom keys and the rally point.
+ACTION_CARD_LINES = [
+    ("IDS_INFOCARD_STRINGINFO_CAPITALSHIPMAXLEVELREACHED", "This ship has reached its highest level."),
+    # the level
+    ("IDS_INFOCARD_CAPITALSHIPCURRENTLEVEL", "Level: *VALUE0*"),
+    # the progress of the level under way
+    ("IDS_INFOCARD_CURRENTLYUPGRADING_STATUS", "Training: *VALUE0*"),
+    # the credits of the next level
+    ("IDS_INFOCARD_UPGRADECOST", "Cost:*SPACING100* *VALUE0*"),
+    # seconds
+    ("IDS_INFOCARD_UPGRADETIME", "Training time:*SPACING100* *VALUE0* s"),
+    ("IDS_INFOCARD_NEEDCAPITALSHIPFACTORIES", "Needs two capital ship factories at this planet."),
+    ("IDS_INFOCARD_NEEDFRIGATEFACTORIES", "Needs a frigate factory at this planet."),
+    # the path, "n + " of the queued stages or nothing, the stage, the highest stage
+    ("IDS_USERINPUTINFOCARD_PLANETUPGRADEPATHSTATUS", "*VALUE0*:*SPACING130* *VALUE1**VALUE2* / *VALUE3*"),
+    ("IDS_PLANETUPGRADEPATHTYPE_POPULATION", "Population"),
+    ("IDS_PLANETUPGRADEPATHTYPE_CIVILIANMODULES", "Civilian slots"),
+    ("IDS_PLANETUPGRADEPATHTYPE_TACTICALMODULES", "Tactical slots"),
+    ("IDS_PLANETUPGRADEPATHTYPE_HOME", "Home"),
+    ("IDS_PLANETUPGRADEPATHTYPE_ARTIFACTLEVEL", "Artifact"),
+    ("IDS_PLANETUPGRADEPATHTYPE_INFRASTRUCTURE", "Infrastructure"),
+    # the key of an instant zoom
+    ("IDS_INFOCARD_CAMERAZOOM_TIP_ZOOMINSTANT0", "*VALUE0*: zoom to level 1"),
+    ("IDS_INFOCARD_CAMERAZOOM_TIP_ZOOMINSTANT1", "*VALUE0*: zoom to level 2"),
+    ("IDS_INFOCARD_CAMERAZOOM_TIP_ZOOMINSTANT2", "*VALUE0*: zoom to level 3"),
+    # the rally target's name
+    ("IDS_INFOCARD_CURRENTRALLYPOINT", "Rally point: *VALUE0*"),
+    ("IDS_INFOCARD_NORALLYPOINT", "No rally point"),
+    # the slot type, the slots used, the slots the planet allows
+    ("IDS_USERINPUTINFOCARD_PLANETMODULEMAXSLOTCOUNT", "*VALUE0* slots: *VALUE1* / *VALUE2*"),
+    # the price given back
+    ("IDS_INFOCARD_STRINGINFO_REFUNDAMOUNT", "Refund: *VALUE0*"),
+    # a squad's name, docked or launched (and its hull)
+    ("IDS_INFOCARD_SQUADOWNER_SQUADISDOCKEDSTATUS", "*VALUE0*:*SPACING150* *VALUE1*"),
+    ("IDS_INFOCARD_SQUADOWNER_SQUADHEALTHSTATUS", "*VALUE0*:*SPACING150* *VALUE1**SPACING230* *VALUE2*"),
+    ("IDS_INFOCARD_SQUADOWNER_SQUADISDOCKED", "docked"),
+    ("IDS_INFOCARD_SQUADOWNER_SQUADISLAUNCHED", "launched"),
+]
+
+# The card of several entities: whose they are and what, then one line per kind.
+ENTITY_GROUP_TEXTS = [
+    # the owner (a name, allied or enemy, or nothing), what the entities are
+    ("IDS_ENTITYGROUPINFOCARD_HEADER", "*VALUE1*: *VALUE0*"),
+    ("IDS_ENTITYGROUPINFOCARD_OWNERSHIPPARAM_ALLIED", "allied"),
+    ("IDS_ENTITYGROUPINFOCARD_OWNERSHIPPARAM_ENEMY", "enemy"),
+    ("IDS_ENTITYGROUPINFOCARD_CONTENTPARAM_SHIPS", "Ships"),
+    ("IDS_ENTITYGROUPINFOCARD_CONTENTPARAM_PLANETS", "Planets"),
+    ("IDS_ENTITYGROUPINFOCARD_CONTENTPARAM_PLANETMODULES", "Structures"),
+    # the icon, the name, two statistics
+    ("IDS_ENTITYGROUPINFOCARD_ITEMWITHOUTCOUNT", "*VALUE0* *VALUE1*:*SPACING200* *VALUE2* *VALUE3*"),
+    # the icon, the name, the count, two statistics
+    ("IDS_ENTITYGROUPINFOCARD_ITEMWITHCOUNT", "*VALUE0* *VALUE2* x *VALUE1*:*SPACING200* *VALUE3* *VALUE4*"),
+    ("IDS_ENTITYGROUPINFOCARD_EXCEEDEDMAXITEMCOUNT", "More kinds than this card can list"),
+]
+
+GAME_INFO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "DataSource", "GameInfo")
+NAME_STRING_ID = re.compile(r'^NameStringID "([^"]+)"', re.MULTILINE)
+
+
+def definition_name_entries():
+    """The names cards show for definitions (ships, modules, abilities, research): the name string
+    of each entity file, made from the last word of the file's name with its capitals spaced out
+    ("PlanetModule_Halden_FrigateFactory" gives "Frigate Factory")."""
+    entries = []
+    for file_name in sorted(os.listdir(GAME_INFO)):
+        if not file_name.endswith(".entity"):
+            continue
+        with open(os.path.join(GAME_INFO, file_name), encoding="utf-8-sig") as entity:
+            found = NAME_STRING_ID.search(entity.read())
+        # The artifacts' names come with the research texts.
+        if found is None or not found.group(1) or found.group(1).startswith("IDS_RESEARCH_ARTIFACT_"):
+            continue
+        last_word = file_name[:-len(".entity")].split("_")[-1]
+        entries.append((found.group(1), re.sub(r"(?<=[a-z0-9])(?=[A-Z])", " ", last_word)))
+    return entries
+
+
+DEFINITION_NAMES = definition_name_entries()
+
+OWNED_PREFIXES = tuple(string_id for string_id, _ in DEFINITION_NAMES) + ("IDS_HUDICON_", "IDS_INFOCARD_", "IDS_InfoCard", "IDS_USERINPUTID_MAPPINGLABEL_",
                   "IDS_UNDETECTED_ENTITY_NAME", "IDS_ITEMSEPERATOR_", "IDS_AUTOATTACKSTATE_",
-                  "IDS_CAPITALSHIPAUTOATTACKRANGESTATE_", "IDS_FLEETCOHESIONRANGESTATE_", "IDS_GROUPMOVESTATE_")
+                  "IDS_CAPITALSHIPAUTOATTACKRANGESTATE_", "IDS_FLEETCOHESIONRANGESTATE_", "IDS_GROUPMOVESTATE_",
+                  "IDSPlayerRanking", "IDS_USERINPUTINFOCARD_", "IDS_PLANETUPGRADEPATHTYPE_",
+                  "IDS_ENTITYGROUPINFOCARD_")
 
 
 def string_entries():
@@ -190,4 +301,8 @@ def string_entries():
     entries += [("IDS_USERINPUTID_MAPPINGLABEL_" + name, text) for name, text in MAPPING_LABELS]
     entries += CARD_LINES
     entries += BOTTOM_BAR_CARD_TITLES
+    entries += PLAYER_RANKING_TEXTS
+    entries += ACTION_CARD_LINES
+    entries += ENTITY_GROUP_TEXTS
+    entries += DEFINITION_NAMES
     return entries

@@ -16,6 +16,7 @@
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Support/PlanetUpgrade.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerRanking.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Window/Support/HUDColor.h"
 #include "Kt/Window/Support/InfoCard.h"
@@ -23,6 +24,7 @@
 
 #include <cmath>
 #include <cwchar>
+#include <iterator>
 
 namespace Yarv
 {
@@ -44,6 +46,11 @@ const wchar_t* const INFO_TYPE_NAMES[BottomEntityInfoType::COUNT] = {L"ShipHull"
 constexpr int ENTITY_LINE_TYPES[] = {BottomEntityInfoType::PlanetAllegiance, BottomEntityInfoType::PlanetBonus,
                                      BottomEntityInfoType::PlanetHealth,     BottomEntityInfoType::ShipHull,
                                      BottomEntityInfoType::ShipShield,       BottomEntityInfoType::ShipAntimatter};
+
+// The active player's rankings, shown while nothing is sub-selected.
+constexpr int RANKING_LINE_TYPES[] = {BottomEntityInfoType::MilitaryPlayerRanking,
+                                      BottomEntityInfoType::CivilianPlayerRanking,
+                                      BottomEntityInfoType::EconomyPlayerRanking};
 
 constexpr const wchar_t* LINE_STRING_ID = L"IDSBottomEntityInfoWindowInfo";
 
@@ -69,7 +76,9 @@ int GetActivePlayerIndex(const Galaxy& galaxy)
 
 const IPlayer* GetActivePlayer(const Galaxy& galaxy)
 {
-    const Entity* const pPlayer = galaxy.GetPlayerSystem().GetNormalPlayer(GetActivePlayerIndex(galaxy));
+    const int index = GetActivePlayerIndex(galaxy);
+    const Entity* const pPlayer =
+        PlayerSystem::IsNormalPlayerIndex(index) ? galaxy.GetPlayerSystem().GetNormalPlayer(index) : nullptr;
     return pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
 }
 
@@ -82,6 +91,21 @@ float GetPlanetBonusFraction(const Entity& planet, const Galaxy& galaxy)
 }
 
 } // namespace
+
+int BottomEntityInfoType::GetRankingCategory(int type)
+{
+    switch (type)
+    {
+        case MilitaryPlayerRanking:
+            return PlayerRankingType::Military;
+        case CivilianPlayerRanking:
+            return PlayerRankingType::Civilian;
+        case EconomyPlayerRanking:
+            return PlayerRankingType::Economy;
+        default:
+            return -1;
+    }
+}
 
 const wchar_t* BottomEntityInfoType::ToString(int type)
 {
@@ -152,8 +176,7 @@ bool BottomEntityInfoWindow::IsLineShown(int type, const Entity* pSubSelected, c
 {
     if (pSubSelected == nullptr)
     {
-        // Placeholder: the active player's three rankings show here, with the player rankings.
-        return false;
+        return BottomEntityInfoType::GetRankingCategory(type) >= 0 && GetActivePlayer(galaxy) != nullptr;
     }
     const IDamage* const pDamage = pSubSelected->GetIDamagePtr();
     switch (type)
@@ -216,7 +239,12 @@ int BottomEntityInfoWindow::MakeLineItems(int type, const Entity& entity, const 
     }
     const InfoCardStringInfo values[] = {MakeNumber(current, g_HUDColor.GetHighlightColor(1.0f)),
                                          MakeNumber(maximum, g_HUDColor.GetHighlightColor(1.0f))};
-    return InfoCardStringInfo::MakeLine(g_StringSystem.GetString(LINE_STRING_ID), values, 2, normal, items);
+    const InfoCardLine line = InfoCardStringInfo::BuildLine(LINE_STRING_ID, values, 2, normal);
+    for (int i = 0; i < line.count; ++i)
+    {
+        items[i] = line.pItems[i];
+    }
+    return line.count;
 }
 
 void BottomEntityInfoWindow::Render(const CursorCoord&)
@@ -227,12 +255,18 @@ void BottomEntityInfoWindow::Render(const CursorCoord&)
     }
     const Galaxy& galaxy = g_Game.GetGalaxy();
     const Entity* const pEntity = g_Selection.GetSubSelectedEntity();
-    if (pEntity == nullptr)
+    const IPlayer* const pPlayer = GetActivePlayer(galaxy);
+    if (pEntity == nullptr && pPlayer == nullptr)
     {
         return;
     }
-    for (const int type : ENTITY_LINE_TYPES)
+    const float alpha = GetAlphaColor().a;
+    const int* const pTypes = pEntity != nullptr ? ENTITY_LINE_TYPES : RANKING_LINE_TYPES;
+    const int typeCount =
+        static_cast<int>(pEntity != nullptr ? std::size(ENTITY_LINE_TYPES) : std::size(RANKING_LINE_TYPES));
+    for (int index = 0; index < typeCount; ++index)
     {
+        const int type = pTypes[index];
         if (!IsLineShown(type, pEntity, galaxy))
         {
             continue;
@@ -240,7 +274,17 @@ void BottomEntityInfoWindow::Render(const CursorCoord&)
         const Rectangle item = GetItemRect(type);
         PaintBrush(GetLineIcon(type).GetBrush(), OffsetArea(m_IconArea, item.m_Left, item.m_Top));
         InfoCardStringInfo items[InfoCardStringInfo::MAX_LINE_ITEMS];
-        const int count = MakeLineItems(type, *pEntity, galaxy, GetAlphaColor().a, items);
+        int count = 1;
+        if (pEntity == nullptr)
+        {
+            // One value alone, as the planet's single-value lines.
+            items[0] =
+                MakeRankingValue(pPlayer->GetPlayerRanking(), BottomEntityInfoType::GetRankingCategory(type), 1.0f);
+        }
+        else
+        {
+            count = MakeLineItems(type, *pEntity, galaxy, alpha, items);
+        }
         InfoCardStringInfo::PaintLine(items, count, OffsetArea(m_TextArea, item.m_Left, item.m_Top),
                                       FontID::InfoCardStandard, GetAlphaColor().a);
     }
@@ -316,8 +360,70 @@ void BottomEntityInfoWindow::BuildInfoCard(InfoCardRenderState& state)
             AddAllegianceLines(state, *pEntity, g_Game.GetGalaxy());
         }
     }
-    // Placeholder: the bonus details and the rankings' cards follow here, with the planet details
-    // lines and the player rankings.
+    const int category = BottomEntityInfoType::GetRankingCategory(m_InfoTypeUnderCursor);
+    if (category >= 0 && g_Game.HasGalaxy())
+    {
+        if (const IPlayer* const pPlayer = GetActivePlayer(g_Game.GetGalaxy()))
+        {
+            AddRankingLines(state, pPlayer->GetPlayerRanking(), category, GetRankingLargeIcon(category).GetBrush());
+        }
+    }
+    // Placeholder: the planet bonus card lists the planet's bonuses here, with the planet details card's lines.
+}
+
+InfoCardStringInfo BottomEntityInfoWindow::MakeRankingValue(const PlayerRanking& ranking, int type, float alpha)
+{
+    const PlayerRankingType::Enum kind = static_cast<PlayerRankingType::Enum>(type);
+    // Nobody has a place of their own before the first ranking pass, nor while everybody shares the first.
+    if (ranking.GetLowestNumber(kind) <= 1)
+    {
+        return InfoCardStringInfo(InfoCard::GetText(L"IDSPlayerRankingNumberInvalid"),
+                                  g_HUDColor.GetSubValueColor(alpha));
+    }
+    wchar_t text[16];
+    std::swprintf(text, 16, L"%d", ranking.GetNumber(kind));
+    return InfoCardStringInfo(text, g_HUDColor.GetHullColor(ranking.GetFraction(kind), alpha));
+}
+
+void BottomEntityInfoWindow::AddRankingLines(InfoCardRenderState& state, const PlayerRanking& ranking, int category,
+                                             const Brush* pIcon)
+{
+    const PlayerRankingType::Enum kind = static_cast<PlayerRankingType::Enum>(category);
+    const wchar_t* const name = InfoCard::GetText(PlayerRanking::GetNameStringID(kind));
+    const InfoCardStringInfo::String title =
+        InfoCardStringInfo::FormatText(InfoCard::GetText(L"IDSPlayerRankingNameHeaderFormat"), &name, 1);
+    InfoCard::AddIconHeader(state, pIcon, title);
+    InfoCard::AddCategoryGap(state);
+    const float alpha = state.alpha;
+    const InfoCardStringInfo combined[] = {
+        InfoCardStringInfo(InfoCard::GetText(L"IDSPlayerRankingNameCombined"), InfoCard::GetNormalColor(state)),
+        MakeRankingValue(ranking, kind, alpha)};
+    InfoCard::AddLine(state, L"IDSPlayerRankingString", combined, 2);
+    InfoCard::AddCategoryGap(state);
+    std::vector<PlayerRankingType::Enum> components;
+    PlayerRanking::GetCategoryComponents(kind, components);
+    for (const PlayerRankingType::Enum component : components)
+    {
+        const InfoCardStringInfo values[] = {
+            InfoCardStringInfo(InfoCard::GetText(PlayerRanking::GetNameStringID(component)),
+                               InfoCard::GetNormalColor(state)),
+            MakeRankingValue(ranking, component, alpha)};
+        InfoCard::AddLine(state, L"IDSPlayerRankingString", values, 2);
+    }
+    InfoCard::AddCategoryGap(state);
+}
+
+const BrushRef& BottomEntityInfoWindow::GetRankingLargeIcon(int category) const
+{
+    switch (category)
+    {
+        case PlayerRankingType::Civilian:
+            return m_CivilianPlayerRankingLargeIcon;
+        case PlayerRankingType::Economy:
+            return m_EconomyPlayerRankingLargeIcon;
+        default:
+            return m_MilitaryPlayerRankingLargeIcon;
+    }
 }
 
 void BottomEntityInfoWindow::AddAllegianceLines(InfoCardRenderState& state, const Entity& planet, const Galaxy& galaxy)

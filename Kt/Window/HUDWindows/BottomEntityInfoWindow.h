@@ -12,6 +12,8 @@ namespace Yarv
 
 class Entity;
 class Galaxy;
+class InfoCardStringInfo;
+class PlayerRanking;
 
 // The kinds of value line the bottom bar shows; the names are also the keys of their areas.
 namespace BottomEntityInfoType
@@ -32,11 +34,14 @@ enum Enum : int
 };
 // Null, after an assertion, outside the list.
 const wchar_t* ToString(int type);
+// The ranking category (`PlayerRankingType`) a ranking line shows; -1 for the other lines.
+int GetRankingCategory(int type);
 } // namespace BottomEntityInfoType
 
 // Short value lines about the sub-selected entity in the bottom bar: its hull, shields and
-// antimatter as "current / maximum", each with an icon. Read every frame from the selection and the
-// galaxy; nothing is kept between frames.
+// antimatter as "current / maximum", each with an icon, or with nothing sub-selected the active
+// player's military, civilian and economy places. Read every frame from the selection and the galaxy;
+// nothing is kept between frames.
 class BottomEntityInfoWindow : public ScreenWindow, public DetailedInfoCardContextCallback
 {
 public:
@@ -66,6 +71,14 @@ public:
     };
     // The entity's abilities that wait for antimatter, in slot order.
     static std::vector<AntiMatterWait> GetAntiMatterWaits(const Entity& entity);
+    // A place among the players as the lines and cards show it: the number on the fraction colours,
+    // or the "no place" text in the sub-value colour before the first ranking and while everybody
+    // shares the first place.
+    static InfoCardStringInfo MakeRankingValue(const PlayerRanking& ranking, int type, float alpha);
+    // A ranking card: the category's title with its icon, the combined place, then the place in
+    // each of its components.
+    static void AddRankingLines(InfoCardRenderState& state, const PlayerRanking& ranking, int category,
+                                const Brush* pIcon);
     // The item area of a line type in screen coordinates.
     Rectangle GetItemRect(int type) const;
     int GetInfoTypeUnderCursor() const { return m_InfoTypeUnderCursor; }
@@ -75,6 +88,7 @@ public:
 
 private:
     const BrushRef& GetLineIcon(int type) const;
+    const BrushRef& GetRankingLargeIcon(int category) const;
 
     int m_InfoTypeUnderCursor = BottomEntityInfoType::Invalid;
     Rectangle m_ItemAreas[BottomEntityInfoType::COUNT];

@@ -7,9 +7,11 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IResearchSubject.h"
 #include "Kt/Window/HUDWindows/BottomWindow.h"
+#include "Kt/Window/Support/EntityGroup.h"
 #include "Kt/Window/Support/HUD.h"
 #include "Kt/Window/Support/HUDColor.h"
 #include "Kt/Window/Support/HUDSkinBrush.h"
+#include "Kt/Window/Support/InfoCardStringInfo.h"
 #include "Kt/Window/Support/UserInputInfoCard.h"
 
 #include <algorithm>
@@ -104,6 +106,7 @@ void DetailedInfoCardWindow::StartUp(WindowDefs& defs)
 void DetailedInfoCardWindow::ShutDown(WindowDefs& defs)
 {
     Hide();
+    InfoCardStringInfo::ClearCache();
     // A game shut down before its set-up ran never registered it.
     if (m_IsStarted)
     {
@@ -217,18 +220,21 @@ void DetailedInfoCardWindow::BuildCard(InfoCardRenderState& state) const
             InfoCard::AddText(state, m_Context.text, g_HUDColor.GetHighlightColor(1.0f));
             break;
         case DetailedInfoCardContext::EntityList:
-            // Placeholder: the entity group's overview and item lines replace the names here, with
-            // the entity group.
-            for (const Entity* pEntity : m_Context.entities)
-            {
-                InfoCard::AddText(state, InfoCard::GetEntityName(pEntity), g_HUDColor.GetHighlightColor(1.0f));
-            }
+            AddEntityListCard(state, m_Context.entities);
             break;
         default:
             // Placeholder: the statistic, player and game event category cards are built here, with
             // the statistics screen, the player cards and the game event buttons.
             break;
     }
+}
+
+void DetailedInfoCardWindow::AddEntityListCard(InfoCardRenderState& state, const std::vector<Entity*>& entities)
+{
+    EntityGroup group;
+    group.AddEntities(entities, true);
+    group.AddHeaderLines(state, state.alpha);
+    group.AddItemLines(state, state.alpha, EntityGroupStatKind::HullAndShield, true, true);
 }
 
 Rectangle DetailedInfoCardWindow::Layout(const Rectangle& screen, Rectangle& backdropArea, int& mode) const

@@ -134,6 +134,9 @@ public:
 
     // Runs the builder of the context's kind.
     void BuildCard(InfoCardRenderState& state) const;
+    // Several entities under the cursor (a fleet, a pip cloud): summed into an entity group, its
+    // header, then a line per definition and owner with the hull and shields.
+    static void AddEntityListCard(InfoCardRenderState& state, const std::vector<Entity*>& entities);
     // Measures the card and lays it out as Render paints it: the content rectangle.
     Rectangle Layout(const Rectangle& screen, Rectangle& backdropArea, int& mode) const;
 

@@ -12,9 +12,12 @@
 #include "Kt/Core/UserInterface.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IAntiMatterPool.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
 #include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IFleetMember.h"
+#include "Kt/Entity/Interfaces/IHyperspace.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IPing.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
@@ -22,6 +25,7 @@
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/ISquadOwner.h"
+#include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/SensorSystem.h"
 #include "Kt/Player/PlayerSystem.h"
@@ -199,15 +203,17 @@ int HUDIcon::GetBusyKind(const Entity& entity)
     {
         const IDamage* const pDamage = entity.GetIDamagePtr();
         const IPlanet* const pPlanet = entity.GetIPlanetPtr();
-        // Placeholder: a ship in hyperspace whose buffs force the damaged look counts as attacked here,
-        // with the buffs' bool modifiers.
         if ((pDamage != nullptr && pDamage->WasDamagedRecently()) ||
-            (pPlanet != nullptr && pPlanet->WasRecentlyBombed(false)))
+            (pPlanet != nullptr && pPlanet->WasRecentlyBombed(false)) || IsShownDamagedInHyperspace(entity))
         {
             return IsBusyEntityUnderlayKind::AttackingMin;
         }
-        // Placeholder: a planet whose gravity well holds enemy fleets the player detected warns here,
-        // and a planet under culture takeover, with the player's fleet detection and the culture.
+        if (pPlanet != nullptr && IsEnemyFleetDetectedAt(entity, owner))
+        {
+            return IsBusyEntityUnderlayKind::WarningMin;
+        }
+        // Placeholder: a planet whose culture takeover warning is raised warns here, with the culture
+        // takeover warning.
         const int order = IOrder::GetCurrentOrderType(&entity);
         if (order == OrderType::DOCK || order == OrderType::AUTODOCK)
         {
@@ -217,6 +223,20 @@ int HUDIcon::GetBusyKind(const Entity& entity)
     // Placeholder: ships rallied to the entity and the game event under the cursor in the bottom bar
     // make it busy here, with the main view icons' rally count and the game event buttons.
     return -1;
+}
+
+bool HUDIcon::IsShownDamagedInHyperspace(const Entity& entity)
+{
+    const IBuffContainer* const pBuffs = entity.GetIBuffContainerPtr();
+    return IHyperspace::GetHyperspaceState(&entity) == IHyperspace::STATE_HYPERSPACE && pBuffs != nullptr &&
+           pBuffs->GetBoolModifier(BuffEntityBoolModifierType::ForceIsDamagedOverlayInHyperspace);
+}
+
+bool HUDIcon::IsEnemyFleetDetectedAt(const Entity& planet, int playerIndex)
+{
+    const IOrbitBody* const pWell = planet.GetIOrbitBodyPtr();
+    const PlayerOrbitBodyInfo* const pInfo = pWell != nullptr ? pWell->GetPlayerOrbitBodyInfo(playerIndex) : nullptr;
+    return pInfo != nullptr && pInfo->GetLastDetectedFleetInfoOfEnemyEntities().GetTotalStrength() > 0.0f;
 }
 
 Color HUDIcon::GetPulseColor(int minKind, int maxKind, float alpha)

@@ -136,6 +136,10 @@ public:
                                 const Brush*& pBrush, Color& color);
     // The busy kind of an entity (the Min kind of its colour pair), -1 when it is not busy.
     static int GetBusyKind(const Entity& entity);
+    // A ship in hyperspace whose buffs force the damaged look counts as attacked.
+    static bool IsShownDamagedInHyperspace(const Entity& entity);
+    // The player's last look at the planet's gravity well found enemy fleets of some strength.
+    static bool IsEnemyFleetDetectedAt(const Entity& planet, int playerIndex);
     // The blend of the two colours at the shared pulse, times alpha: all busy icons pulse in step.
     static Color GetPulseColor(int minKind, int maxKind, float alpha);
 

@@ -7,15 +7,25 @@
 #include "Engine/String/StringSystem.h"
 #include "Engine/Window/Window.h"
 #include "Engine/Window/WindowPainter.h"
+#include "Kt/Core/Game.h"
 #include "Kt/Core/GameEventText.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/ICapitalShip.h"
+#include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IName.h"
+#include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IResourceAsteroid.h"
+#include "Kt/Entity/Interfaces/ISpaceMine.h"
+#include "Kt/Entity/Interfaces/ISquad.h"
+#include "Kt/Entity/Interfaces/IStarBase.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Window/HUDWindows/DetailedInfoCardWindow.h"
 #include "Kt/Window/Support/HUDColor.h"
+#include "Kt/Window/Support/HUDSkinBrush.h"
 #include "Kt/Window/Support/UserInputGrid.h"
 #include "Kt/Window/WindowDefRead.h"
 
@@ -85,11 +95,17 @@ void MeasureItem(const InfoCardStringInfo& item, int fontId, int xOffset, int& w
         case InfoCardStringInfo::Text:
         case InfoCardStringInfo::BlankText:
         {
+            // A line's literal keeps its size in the line cache: it is measured once.
+            if (item.GetMeasuredSize(fontId, width, height))
+            {
+                break;
+            }
             const Font* const pFont = FindFont(fontId);
             if (pFont != nullptr)
             {
                 width = pFont->GetTextWidth(item.GetText());
                 height = pFont->GetLineHeight(SingleLineFormat());
+                item.SetMeasuredSize(fontId, width, height);
             }
             break;
         }
@@ -108,6 +124,15 @@ void MeasureItem(const InfoCardStringInfo& item, int fontId, int xOffset, int& w
             const InfoCardDef& def = InfoCard::GetDef();
             width = def.stringInfoTextSizeCredits.width + def.stringInfoIconSizeDefault.width;
             height = std::max(def.stringInfoTextSizeCredits.height, def.stringInfoIconSizeDefault.height);
+            break;
+        }
+        case InfoCardStringInfo::Price:
+        {
+            const InfoCardDef& def = InfoCard::GetDef();
+            const int icon = def.stringInfoIconSizeDefault.width;
+            width = 2 * (def.stringInfoTextSizeResource.width + icon) + def.stringInfoTextSizeCredits.width + icon;
+            height = std::max({def.stringInfoTextSizeCredits.height, def.stringInfoTextSizeResource.height,
+                               def.stringInfoIconSizeDefault.height});
             break;
         }
         default:
@@ -135,6 +160,83 @@ void Grow(InfoCardRenderState& state, int width, int height)
 {
     state.pSize->width = std::max(state.pSize->width, width);
     state.pSize->height += height;
+}
+
+// A text of the size given below what the card holds, in the card's default font: painted in the
+// painting pass, and the card grown by it.
+void AddTextBlock(InfoCardRenderState& state, const wchar_t* text, const Color& color, int width, int height,
+                  const TextFormat& format)
+{
+    const int top = state.y + state.pSize->height;
+    if (state.isRendering)
+    {
+        PaintText(text, Rectangle(state.x, top, state.x + width, top + height), WithCardAlpha(state, color),
+                  InfoCard::GetDef().fontDefault, format);
+    }
+    Grow(state, width, height);
+}
+
+// What the active player holds of a resource, as the interface sees it; none without a game.
+float GetActivePlayerStock(ResourceType::Enum resource)
+{
+    if (!g_Game.HasGalaxy())
+    {
+        return 0.0f;
+    }
+    const PlayerSystem& players = g_Game.GetGalaxy().GetPlayerSystem();
+    const int activeIndex = players.GetActivePlayerIndex();
+    const Entity* const pPlayer =
+        PlayerSystem::IsNormalPlayerIndex(activeIndex) ? players.GetNormalPlayer(activeIndex) : nullptr;
+    return pPlayer != nullptr && pPlayer->GetIPlayerPtr() != nullptr
+               ? pPlayer->GetIPlayerPtr()->GetResourceAmount(resource, UISimulationContext::UI)
+               : 0.0f;
+}
+
+// One cell of a price: the resource's icon and its amount, in the negative colour when compared
+// and not covered by the active player's stock.
+void PaintPriceCell(ResourceType::Enum resource, float amount, bool isCompared, const Rectangle& iconArea,
+                    const Rectangle& textArea, float alpha, int fontId)
+{
+    PaintItemBrush(HUDSkinBrush::GetResourceInfoCardIconBrush(resource), iconArea, alpha);
+    const bool isShort = isCompared && GetActivePlayerStock(resource) < amount;
+    wchar_t text[32];
+    if (resource == ResourceType::Credits)
+    {
+        std::swprintf(text, 32, L"%d", static_cast<int>(std::floor(amount)));
+    }
+    else
+    {
+        std::swprintf(text, 32, L"%.0f", static_cast<double>(amount));
+    }
+    PaintText(text, textArea, isShort ? g_HUDColor.GetNegativeColor(alpha) : g_HUDColor.GetHighlightColor(alpha),
+              fontId, SingleLineFormat());
+}
+
+void PaintPrice(const InfoCardStringInfo& item, const Rectangle& area, float alpha, int fontId)
+{
+    const InfoCardDef& def = InfoCard::GetDef();
+    const IntSize& icon = def.stringInfoIconSizeDefault;
+    const IntSize& credits = def.stringInfoTextSizeCredits;
+    const IntSize& resource = def.stringInfoTextSizeResource;
+    const Price& price = item.GetPrice();
+    // The credits are always compared with the stock.
+    PaintPriceCell(ResourceType::Credits, price.credits, true,
+                   Rectangle(area.m_Left, area.m_Top, area.m_Left + icon.width, area.m_Top + icon.height),
+                   Rectangle(area.m_Left + icon.width, area.m_Top, area.m_Left + icon.width + credits.width,
+                             area.m_Top + credits.height),
+                   alpha, fontId);
+    const int resourcesLeft = area.m_Left + credits.width + icon.width;
+    const ResourceType::Enum resources[] = {ResourceType::Metal, ResourceType::Crystal};
+    const float amounts[] = {price.metal, price.crystal};
+    for (int k = 0; k < 2; ++k)
+    {
+        const int left = resourcesLeft + k * (icon.width + resource.width);
+        PaintPriceCell(
+            resources[k], amounts[k], !item.IsResourceStockIgnored(),
+            Rectangle(left, area.m_Top, left + icon.width, area.m_Top + icon.height),
+            Rectangle(left + icon.width, area.m_Top, left + icon.width + resource.width, area.m_Top + resource.height),
+            alpha, fontId);
+    }
 }
 
 } // namespace
@@ -217,13 +319,7 @@ void InfoCard::AddText(InfoCardRenderState& state, const wchar_t* text, const Co
     const Font* const pFont = FindFont(def.fontDefault);
     const int width = GetTextWidth(def.fontDefault, text);
     const int height = pFont != nullptr && text != nullptr ? pFont->GetLineHeight(SingleLineFormat()) : 0;
-    const int top = state.y + state.pSize->height;
-    if (state.isRendering)
-    {
-        PaintText(text, Rectangle(state.x, top, state.x + width, top + height), WithCardAlpha(state, color),
-                  def.fontDefault, SingleLineFormat());
-    }
-    Grow(state, width, height);
+    AddTextBlock(state, text, color, width, height, SingleLineFormat());
 }
 
 void InfoCard::AddWrappedText(InfoCardRenderState& state, const wchar_t* text, const Color& color)
@@ -232,16 +328,15 @@ void InfoCard::AddWrappedText(InfoCardRenderState& state, const wchar_t* text, c
     const Font* const pFont = FindFont(def.fontDefault);
     const int width = std::max(def.minWidthForMultiLineString, state.pSize->width);
     const int height = pFont != nullptr && text != nullptr ? pFont->GetTextHeight(width, WrappedFormat(), text) : 0;
-    const int top = state.y + state.pSize->height;
-    if (state.isRendering)
-    {
-        PaintText(text, Rectangle(state.x, top, state.x + width, top + height), WithCardAlpha(state, color),
-                  def.fontDefault, WrappedFormat());
-    }
-    Grow(state, width, height);
+    AddTextBlock(state, text, color, width, height, WrappedFormat());
 }
 
 void InfoCard::AddLine(InfoCardRenderState& state, const InfoCardStringInfo* pItems, int itemCount)
+{
+    AddLine(state, pItems, itemCount, GetDef().fontDefault);
+}
+
+void InfoCard::AddLine(InfoCardRenderState& state, const InfoCardStringInfo* pItems, int itemCount, int fontId)
 {
     const InfoCardDef& def = GetDef();
     int widths[InfoCardStringInfo::MAX_LINE_ITEMS] = {};
@@ -251,7 +346,7 @@ void InfoCard::AddLine(InfoCardRenderState& state, const InfoCardStringInfo* pIt
     for (int i = 0; i < itemCount; ++i)
     {
         int height = 0;
-        MeasureItem(pItems[i], def.fontDefault, lineWidth, widths[i], height);
+        MeasureItem(pItems[i], fontId, lineWidth, widths[i], height);
         lineWidth += widths[i];
         lineHeight = std::max(lineHeight, height);
     }
@@ -265,12 +360,15 @@ void InfoCard::AddLine(InfoCardRenderState& state, const InfoCardStringInfo* pIt
             const InfoCardStringInfo& item = pItems[i];
             if (item.GetType() == InfoCardStringInfo::Text)
             {
-                PaintText(item.GetText(), area, WithCardAlpha(state, item.GetColor()), def.fontDefault,
-                          SingleLineFormat());
+                PaintText(item.GetText(), area, WithCardAlpha(state, item.GetColor()), fontId, SingleLineFormat());
             }
             else if (item.GetType() == InfoCardStringInfo::Icon)
             {
                 PaintItemBrush(item.GetBrush(), area, state.alpha);
+            }
+            else if (item.GetType() == InfoCardStringInfo::Price)
+            {
+                PaintPrice(item, area, state.alpha, fontId);
             }
             else if (item.GetType() == InfoCardStringInfo::IconValue)
             {
@@ -281,7 +379,7 @@ void InfoCard::AddLine(InfoCardRenderState& state, const InfoCardStringInfo* pIt
                 PaintText(item.GetText(),
                           Rectangle(area.m_Left + icon.width, area.m_Top, area.m_Right + icon.width,
                                     area.m_Top + icon.height),
-                          item.GetColor(), def.fontDefault, SingleLineFormat());
+                          item.GetColor(), fontId, SingleLineFormat());
             }
             Window::PaintFocusFrameIfEnabled(area, Color(static_cast<NamedColor>(126)), 1);
             offset += widths[i];
@@ -293,9 +391,8 @@ void InfoCard::AddLine(InfoCardRenderState& state, const InfoCardStringInfo* pIt
 void InfoCard::AddLine(InfoCardRenderState& state, const wchar_t* stringId, const InfoCardStringInfo* pValues,
                        int valueCount, const Color& color)
 {
-    InfoCardStringInfo items[InfoCardStringInfo::MAX_LINE_ITEMS];
-    const int count = InfoCardStringInfo::MakeLine(GetText(stringId), pValues, valueCount, color, items);
-    AddLine(state, items, count);
+    const InfoCardLine line = InfoCardStringInfo::BuildLine(stringId, pValues, valueCount, color);
+    AddLine(state, line.pItems, line.count);
 }
 
 void InfoCard::AddLine(InfoCardRenderState& state, const wchar_t* stringId, const InfoCardStringInfo* pValues,
@@ -494,15 +591,70 @@ FixedString<256> InfoCard::GetEntityName(const Entity* pEntity)
     {
         return name;
     }
+    // A reference capital ship stands for its definition; a live one has its own name.
+    const ICapitalShip* const pCapitalShip = pEntity->GetICapitalShipPtr();
+    if (pCapitalShip != nullptr && pEntity->GetGalaxy() == nullptr)
+    {
+        name = GetText(pCapitalShip->GetDefinition().nameStringID);
+        return name;
+    }
     if (pEntity->GetINamePtr() != nullptr)
     {
         // Generated names are string ids of the name pools.
         name = GameEventText::EntityName(pEntity);
         return name;
     }
-    // Placeholder: the names of definitions (modules, frigates, squads, research subjects,
-    // abilities, star base upgrades) come from their name strings here, with the entity card.
-    name = GetText(L"IDS_UNDETECTED_ENTITY_NAME");
+    // Placeholder: the names of research subjects, abilities and star base upgrades come from their
+    // definitions here, with the entity card.
+    const wchar_t* const definitionName = GetDefinitionNameStringID(*pEntity);
+    name = GetText(definitionName != nullptr ? definitionName : L"IDS_UNDETECTED_ENTITY_NAME");
+    return name;
+}
+
+const wchar_t* InfoCard::GetDefinitionNameStringID(const Entity& entity)
+{
+    if (const ICapitalShip* const pCapitalShip = entity.GetICapitalShipPtr())
+    {
+        return pCapitalShip->GetDefinition().nameStringID;
+    }
+    if (const IFrigate* const pFrigate = entity.GetIFrigatePtr())
+    {
+        return pFrigate->GetDefinition().nameStringID;
+    }
+    if (const IPlanetModule* const pModule = entity.GetIPlanetModulePtr())
+    {
+        return pModule->GetDefinition().nameStringID;
+    }
+    if (const ISquad* const pSquad = entity.GetISquadPtr())
+    {
+        return pSquad->GetSquadDefinition().nameStringID;
+    }
+    if (const IResourceAsteroid* const pAsteroid = entity.GetIResourceAsteroidPtr())
+    {
+        return pAsteroid->GetDefinition().nameStringID;
+    }
+    if (const IStarBase* const pStarBase = entity.GetIStarBasePtr())
+    {
+        return pStarBase->GetDefinition().nameStringID.c_str();
+    }
+    if (const ISpaceMine* const pMine = entity.GetISpaceMinePtr())
+    {
+        return pMine->GetSpaceMineDefinition() != nullptr ? pMine->GetSpaceMineDefinition()->nameStringID.GetText()
+                                                          : nullptr;
+    }
+    return nullptr;
+}
+
+FixedString<256> InfoCard::GetEntityDefDisplayName(const EntityDefName& defType)
+{
+    const EntitySystem* const pEntitySystem = EntitySystem::GetActive();
+    const Galaxy* const pGalaxy = g_Game.HasGalaxy() ? &g_Game.GetGalaxy() : nullptr;
+    const int activeIndex = pGalaxy != nullptr ? pGalaxy->GetPlayerSystem().GetActivePlayerIndex() : -1;
+    const Entity* const pReference =
+        pEntitySystem != nullptr && defType.IsValid() ? pEntitySystem->GetEntityRef(defType, activeIndex) : nullptr;
+    const wchar_t* const definitionName = pReference != nullptr ? GetDefinitionNameStringID(*pReference) : nullptr;
+    FixedString<256> name;
+    name = GetText(definitionName != nullptr ? definitionName : L"IDS_UNDETECTED_ENTITY_NAME");
     return name;
 }
 

@@ -14,6 +14,7 @@ namespace Yarv
 {
 
 class Entity;
+class EntityDefName;
 
 // The look of every info card: its fonts, the header's icon and title, gaps and the limits of lists.
 // Read from the layout "InfoCard" by the detailed info card window; read-only.
@@ -92,6 +93,8 @@ public:
     // A paragraph wrapped at the card's width, or at minWidthForMultiLineString on a narrower card.
     static void AddWrappedText(InfoCardRenderState& state, const wchar_t* text, const Color& color);
     static void AddLine(InfoCardRenderState& state, const InfoCardStringInfo* pItems, int itemCount);
+    // The line laid out in another font than the card's default one.
+    static void AddLine(InfoCardRenderState& state, const InfoCardStringInfo* pItems, int itemCount, int fontId);
     // The localised string with its values; literals in the colour given, else the normal colour.
     static void AddLine(InfoCardRenderState& state, const wchar_t* stringId, const InfoCardStringInfo* pValues,
                         int valueCount);
@@ -121,6 +124,11 @@ public:
 
     // The name a card or window shows for an entity.
     static FixedString<256> GetEntityName(const Entity* pEntity);
+    // The name of a definition, as its reference entity for the active player gives it.
+    static FixedString<256> GetEntityDefDisplayName(const EntityDefName& defType);
+    // The name string id of the entity's definition (capital ship, frigate, planet module, squad,
+    // resource asteroid, star base, space mine); null for other entities.
+    static const wchar_t* GetDefinitionNameStringID(const Entity& entity);
     // The text before item i of n listed in one sentence.
     static const wchar_t* GetItemSeparator(int index, int count);
     static const wchar_t* GetText(const wchar_t* stringId);

@@ -1,18 +1,39 @@
 #include "Kt/Window/Support/UserInputInfoCard.h"
 
 #include "Engine/Core/Settings.h"
+#include "Kt/Core/Game.h"
+#include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Core/Selection.h"
 #include "Kt/Core/UserActionSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
+#include "Kt/Entity/Interfaces/ICapitalShip.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
+#include "Kt/Entity/Interfaces/IParent.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlanetModule.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IScuttle.h"
+#include "Kt/Entity/Interfaces/IShipBuilder.h"
+#include "Kt/Entity/Interfaces/ISquad.h"
+#include "Kt/Entity/Interfaces/ISquadOwner.h"
 #include "Kt/Entity/Support/AutoAttackRange.h"
+#include "Kt/Entity/Support/PlanetUpgrade.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerSystem.h"
 #include "Kt/UserInput/UserInputID.h"
 #include "Kt/UserInput/UserInputSystem.h"
 #include "Kt/Window/HUDWindows/BottomUserInputGridWindow.h"
 #include "Kt/Window/HUDWindows/TopWindow.h"
+#include "Kt/Window/Support/EntityGroup.h"
 #include "Kt/Window/Support/HUD.h"
+#include "Kt/Window/Support/HUDColor.h"
 #include "Kt/Window/Support/HUDSkinBrush.h"
 #include "Kt/Window/Support/InfoCard.h"
+
+#include <cwchar>
+#include <vector>
 
 namespace Yarv
 {
@@ -191,6 +212,55 @@ void AddValueLine(InfoCardRenderState& state, const wchar_t* lineID, const wchar
     InfoCard::AddLine(state, lineID, values, 1);
 }
 
+InfoCardStringInfo MakeFormatted(const wchar_t* format, double value, const Color& color)
+{
+    wchar_t text[32];
+    std::swprintf(text, 32, format, value);
+    return InfoCardStringInfo(text, color);
+}
+
+InfoCardStringInfo MakeInteger(int value, const Color& color)
+{
+    wchar_t text[32];
+    std::swprintf(text, 32, L"%d", value);
+    return InfoCardStringInfo(text, color);
+}
+
+int GetActivePlayerIndex()
+{
+    return g_Game.HasGalaxy() ? g_Game.GetGalaxy().GetPlayerSystem().GetActivePlayerIndex() : -1;
+}
+
+const IPlayer* GetActivePlayer()
+{
+    const int index = GetActivePlayerIndex();
+    const Entity* const pPlayer = PlayerSystem::IsNormalPlayerIndex(index)
+                                      ? g_Game.GetGalaxy().GetPlayerSystem().GetNormalPlayer(index)
+                                      : nullptr;
+    return pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
+}
+
+// The frigate pages need one factory, the capital ship page two (in the race's rules a capital
+// ship is built at a shipyard pair).
+struct FactoryNeed
+{
+    int inputID;
+    bool isFrigate;
+    int count;
+    const wchar_t* textID;
+};
+
+const FactoryNeed FACTORY_NEEDS[] = {
+    {UserInputID::ACTION_PLANET_OPENCAPITALSHIPMANAGEMENT, false, 2, L"IDS_INFOCARD_NEEDCAPITALSHIPFACTORIES"},
+    {UserInputID::ACTION_PLANET_OPENFRIGATEMANAGEMENT0, true, 1, L"IDS_INFOCARD_NEEDFRIGATEFACTORIES"},
+    {UserInputID::ACTION_PLANET_OPENFRIGATEMANAGEMENT1, true, 1, L"IDS_INFOCARD_NEEDFRIGATEFACTORIES"},
+};
+
+// The order the planet's upgrade page lists its paths in.
+constexpr PlanetUpgradePathType::Enum UPGRADE_PATH_ORDER[] = {
+    PlanetUpgradePathType::Population, PlanetUpgradePathType::CivilianModules, PlanetUpgradePathType::TacticalModules,
+    PlanetUpgradePathType::Home,       PlanetUpgradePathType::ArtifactLevel,   PlanetUpgradePathType::Infrastructure};
+
 } // namespace
 
 UserInputInfoCardData UserInputInfoCard::GetData(int inputID)
@@ -323,10 +393,18 @@ void UserInputInfoCard::Build(InfoCardRenderState& state, float, int inputID, in
                      positive);
         InfoCard::AddCategoryGap(state);
     }
-    // Placeholder: the squad lines of the launch, dock, squad build and squadron slots, the level
-    // purchase, the factories a page needs, the planet's upgrade paths and module slots, the star
-    // base's upgrades, the zoom keys, the scuttle refund, the research labs and queue and the rally
-    // point are added here, with those cards' lines.
+    const int squadTypeIndex = GetSquadLinesType(inputID);
+    if (squadTypeIndex != NO_SQUAD_LINES)
+    {
+        EntityList owners;
+        g_Selection.GetSelectedEntitiesForFilter(SelectionFilter::SquadOwners, owners);
+        std::vector<const Entity*> ownerList;
+        for (EntityList::ConstIterator i = owners.Begin(); i != owners.End(); ++i)
+        {
+            ownerList.push_back(*i);
+        }
+        AddSquadLines(state, squadTypeIndex, ownerList);
+    }
     static const wchar_t* const STATE_LINES[] = {L"IDS_INFOCARD_CAPITALSHIPATTACK_AUTOATTACK",
                                                  L"IDS_INFOCARD_CAPITALSHIPATTACK_AUTOATTACKRANGE",
                                                  L"IDS_INFOCARD_CAPITALSHIPATTACK_COHESIONRANGE", nullptr,
@@ -342,6 +420,28 @@ void UserInputInfoCard::Build(InfoCardRenderState& state, float, int inputID, in
             InfoCard::AddCategoryGap(state);
         }
     }
+    if (inputID == UserInputID::ACTION_CAPITALSHIP_PURCHASENEXTLEVEL)
+    {
+        AddLevelPurchaseLines(state, g_Selection.GetSubSelectedEntityForFilter(SelectionFilter::CapitalShips),
+                              GetActivePlayer());
+    }
+    AddFactoryNeedLines(state, inputID, g_Selection.GetSubSelectedEntityForFilter(SelectionFilter::Planets),
+                        GetActivePlayerIndex());
+    if (inputID == UserInputID::ActionPlanetOpenUpgradeManagement)
+    {
+        AddUpgradePathLines(state, g_Selection.GetSubSelectedEntityForFilter(SelectionFilter::Planets));
+    }
+    if (inputID == UserInputID::ACTION_PLANET_OPENPLANETMODULEMANAGEMENT_ORBIT0 ||
+        inputID == UserInputID::ACTION_PLANET_OPENPLANETMODULEMANAGEMENT_ORBIT1)
+    {
+        AddModuleSlotLines(state,
+                           inputID == UserInputID::ACTION_PLANET_OPENPLANETMODULEMANAGEMENT_ORBIT0
+                               ? PlanetUpgradeModuleSlotType::Civilian
+                               : PlanetUpgradeModuleSlotType::Tactical,
+                           g_Selection.GetSubSelectedEntityForFilter(SelectionFilter::Planets));
+    }
+    // Placeholder: the planet upgrade lines (211-216) and the star base's upgrades (295) are added
+    // here, with the planet upgrade card and the star base upgrade card.
     for (const SettingToggle& toggle : SETTING_TOGGLES)
     {
         if (toggle.inputID == inputID)
@@ -362,7 +462,266 @@ void UserInputInfoCard::Build(InfoCardRenderState& state, float, int inputID, in
             InfoCard::AddCategoryGap(state);
         }
     }
+    if (inputID == UserInputID::ActionCameraZoomIn || inputID == UserInputID::ActionCameraZoomOut)
+    {
+        AddZoomTipLines(state);
+    }
+    if (inputID == UserInputID::ActionToggleScuttle)
+    {
+        AddScuttleRefundLine(state, g_Selection.GetSubSelectedEntityForFilter(SelectionFilter::Planets));
+    }
+    // Placeholder: the research labs and queue (26) are added here, with the research queue.
+    if (inputID == UserInputID::ActionSetRallyPoint)
+    {
+        AddRallyPointLine(state, g_Selection.GetSubSelectedEntityForFilter(SelectionFilter::ShipBuilders),
+                          GetActivePlayerIndex());
+    }
     AddMappingLines(state, inputID, secondInputID);
+}
+
+int UserInputInfoCard::GetSquadLinesType(int inputID)
+{
+    if (inputID >= UserInputID::ActionSquadOwnerLaunchAll0 && inputID <= UserInputID::ActionSquadOwnerDockAll3)
+    {
+        return (inputID - UserInputID::ActionSquadOwnerLaunchAll0) % ISquadOwner::SQUAD_TYPE_COUNT;
+    }
+    if (inputID >= UserInputID::ActionSquadOwnerBuild0 && inputID <= UserInputID::ActionSquadOwnerBuild3)
+    {
+        return inputID - UserInputID::ActionSquadOwnerBuild0;
+    }
+    return inputID == UserInputID::ACTION_CAPITALSHIP_OPENMANAGESQUADRONS ? -1 : NO_SQUAD_LINES;
+}
+
+void UserInputInfoCard::AddSquadLines(InfoCardRenderState& state, int squadTypeIndex,
+                                      const std::vector<const Entity*>& owners)
+{
+    int count = 0;
+    bool isOverflowing = false;
+    for (const Entity* pOwner : owners)
+    {
+        const ISquadOwner* const pHangar = pOwner != nullptr ? pOwner->GetISquadOwnerPtr() : nullptr;
+        if (pHangar == nullptr)
+        {
+            continue;
+        }
+        std::vector<Entity*> squads;
+        pHangar->GetSquads(squadTypeIndex, squads);
+        for (const Entity* pSquad : squads)
+        {
+            if (count == MAX_SQUAD_LINES)
+            {
+                isOverflowing = true;
+                break;
+            }
+            const int order = IOrder::GetCurrentOrderType(pSquad);
+            const bool isDocked = order == OrderType::DOCK || order == OrderType::AUTODOCK;
+            const ISquad* const pPart = pSquad->GetISquadPtr();
+            const float maxHull = pPart != nullptr ? pPart->GetTotalMaxHullPoints(pSquad->GetGalaxy()) : 0.0f;
+            const float fraction = maxHull > 0.0f ? pPart->GetCurrentHullPoints() / maxHull : 0.0f;
+            const InfoCardStringInfo values[] = {
+                InfoCardStringInfo(InfoCard::GetEntityName(pSquad), InfoCard::GetNormalColor(state)),
+                InfoCardStringInfo(InfoCard::GetText(isDocked ? L"IDS_INFOCARD_SQUADOWNER_SQUADISDOCKED"
+                                                              : L"IDS_INFOCARD_SQUADOWNER_SQUADISLAUNCHED"),
+                                   isDocked ? InfoCard::GetHighlightColor(state) : InfoCard::GetNormalColor(state)),
+                MakeFormatted(L"%.0f%%", fraction * 100.0, g_HUDColor.GetHullColor(fraction, state.alpha))};
+            if (maxHull > 0.0f)
+            {
+                InfoCard::AddLine(state, L"IDS_INFOCARD_SQUADOWNER_SQUADHEALTHSTATUS", values, 3);
+            }
+            else
+            {
+                InfoCard::AddLine(state, L"IDS_INFOCARD_SQUADOWNER_SQUADISDOCKEDSTATUS", values, 2);
+            }
+            ++count;
+        }
+    }
+    if (isOverflowing)
+    {
+        InfoCard::AddText(state, InfoCard::GetText(L"IDSEconomyInfoCardIndividualPlanetIncomeOverflow"),
+                          InfoCard::GetNormalColor(state));
+    }
+    if (count > 0)
+    {
+        InfoCard::AddCategoryGap(state);
+    }
+}
+
+void UserInputInfoCard::AddLevelPurchaseLines(InfoCardRenderState& state, const Entity* pShip, const IPlayer* pPlayer)
+{
+    const ICapitalShip* const pPart = pShip != nullptr ? pShip->GetICapitalShipPtr() : nullptr;
+    if (pPart == nullptr)
+    {
+        return;
+    }
+    const Color highlight = InfoCard::GetHighlightColor(state);
+    if (pPart->GetExperienceLevel() >= ICapitalShip::MAX_NUM_EXPERIENCE_LEVELS - 1)
+    {
+        InfoCard::AddText(state, InfoCard::GetText(L"IDS_INFOCARD_STRINGINFO_CAPITALSHIPMAXLEVELREACHED"), highlight);
+        InfoCard::AddCategoryGap(state);
+        return;
+    }
+    const InfoCardStringInfo level = MakeInteger(pPart->GetDisplayedExperienceLevel(), highlight);
+    InfoCard::AddLine(state, L"IDS_INFOCARD_CAPITALSHIPCURRENTLEVEL", &level, 1);
+    InfoCard::AddCategoryGap(state);
+    if (pPart->GetIsPurchasingNextLevel(UISimulationContext::UI))
+    {
+        const InfoCardStringInfo progress = MakeFormatted(L"%.0f%%", pPart->GetPurchaseProgress() * 100.0, highlight);
+        InfoCard::AddLine(state, L"IDS_INFOCARD_CURRENTLYUPGRADING_STATUS", &progress, 1);
+        InfoCard::AddCategoryGap(state);
+    }
+    const float price = pPart->GetNextPurchasePrice(UISimulationContext::UI);
+    const bool isAffordable =
+        pPlayer == nullptr || pPlayer->GetResourceAmount(ResourceType::Credits, UISimulationContext::UI) >= price;
+    wchar_t priceText[32];
+    std::swprintf(priceText, 32, L"%d", static_cast<int>(price));
+    const InfoCardStringInfo cost = InfoCardStringInfo::MakeIconValue(
+        HUDSkinBrush::GetResourceInfoCardIconBrush(ResourceType::Credits), priceText,
+        isAffordable ? g_HUDColor.GetHighlightColor(1.0f) : g_HUDColor.GetNegativeColor(1.0f));
+    InfoCard::AddLine(state, L"IDS_INFOCARD_UPGRADECOST", &cost, 1);
+    const InfoCardStringInfo time =
+        MakeFormatted(L"%.0f", g_GameplayConstantsSystem.GetCapitalShipData().purchaseNextLevelTime, highlight);
+    InfoCard::AddLine(state, L"IDS_INFOCARD_UPGRADETIME", &time, 1);
+    InfoCard::AddCategoryGap(state);
+}
+
+void UserInputInfoCard::AddFactoryNeedLines(InfoCardRenderState& state, int inputID, const Entity* pPlanet,
+                                            int playerIndex)
+{
+    const IShipBuilder* const pBuilder = pPlanet != nullptr ? pPlanet->GetIShipBuilderPtr() : nullptr;
+    for (const FactoryNeed& need : FACTORY_NEEDS)
+    {
+        if (need.inputID != inputID || pBuilder == nullptr)
+        {
+            continue;
+        }
+        EntityList factories;
+        pBuilder->GetFactories(factories, playerIndex, need.isFrigate, false);
+        if (factories.Size() < need.count)
+        {
+            InfoCard::AddText(state, InfoCard::GetText(need.textID), InfoCard::GetNegativeColor(state));
+        }
+    }
+}
+
+void UserInputInfoCard::AddUpgradePathLines(InfoCardRenderState& state, const Entity* pPlanet)
+{
+    const IPlanet* const pPart = pPlanet != nullptr ? pPlanet->GetIPlanetPtr() : nullptr;
+    if (pPart == nullptr)
+    {
+        return;
+    }
+    for (const PlanetUpgradePathType::Enum type : UPGRADE_PATH_ORDER)
+    {
+        const PlanetUpgradePath* const pPath = pPart->GetPlanetUpgrade().GetPath(type);
+        if (pPath == nullptr)
+        {
+            continue;
+        }
+        const int queued = pPath->GetQueuedStageCount(UISimulationContext::UI);
+        const int current = pPath->GetCurrentStage();
+        const int maximum = pPath->GetMaxLevel();
+        const Color stageColor =
+            current == maximum ? InfoCard::GetHighlightColor(state) : InfoCard::GetNormalColor(state);
+        wchar_t queuedText[32] = {};
+        if (queued > 0)
+        {
+            std::swprintf(queuedText, 32, L"%d + ", queued);
+        }
+        const InfoCardStringInfo values[] = {
+            InfoCardStringInfo(InfoCard::GetText(PlanetUpgradePathType::GetNameStringID(type)),
+                               InfoCard::GetNormalColor(state)),
+            InfoCardStringInfo(queuedText, InfoCard::GetPositiveColor(state)), MakeInteger(current, stageColor),
+            MakeInteger(maximum, stageColor)};
+        InfoCard::AddLine(state, L"IDS_USERINPUTINFOCARD_PLANETUPGRADEPATHSTATUS", values, 4);
+    }
+    InfoCard::AddCategoryGap(state);
+}
+
+void UserInputInfoCard::AddScuttleRefundLine(InfoCardRenderState& state, const Entity* pPlanet)
+{
+    const IScuttle* const pScuttle =
+        pPlanet != nullptr && pPlanet->GetIPlanetPtr() != nullptr ? pPlanet->GetIScuttlePtr() : nullptr;
+    if (pScuttle == nullptr)
+    {
+        return;
+    }
+    const InfoCardStringInfo refund = InfoCardStringInfo::MakePrice(pScuttle->GetRefundValue(), false);
+    InfoCard::AddLine(state, L"IDS_INFOCARD_STRINGINFO_REFUNDAMOUNT", &refund, 1);
+    InfoCard::AddCategoryGap(state);
+}
+
+void UserInputInfoCard::AddModuleSlotLines(InfoCardRenderState& state, int slotType, const Entity* pPlanet)
+{
+    const IPlanet* const pPart = pPlanet != nullptr ? pPlanet->GetIPlanetPtr() : nullptr;
+    if (pPart == nullptr)
+    {
+        return;
+    }
+    const PlanetUpgradeModuleSlotType::Enum type = static_cast<PlanetUpgradeModuleSlotType::Enum>(slotType);
+    const InfoCardStringInfo values[] = {
+        InfoCardStringInfo(InfoCard::GetText(PlanetUpgradeModuleSlotType::GetNameStringID(type)),
+                           InfoCard::GetNormalColor(state)),
+        MakeFormatted(L"%.0f", pPart->modules.GetUsedSlotCount(type, true), InfoCard::GetHighlightColor(state)),
+        MakeFormatted(L"%.0f", pPart->GetPlanetUpgrade().GetMaxModuleSlotCount(type, false),
+                      InfoCard::GetHighlightColor(state))};
+    InfoCard::AddLine(state, L"IDS_USERINPUTINFOCARD_PLANETMODULEMAXSLOTCOUNT", values, 3);
+    std::vector<Entity*> modules;
+    if (const IParent* const pParent = pPlanet->GetIParentPtr())
+    {
+        const EntityList& children = pParent->GetPlanetModules();
+        for (EntityList::ConstIterator i = children.Begin(); i != children.End(); ++i)
+        {
+            const IPlanetModule* const pModule = (*i)->GetIPlanetModulePtr();
+            if (pModule != nullptr && pModule->GetDefinition().planetUpgradeSlotType == type)
+            {
+                modules.push_back(*i);
+            }
+        }
+    }
+    EntityGroup group;
+    group.AddEntities(modules, true);
+    group.AddItemLines(state, state.alpha,
+                       type == PlanetUpgradeModuleSlotType::Civilian ? EntityGroupStatKind::CivilianModuleSlots
+                                                                     : EntityGroupStatKind::TacticalModuleSlots,
+                       false, true);
+    InfoCard::AddCategoryGapIfNeeded(state);
+}
+
+void UserInputInfoCard::AddZoomTipLines(InfoCardRenderState& state)
+{
+    static const wchar_t* const TIPS[] = {L"IDS_INFOCARD_CAMERAZOOM_TIP_ZOOMINSTANT0",
+                                          L"IDS_INFOCARD_CAMERAZOOM_TIP_ZOOMINSTANT1",
+                                          L"IDS_INFOCARD_CAMERAZOOM_TIP_ZOOMINSTANT2"};
+    for (int i = 0; i < 3; ++i)
+    {
+        wchar_t mapping[128] = {};
+        g_UserInputSystem.GetMappingText(UserInputID::ActionCameraZoomInstant0 + i, mapping, 128);
+        const InfoCardStringInfo value(mapping, InfoCard::GetHighlightColor(state));
+        InfoCard::AddLine(state, TIPS[i], &value, 1);
+    }
+    InfoCard::AddCategoryGap(state);
+}
+
+void UserInputInfoCard::AddRallyPointLine(InfoCardRenderState& state, const Entity* pBuilder, int playerIndex)
+{
+    const IShipBuilder* const pPart = pBuilder != nullptr ? pBuilder->GetIShipBuilderPtr() : nullptr;
+    const Entity* const pTarget = pPart != nullptr && PlayerSystem::IsNormalPlayerIndex(playerIndex)
+                                      ? pPart->GetRallyTarget(playerIndex)
+                                      : nullptr;
+    if (pTarget == nullptr)
+    {
+        InfoCard::AddText(state, InfoCard::GetText(L"IDS_INFOCARD_NORALLYPOINT"), InfoCard::GetNormalColor(state));
+    }
+    else
+    {
+        const int owner = IPlayerOwned::GetEntityPlayerOwnerIndex(pTarget);
+        const InfoCardStringInfo name(InfoCard::GetEntityName(pTarget),
+                                      PlayerSystem::IsNormalPlayerIndex(owner)
+                                          ? g_HUDColor.GetPlayerDisplayColor(owner, state.alpha)
+                                          : InfoCard::GetHighlightColor(state));
+        InfoCard::AddLine(state, L"IDS_INFOCARD_CURRENTRALLYPOINT", &name, 1);
+    }
+    InfoCard::AddCategoryGap(state);
 }
 
 } // namespace Yarv

@@ -232,8 +232,7 @@ TEST_F(GameEventTextTest, NoticesCarryTheirFormattedTextsAndFocus)
              pShip->GetIDamagePtr()->Kill();
              return pPlanet;
          },
-         GameEventType::AllyCapitalShipLost,
-         L"Our ally lost Steadfast (level 1 IDS_CAPITALSHIP_HALDEN_BATTLESHIP_NAME) at Ebrin.",
+         GameEventType::AllyCapitalShipLost, L"Our ally lost Steadfast (level 1 Battleship) at Ebrin.",
          GameEventFocusActionType::Invalid, -1},
         {"a planet lost",
          [&]
@@ -275,7 +274,7 @@ TEST_F(GameEventTextTest, NoticesCarryTheirFormattedTextsAndFocus)
              return nullptr;
          },
          // The subject's name id is not in the table: it shows as it stands.
-         GameEventType::ResearchComplete, L"Research complete: IDS_RESEARCH_HALDEN_HULLPLATING_NAME",
+         GameEventType::ResearchComplete, L"Research complete: Hull Plating",
          GameEventFocusActionType::OpenResearchWindow, -1},
         {"an artifact found",
          [&]

@@ -18,9 +18,12 @@
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IStarBase.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerRanking.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/UserInput/UserInputID.h"
 #include "Kt/Window/HUDWindows/DetailedInfoCardWindow.h"
+#include "Kt/Window/Support/HUDColor.h"
+#include "Kt/Window/Support/InfoCard.h"
 #include "Kt/Window/Support/InfoCardStringInfo.h"
 #include "Tests/Engine/Archive/ArchiveTestSupport.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
@@ -257,6 +260,49 @@ TEST_F(GridTest, APlanetTheActivePlayerDetectedShowsItsAllegianceBonusAndHealthL
         text += items[i].GetText();
     }
     EXPECT_EQ(text, L"50%");
+}
+
+TEST_F(GridTest, WithNothingSubSelectedTheBarShowsTheActivePlayersPlacesOnTheFractionColours)
+{
+    const Galaxy& galaxy = m_Game.GetGalaxy();
+    for (const int type : {BottomEntityInfoType::MilitaryPlayerRanking, BottomEntityInfoType::CivilianPlayerRanking,
+                           BottomEntityInfoType::EconomyPlayerRanking})
+    {
+        EXPECT_TRUE(BottomEntityInfoWindow::IsLineShown(type, nullptr, galaxy)) << type;
+        EXPECT_FALSE(BottomEntityInfoWindow::IsLineShown(type, m_pHome, galaxy)) << "a planet shows its own lines";
+    }
+    EXPECT_FALSE(BottomEntityInfoWindow::IsLineShown(BottomEntityInfoType::ShipHull, nullptr, galaxy));
+    EXPECT_FALSE(BottomEntityInfoWindow::IsLineShown(BottomEntityInfoType::PlanetAllegiance, nullptr, galaxy));
+    EXPECT_EQ(BottomEntityInfoType::GetRankingCategory(BottomEntityInfoType::EconomyPlayerRanking),
+              PlayerRankingType::Economy);
+    EXPECT_EQ(BottomEntityInfoType::GetRankingCategory(BottomEntityInfoType::ShipHull), -1);
+
+    PlayerRanking ranking;
+    const wchar_t* const none = InfoCard::GetText(L"IDSPlayerRankingNumberInvalid");
+    const struct
+    {
+        const char* name;
+        int number;
+        int lowestNumber;
+        const wchar_t* text;
+        Color color;
+    } cases[] = {
+        {"before the first ranking nobody has a place", 0, 0, none, g_HUDColor.GetSubValueColor(1.0f)},
+        {"everybody shares the first place", 1, 1, none, g_HUDColor.GetSubValueColor(1.0f)},
+        {"the first of three", 1, 3, L"1", g_HUDColor.GetHullColor(1.0f, 1.0f)},
+        {"the middle of three", 2, 3, L"2", g_HUDColor.GetHullColor(0.5f, 1.0f)},
+        {"the last of three", 3, 3, L"3", g_HUDColor.GetHullColor(0.0f, 1.0f)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ranking.SetNumber(PlayerRankingType::Civilian, c.number);
+        ranking.SetLowestNumber(PlayerRankingType::Civilian, c.lowestNumber);
+        const InfoCardStringInfo value =
+            BottomEntityInfoWindow::MakeRankingValue(ranking, PlayerRankingType::Civilian, 1.0f);
+        EXPECT_STREQ(value.GetText(), c.text);
+        EXPECT_EQ(value.GetColor(), c.color);
+    }
 }
 
 TEST_F(GridTest, APlanetShowsItsPagesAndItsUpgradePageItsSixPaths)

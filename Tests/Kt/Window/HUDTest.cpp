@@ -56,6 +56,8 @@ TEST(InfoCardStringInfoTest, AStringIsCutAtStarsIntoLiteralsValuesAndTabStops)
          {{InfoCardStringInfo::Text, L"Cost", false},
           {InfoCardStringInfo::Spacing, L"120", false},
           {InfoCardStringInfo::Text, L"12", true}}},
+        // The empty literal between two stars yields no item; the token after it (B) is dropped.
+        {L"A*VALUE0**B*", 1, {{InfoCardStringInfo::Text, L"A", false}, {InfoCardStringInfo::Text, L"12", true}}},
         {L"Cost*SPACING120*VALUE0",
          1,
          {{InfoCardStringInfo::Text, L"Cost", false},
@@ -104,6 +106,56 @@ TEST(InfoCardStringInfoTest, ALineLongerThanTheItemLimitIsCut)
     InfoCardStringInfo items[InfoCardStringInfo::MAX_LINE_ITEMS];
     EXPECT_EQ(InfoCardStringInfo::MakeLine(text.c_str(), nullptr, 0, Color(), items),
               InfoCardStringInfo::MAX_LINE_ITEMS);
+}
+
+TEST(InfoCardStringInfoTest, TheLineCacheCutsAStringOnceAndPutsTheValuesAndTheColourInAtEveryBuild)
+{
+    // No string table here: an id stands for its own text.
+    InfoCardStringInfo::ClearCache();
+    const Color red(1.0f, 0.0f, 0.0f, 1.0f);
+    const Color white(1.0f, 1.0f, 1.0f, 1.0f);
+    const wchar_t* const id = L"Hull:*SPACING120* *VALUE0*";
+    const InfoCardStringInfo five(L"5", red);
+    const InfoCardLine first = InfoCardStringInfo::BuildLine(id, &five, 1, red);
+    ASSERT_EQ(first.count, 4);
+    EXPECT_EQ(first.pItems[0].GetType(), InfoCardStringInfo::Text);
+    EXPECT_EQ(first.pItems[0].GetColor(), red);
+    EXPECT_EQ(first.pItems[1].GetType(), InfoCardStringInfo::Spacing);
+    EXPECT_EQ(first.pItems[1].GetSpacingColumn(), 120);
+    EXPECT_EQ(first.pItems[2].GetType(), InfoCardStringInfo::BlankText);
+    EXPECT_STREQ(first.pItems[3].GetText(), L"5");
+    // The literal was laid out in font 3.
+    first.pItems[0].SetMeasuredSize(3, 40, 12);
+
+    // The same id again, from another copy of its text: the same entry, the literals in the new
+    // colour, the new value in, the literal's size kept for its font only.
+    const std::wstring sameId(id);
+    const InfoCardStringInfo seven(L"7", white);
+    const InfoCardLine second = InfoCardStringInfo::BuildLine(sameId.c_str(), &seven, 1, white);
+    EXPECT_EQ(InfoCardStringInfo::GetCacheSize(), 1);
+    ASSERT_EQ(second.pItems, first.pItems);
+    ASSERT_EQ(second.count, 4);
+    EXPECT_EQ(second.pItems[0].GetColor(), white);
+    EXPECT_STREQ(second.pItems[3].GetText(), L"7");
+    int width = 0;
+    int height = 0;
+    EXPECT_TRUE(second.pItems[0].GetMeasuredSize(3, width, height));
+    EXPECT_EQ(width, 40);
+    EXPECT_FALSE(second.pItems[0].GetMeasuredSize(4, width, height));
+    // The value was copied fresh: never measured.
+    EXPECT_FALSE(second.pItems[3].GetMeasuredSize(3, width, height));
+
+    // Without a value the token stands as a blank; a new id makes a new entry and leaves the first
+    // where it was.
+    const InfoCardLine blank = InfoCardStringInfo::BuildLine(id, nullptr, 0, white);
+    EXPECT_EQ(blank.pItems[3].GetType(), InfoCardStringInfo::BlankText);
+    const InfoCardLine other = InfoCardStringInfo::BuildLine(L"*VALUE0* of *VALUE1*", nullptr, 0, white);
+    EXPECT_EQ(other.count, 3);
+    EXPECT_EQ(InfoCardStringInfo::BuildLine(id, nullptr, 0, white).pItems, first.pItems);
+    EXPECT_EQ(InfoCardStringInfo::BuildLine(nullptr, nullptr, 0, white).count, 0);
+    EXPECT_EQ(InfoCardStringInfo::GetCacheSize(), 3);
+    InfoCardStringInfo::ClearCache();
+    EXPECT_EQ(InfoCardStringInfo::GetCacheSize(), 0);
 }
 
 TEST(InfoCardStringInfoTest, ANoticeTakesItsValuesByTokenNeverByAFormatOfTheText)
