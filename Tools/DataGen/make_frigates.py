@@ -24,7 +24,7 @@ KINDS = {
     "Carrier": (["Carrier"], "FrigateCarrier", 8.0, 40.0, 500, 120, 40, 1200.0, 500.0, 3.0, "Medium", 1, 3),
     "Siege": (["Siege"], "FrigateSiege", 10.0, 50.0, 700, 160, 60, 1300.0, 400.0, 4.0, "VeryHeavy", 2, 2),
     "Support": (["Support"], "FrigateUtility0", 5.0, 30.0, 350, 80, 30, 700.0, 400.0, 2.0, "Medium", 1, 2),
-    "Constructor": (["ModuleConstructor", "StarBaseConstructor"], "FrigateConstructor", 1.0, 20.0, 250, 40, 0, 600.0, 0.0, 1.0, "Medium", 0,
+    "Constructor": (["ModuleConstructor", "StarBaseConstructor"], "FrigateConstructor", 4.0, 20.0, 250, 40, 0, 600.0, 0.0, 1.0, "Medium", 0,
                     2),
     "Colony": (["Colony"], "FrigateColony", 5.0, 30.0, 400, 70, 0, 700.0, 200.0, 1.0, "Medium", 1, 2),
     "Cargo": (["Cargo"], "FrigateTradeShip", 1.0, 10.0, 0, 0, 0, 400.0, 0.0, 1.0, "Light", 0, 1),
@@ -39,7 +39,6 @@ KINDS = {
 # kind: (what it carries, capacity paid to the one who destroys it). Trade ports keep the cargo
 # ships, refineries the refinery ships; every other frigate carries nothing.
 CARGO = {"Cargo": ("TradeCredits", 50.0), "RefineryShip": ("RefineryResources", 30.0)}
-LAUNCHED_BY_STRUCTURES = set(CARGO) | {"Constructor"}
 # kind: motion (see motion.py). Light hulls are quick and nimble, siege hulls and carriers slow.
 MOTIONS = {
     "Scout": (60.0, 700.0, 260.0, 80.0, 350.0, 90.0, 135.0, 45.0, 25.0),
@@ -198,9 +197,8 @@ def write(file_name, lines):
 def frigate(race, kind, extra_supply):
     roles, stat, supply, build_time, credits, metal, crystal, hull, shields, armor, armor_class, large, small = \
         KINDS[kind]
-    # The ships that structures launch by themselves (cargo ships for the trade routes, constructors
-    # for the planets' modules) take one slot of fleet supply and no more.
-    supply = supply if kind in LAUNCHED_BY_STRUCTURES else supply + extra_supply
+    # Cargo ships run the trade routes and take no fleet supply beyond their one slot.
+    supply = supply if kind in CARGO else supply + extra_supply
     ids = f"IDS_FRIGATE_{race.upper()}_{kind.upper()}"
     lines = attacker() + fleet_member(kind not in SOLITARY) + bomb_planet(race, BOMBING.get(kind))
     lines += frigate_block(roles, stat, supply, build_time, credits, metal, crystal, hull, shields, armor, ids)
