@@ -61,10 +61,13 @@ subject("Research_Sorr_Logistics", "Fleet", 1, (1, 0), 3, 50.0, 25.0, (450.0, 50
         bools=["AllowTradeAlliances", "AllowPacts"], prerequisites=[("Research_Sorr_HullPlating", 1)],
         labs_required=True)
 # Ships leave their home star only once its charts are drawn.
+# The charts also open dealings with the other players and the pirates: offering them quests,
+# demanding resources and hiring the raiders.
+STAR_CHARTS_BOOLS = ["AllowGalaxyTravel", "AllowMissionOffers", "AllowResourceDemandAndGifts", "AllowPirateMissions"]
 subject("Research_Halden_StarCharts", "NonCombat", 0, (0, 1), 1, 45.0, 0.0, (400.0, 50.0, 50.0), (0.0, 0.0, 0.0),
-        bools=["AllowGalaxyTravel"])
+        bools=STAR_CHARTS_BOOLS)
 subject("Research_Sorr_StarCharts", "NonCombat", 0, (0, 1), 1, 40.0, 0.0, (350.0, 40.0, 60.0), (0.0, 0.0, 0.0),
-        bools=["AllowGalaxyTravel"])
+        bools=STAR_CHARTS_BOOLS)
 # The raiders earn nothing and research nothing themselves: their raid timer buys their upgrades
 # as it goes. Their charts cost nothing, so the first raid always buys them and can cross the
 # stars to reach a seat whose planets lie in another system.
