@@ -316,12 +316,10 @@ void GivePlayerCredits(IPlayer& player)
 
 void SetupQuickPlayDebugMenuItem::Select(bool)
 {
-    if (g_Game.IsServerSetup() || g_Game.IsClientConnected())
+    if (!DeveloperChange::IsRefused())
     {
-        DeveloperChange::GetPlayersToChange();
-        return;
+        Apply(GetStartedPlayerSystem());
     }
-    Apply(GetStartedPlayerSystem());
 }
 
 void SetupQuickPlayDebugMenuItem::Apply(PlayerSystem* pPlayers)
@@ -594,15 +592,20 @@ void GameDebugMenu::RenderPlayerOverlays() const
     }
 }
 
-PlayerSystem* DeveloperChange::GetPlayersToChange()
+bool DeveloperChange::IsRefused()
 {
-    if (!g_Game.HasGalaxy() || !g_Game.GetGalaxy().IsStartedUp())
-    {
-        return nullptr;
-    }
     if (g_Game.IsServerSetup() || g_Game.IsClientConnected())
     {
         g_Game.PostNotice(L"Sorry, the developer menu can't change a multiplayer game.");
+        return true;
+    }
+    return false;
+}
+
+PlayerSystem* DeveloperChange::GetPlayersToChange()
+{
+    if (!g_Game.HasGalaxy() || !g_Game.GetGalaxy().IsStartedUp() || IsRefused())
+    {
         return nullptr;
     }
     return &g_Game.GetGalaxy().GetPlayerSystem();

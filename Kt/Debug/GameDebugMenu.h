@@ -180,12 +180,15 @@ void GivePlayerResources(IPlayer& player);
 void GivePlayerCredits(IPlayer& player);
 
 // The developer menu's changes to the running game. They act on this machine's galaxy directly,
-// outside the command stream, so a peer or a record could never follow them: while this machine
-// hosts or joins a networked game they are refused with a notice, and lockstep stays in step.
+// outside the command stream, so a peer could never follow them: while this machine hosts or joins
+// a networked game they are refused with a notice, and lockstep stays in step. A record of a game
+// changed this way plays back without the change.
 namespace DeveloperChange
 {
+// True, with the notice, while this machine hosts or joins a networked game.
+bool IsRefused();
 // The running galaxy's players when a developer change may act on them; null otherwise (no game,
-// or a networked game, which is told so once per refusal).
+// or a refused change).
 PlayerSystem* GetPlayersToChange();
 } // namespace DeveloperChange
 

@@ -1,5 +1,6 @@
 #include "Kt/Debug/GameDebugMenu.h"
 #include "Engine/Math/Vector3.h"
+#include "Engine/Network/GameServer.h"
 #include "Engine/String/String.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Engine/Window/Button.h"
@@ -13,6 +14,7 @@
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameOptions.h"
 #include "Kt/Core/GameUserInput.h"
+#include "Kt/Core/NetworkSystem.h"
 #include "Kt/Core/Selection.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
@@ -636,7 +638,8 @@ TEST_F(GameDebugMenuKeyTest, EachKeyOfTheChangeGalaxyPageRunsItsEntry)
             return static_cast<float>(value);
         };
     };
-    GameOptions options = galaxy.GetPlayerSystem().GetGameOptions();
+    // The lobby's options, but the research pace at its last value.
+    GameOptions options;
     options.researchSpeed = GamePace::Faster;
     galaxy.GetPlayerSystem().SetGameOptions(options);
     galaxy.GetGalaxySetup().gameOptions = options;
@@ -919,6 +922,36 @@ TEST_F(GameDebugMenuKeyTest, ThePlayerInfoPageShowsAComputerPlayersMindsOfItsOwn
     menu.RenderPlayerOverlays();
     EXPECT_EQ(g_Game.GetGalaxy().GetCheckSum(true), sum);
     Press({L'a', L'c', L'e', L'f', L'h', L',', L','});
+    EXPECT_FALSE(menu.IsOpen());
+}
+
+// While this machine hosts a networked game, the entries that change the running game are refused
+// with a notice and change nothing, so every machine's galaxy stays alike: here a pace, a gift to
+// every seat and the quick play's riches.
+TEST_F(GameDebugMenuKeyTest, ChangesAreRefusedWhileTheMachineHostsANetworkedGame)
+{
+    GameServer& server = g_Game.GetNetworkSystem().GetGameServer();
+    ASSERT_TRUE(server.SetUp(0, L"Developer", L""));
+    ASSERT_TRUE(g_Game.IsServerSetup());
+    PlayerSystem& players = g_Game.GetGalaxy().GetPlayerSystem();
+    players.SetGameOptions(GameOptions());
+    const auto metal = []
+    {
+        return Player(0).GetResourceChangeTotals().GetContextTotal(ResourceType::Metal,
+                                                                   ResourceChangeContext::GainedFromDebug);
+    };
+    GameDebugMenu& menu = g_Game.GetDebugMenu();
+    GameUserInputHandler handler(g_Game);
+    EXPECT_TRUE(handler.PerformGlobalAction(UserInputID::ToggleDebugMenu));
+    Press({L'a', L'j', L'a', L'd', L'g', L','});
+    EXPECT_EQ(players.GetGameOptions().buildSpeed, GamePace::Normal);
+    EXPECT_FLOAT_EQ(metal(), 0.0f);
+    EXPECT_FALSE(PlanetContext::IsDeveloperToggleOn(L"Instant Build Times"));
+    server.ShutDown();
+    EXPECT_FALSE(g_Game.IsServerSetup());
+    Press({L'j'});
+    EXPECT_EQ(players.GetGameOptions().buildSpeed, GamePace::Fast);
+    Press({L',', L','});
     EXPECT_FALSE(menu.IsOpen());
 }
 
