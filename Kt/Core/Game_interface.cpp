@@ -132,6 +132,7 @@ void Game::RenderInterface()
     m_pDebugMenu->RenderWindowOverlays(g_MainWindow, cursor);
     m_pDebugMenu->RenderSoundOverlays();
     m_pDebugMenu->RenderEffectOverlays();
+    m_pDebugMenu->RenderPlayerOverlays();
     m_pDebugMenu->Render();
 }
 

@@ -3,6 +3,9 @@
 
 #include "Kt/Core/Game.h"
 
+#include "Engine/Core/Core.h"
+#include "Engine/DirectX/D3D9.h"
+#include "Engine/String/String.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Command/CommandSystem.h"
@@ -14,6 +17,7 @@
 #include "Kt/Core/GameStats.h"
 #include "Kt/Core/GameSystems.h"
 #include "Kt/Core/NetworkSystem.h"
+#include "Kt/Debug/GameDebugMenu.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Render/Particle/ParticleSimulationSystem.h"
 #include "Kt/Window/Screens/EscapeMenuScreen.h"
@@ -128,6 +132,7 @@ void Game::UpdateSimulation()
 void Game::UpdateSinglePlayerSimulation()
 {
     bool isRunning = true;
+    bool isScreenShotTaken = false;
     if (IsPaused())
     {
         isRunning = false;
@@ -135,7 +140,7 @@ void Game::UpdateSinglePlayerSimulation()
         {
             isRunning = true;
             --m_SingleStepCount;
-            // Placeholder: the debug menu's screenshot-per-step option is read here.
+            isScreenShotTaken = m_pDebugMenu->m_TakeScreenShotOnSingleStep.GetValue();
         }
     }
     // A played-back record whose ticks are used up runs no tick.
@@ -156,7 +161,15 @@ void Game::UpdateSinglePlayerSimulation()
         }
         m_pCommandSystem->FlushPendingCommands();
     }
-    // Placeholder: the per-step screenshot is taken here.
+    if (isScreenShotTaken && g_Core.GetD3D9() != nullptr)
+    {
+        // The next drawn frame shows the step; it is named after the pause it belongs to.
+        // Placeholder: the frame is drawn with the interpolation time at 0, once the renderer takes one.
+        wchar_t name[64];
+        String::Format(name, L"SSSS-%d-%04d", m_PauseTick, m_ScreenshotCounter);
+        ++m_ScreenshotCounter;
+        g_Core.GetD3D9()->RequestScreenShot(name);
+    }
 }
 
 void Game::SimulationTick()

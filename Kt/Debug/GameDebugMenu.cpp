@@ -1,32 +1,58 @@
 #include "Kt/Debug/GameDebugMenu.h"
 
+#include "Engine/Core/Core.h"
+#include "Engine/Math/RandomStream.h"
 #include "Engine/String/String.h"
+#include "Engine/String/StringSystem.h"
+#include "Engine/Time/TimeSystem.h"
 #include "Engine/Window/Window.h"
+#include "Kt/AI/BuildAI.h"
+#include "Kt/AI/MissionManagement.h"
 #include "Kt/AI/PlayerAI.h"
 #include "Kt/AI/PlayerDiplomacyAI.h"
 #include "Kt/AI/QuestManager.h"
 #include "Kt/Core/Game.h"
+#include "Kt/Core/GameOptions.h"
 #include "Kt/Core/Selection.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/EntitySystem.h"
+#include "Kt/Entity/Interfaces/IBuffContainer.h"
+#include "Kt/Entity/Interfaces/ICapitalShip.h"
+#include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IMission.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IResearchSubject.h"
+#include "Kt/Entity/Interfaces/IShipBuilder.h"
 #include "Kt/Entity/Support/EntityType.h"
+#include "Kt/Entity/Support/MissionType.h"
 #include "Kt/Entity/Support/PlanetContext.h"
+#include "Kt/Entity/Support/PlanetUpgrade.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
+#include "Kt/Entity/Types/Player.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/GalaxySetup.h"
+#include "Kt/Galaxy/PirateRaidSystem.h"
 #include "Kt/Galaxy/SimulationSwitches.h"
 #include "Kt/Player/PlayerEconomyTypes.h"
+#include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerStats.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Render/Effect/EffectSystem.h"
 #include "Kt/Render/Particle/ParticleSimulationDefinition.h"
 #include "Kt/Render/Particle/ParticleSimulationSystem.h"
 #include "Kt/Sound/MusicSystem.h"
+#include "Kt/Window/Support/HUD.h"
+#include "Kt/Window/Support/HUDColor.h"
 
 #include <functional>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 namespace Yarv
 {
@@ -51,6 +77,19 @@ namespace
 PlayerSystem* GetStartedPlayerSystem()
 {
     return g_Game.HasGalaxy() && g_Game.GetGalaxy().IsStartedUp() ? &g_Game.GetGalaxy().GetPlayerSystem() : nullptr;
+}
+
+// Appends each line of a text to a debug text list.
+void AddTextLines(DebugTextRender::StringInfoVector& list, const std::wstring& text, const Color& color)
+{
+    size_t start = 0;
+    while (start < text.size())
+    {
+        size_t end = text.find(L'\n', start);
+        end = end == std::wstring::npos ? text.size() : end;
+        DebugTextRender::AddColoredString(list, color, L"%s", text.substr(start, end - start).c_str());
+        start = end + 1;
+    }
 }
 
 // The active player, and every other player whose normal slot is in use, in index order; nothing
@@ -169,7 +208,7 @@ void ForceAllEntitiesDetectedDebugMenuItem::Select(bool isForward)
 
 void AIChangeRelationshipDebugMenuItem::Select(bool isForward)
 {
-    if (PlayerSystem* const pPlayers = GetStartedPlayerSystem())
+    if (PlayerSystem* const pPlayers = DeveloperChange::GetPlayersToChange())
     {
         Apply(*pPlayers, isForward);
     }
@@ -187,7 +226,7 @@ void AIChangeRelationshipDebugMenuItem::Apply(PlayerSystem& players, bool isForw
 
 void AIGiveEnvoyBonusDebugMenuItem::Select(bool isForward)
 {
-    if (PlayerSystem* const pPlayers = GetStartedPlayerSystem())
+    if (PlayerSystem* const pPlayers = DeveloperChange::GetPlayersToChange())
     {
         Apply(*pPlayers, isForward);
     }
@@ -207,7 +246,7 @@ void AIGiveEnvoyBonusDebugMenuItem::Apply(PlayerSystem& players, bool isForward)
 
 void AIGiveQuestDebugMenuItem::Select(bool)
 {
-    if (PlayerSystem* const pPlayers = GetStartedPlayerSystem())
+    if (PlayerSystem* const pPlayers = DeveloperChange::GetPlayersToChange())
     {
         Apply(*pPlayers);
     }
@@ -277,7 +316,10 @@ void GivePlayerCredits(IPlayer& player)
 
 void SetupQuickPlayDebugMenuItem::Select(bool)
 {
-    Apply(GetStartedPlayerSystem());
+    if (!DeveloperChange::IsRefused())
+    {
+        Apply(GetStartedPlayerSystem());
+    }
 }
 
 void SetupQuickPlayDebugMenuItem::Apply(PlayerSystem* pPlayers)
@@ -309,12 +351,37 @@ GameDebugMenu::GameDebugMenu()
     {
         m_Root.AddItem(pPage);
     }
-    // Placeholder: "Change Entity", "Change Player", "Spawn Entity", the single step and the game
-    // speed entries of "Change Galaxy" join with the developer tools, the first two between
-    // "Overrides" and "Change AI" in key order.
-    m_ChangeGalaxy.AddItem(&m_SetupQuickPlay);
-    m_ChangeGalaxy.AddItem(&m_Overrides);
-    m_ChangeGalaxy.AddItem(&m_ChangeAI);
+    for (DebugMenuItem2* pItem : std::initializer_list<DebugMenuItem2*>{
+             &m_SetupQuickPlay, &m_Overrides, &m_ChangeEntity, &m_ChangePlayer, &m_ChangeAI, &m_SpawnEntity,
+             &m_SingleStep, &m_AutoSingleStep, &m_TakeScreenShotOnSingleStep, &m_ChangeBuildSpeed,
+             &m_ChangeCultureSpeed, &m_ChangeIncomeRateSpeed, &m_ChangeResearchSpeed, &m_ChangeShipPhysicsSpeed,
+             &m_ChangeFleetSupplyScalar})
+    {
+        m_ChangeGalaxy.AddItem(pItem);
+    }
+    for (DebugMenuItem2* pItem : std::initializer_list<DebugMenuItem2*>{
+             &m_DamageEntity, &m_KillEntity, &m_KillAllPirates, &m_SpawnPirateRaid, &m_ColonizePlanet,
+             &m_GiveExperience, &m_GiveAllPlanetUpgrades, &m_RemoveAllBuffs})
+    {
+        m_ChangeEntity.AddItem(pItem);
+    }
+    // Placeholder: "Physics Drifting testbed", "Change Asteroids", "Change DustClouds" and
+    // "rotateEntity" join "Change Entity" after these, with the ship physics' test flags, the planets'
+    // asteroid and dust cloud templates and the engine's older debug menu values.
+    for (DebugMenuItem2* pItem : std::initializer_list<DebugMenuItem2*>{
+             &m_ChangeActivePlayer, &m_ChangeActivePlayerIsAI, &m_ChangeRace, &m_ChangeColor, &m_ChangeTheme,
+             &m_ChangePicture, &m_GiveResources, &m_GiveCredits, &m_GiveAllResearch})
+    {
+        m_ChangePlayer.AddItem(pItem);
+    }
+    // Placeholder: "Show Fleet Comparison", "Show Economy", "Show Research" and "Show Pirates" draw the
+    // fleets', the economy's, the research's and the pirates' own displays, once those have one.
+    for (BoolDebugMenuItem* pItem :
+         {&m_ShowMissionQueue, &m_ShowFleetComparison, &m_ShowCombatState, &m_ShowEconomy, &m_ShowSpending,
+          &m_ShowBuildLists, &m_ShowResearch, &m_ShowDiplomacyAI, &m_ShowPirates})
+    {
+        m_PlayerInfo.AddItem(pItem);
+    }
     for (DebugMenuItem2* pItem :
          std::initializer_list<DebugMenuItem2*>{&m_AllEntitiesDetected, &m_DamageDisabled, &m_HyperspaceDisabled,
                                                 &m_InstantBuildTimes, &m_InstantAbilityCooldowns, &m_NoSlotRestrictions,
@@ -328,8 +395,8 @@ GameDebugMenu::GameDebugMenu()
     {
         m_ChangeAI.AddItem(pItem);
     }
-    // Placeholder: the entries of the other pages (the galaxy, entity, player, rendering, camera,
-    // input, dump, settings and network switches and actions) join with the developer tools.
+    // Placeholder: the entries of the other pages (the rendering, camera, input, dump, settings and
+    // network switches and actions) join with the developer tools.
     // Placeholder: "Show Window Overlay", "Show Window Tab Order", "Show FrontEnd Status", "Force
     // Escape Menu Network Status Action" and "Force Show Load Screen" are read by the developer
     // overlay, the front end, the escape menu and the loading screen, with those.
@@ -432,6 +499,761 @@ void GameDebugMenu::RenderEffectOverlays() const
         stats.Report(g_ParticleSimulationSystem, g_ParticleSimulationDefinitionSystem);
     }
     stats.NextFrame();
+}
+
+void GameDebugMenu::BuildPlayerOverlayLines(const IPlayer& player, DebugTextRender::StringInfoVector& missions,
+                                            DebugTextRender::StringInfoVector& planners,
+                                            DebugTextRender::StringInfoVector& diplomacy) const
+{
+    const Color white(NAMED_COLOR_WHITE);
+    if (m_ShowMissionQueue.GetValue())
+    {
+        DebugTextRender::AddColoredString(missions, Color(NAMED_COLOR_YELLOW), L"Missions of %s",
+                                          player.GetName().c_str());
+        AddTextLines(missions, player.GetMissionManagement().GetDebugText(), white);
+    }
+    if (m_ShowCombatState.GetValue())
+    {
+        EntityList attacks;
+        player.GetMissionManagement().GetMissionsOfType(MissionType::AttackPlanet, attacks);
+        DebugTextRender::AddColoredString(missions, Color(NAMED_COLOR_YELLOW), L"Attacks of %s: %d",
+                                          player.GetName().c_str(), attacks.Size());
+        for (EntityList::ConstIterator it = attacks.Begin(); it != attacks.End(); ++it)
+        {
+            // Placeholder: the attack mission's own lines (the eight armour types' hit points and
+            // times to destroy, both ways) follow each mission here, once the mission gives them.
+            AddTextLines(missions, (*it)->GetIMissionPtr()->GetDebugText(), white);
+        }
+    }
+    const BuildAI& buildAI = player.GetBuildAI();
+    if (m_ShowSpending.GetValue())
+    {
+        float total = 0.0f;
+        for (int i = 0; i < BuildSpendingType::Count; ++i)
+        {
+            total += buildAI.GetSpending(static_cast<BuildSpendingType::Enum>(i));
+        }
+        for (int i = 0; i < BuildSpendingType::Count; ++i)
+        {
+            const float spent = buildAI.GetSpending(static_cast<BuildSpendingType::Enum>(i));
+            DebugTextRender::AddWhiteString(planners, L"%s %.0f %.02f", BuildSpendingType::ToString(i),
+                                            static_cast<double>(spent),
+                                            static_cast<double>(total > 0.0f ? spent / total : 0.0f));
+        }
+    }
+    if (m_ShowBuildLists.GetValue())
+    {
+        AddTextLines(planners, buildAI.GetDebugText(), white);
+    }
+    if (m_ShowDiplomacyAI.GetValue())
+    {
+        std::vector<std::wstring> lines;
+        player.GetDiplomacyAI().GetDebugLines(lines);
+        DebugTextRender::AddColoredString(diplomacy, Color(NAMED_COLOR_YELLOW), L"Diplomacy of %s",
+                                          player.GetName().c_str());
+        for (const std::wstring& line : lines)
+        {
+            DebugTextRender::AddWhiteString(diplomacy, L"%s", line.c_str());
+        }
+        AddTextLines(diplomacy, player.GetDiplomacyAI().GetQuestManager().GetDebugText(), white);
+    }
+}
+
+void GameDebugMenu::RenderPlayerOverlays() const
+{
+    // Placeholder: the player whose tab the player screen shows comes first here, with the player
+    // screen; until then the displays are of the sub-selected entity's owner.
+    const PlayerSystem* const pPlayers = GetStartedPlayerSystem();
+    const Entity* const pSelected = pPlayers != nullptr ? g_Selection.GetSubSelectedEntity() : nullptr;
+    const int owner = pSelected != nullptr ? IPlayerOwned::GetEntityPlayerOwnerIndex(pSelected) : -1;
+    const Entity* const pOwner =
+        owner >= 0 && owner < pPlayers->GetPlayerCount() ? pPlayers->GetAnyPlayer(owner) : nullptr;
+    if (pOwner == nullptr || pOwner->GetIPlayerPtr() == nullptr)
+    {
+        return;
+    }
+    DebugTextRender::StringInfoVector missions;
+    DebugTextRender::StringInfoVector planners;
+    DebugTextRender::StringInfoVector diplomacy;
+    BuildPlayerOverlayLines(*pOwner->GetIPlayerPtr(), missions, planners, diplomacy);
+    // The missions a quarter of the way across, 20 pixels down; the planners against the right edge;
+    // the diplomacy along the bottom.
+    if (missions.Size() > 0)
+    {
+        DebugTextRender::RenderList(g_Core.GetScreenWidth() / 4, 20, missions, DebugTextRender::ALIGN_TOP_LEFT);
+    }
+    if (planners.Size() > 0)
+    {
+        DebugTextRender::RenderList(5, 100, planners, DebugTextRender::ALIGN_RIGHT);
+    }
+    if (diplomacy.Size() > 0)
+    {
+        DebugTextRender::RenderList(5, 5, diplomacy, DebugTextRender::ALIGN_BOTTOM);
+    }
+}
+
+bool DeveloperChange::IsRefused()
+{
+    if (g_Game.IsServerSetup() || g_Game.IsClientConnected())
+    {
+        g_Game.PostNotice(L"Sorry, the developer menu can't change a multiplayer game.");
+        return true;
+    }
+    return false;
+}
+
+PlayerSystem* DeveloperChange::GetPlayersToChange()
+{
+    if (!g_Game.HasGalaxy() || !g_Game.GetGalaxy().IsStartedUp() || IsRefused())
+    {
+        return nullptr;
+    }
+    return &g_Game.GetGalaxy().GetPlayerSystem();
+}
+
+namespace
+{
+
+IPlayer* GetActiveIPlayer(PlayerSystem& players)
+{
+    Entity* const pActive = players.GetActivePlayer();
+    return pActive != nullptr ? pActive->GetIPlayerPtr() : nullptr;
+}
+
+// One step of a value that wraps within 0 to count - 1.
+int StepWrapped(int value, int count, bool isForward)
+{
+    const int next = value + (isForward ? 1 : -1);
+    return next < 0 ? count - 1 : (next >= count ? 0 : next);
+}
+
+struct PaceOptionInfo
+{
+    int32_t GameOptions::*pValue;
+    int count;
+    const wchar_t* notice;
+};
+
+PaceOptionInfo GetPaceOptionInfo(GalaxyPaceOption option)
+{
+    switch (option)
+    {
+        case GalaxyPaceOption::Build:
+            return {&GameOptions::buildSpeed, GamePace::Count, L"BuildSpeed changed to %s"};
+        case GalaxyPaceOption::Culture:
+            return {&GameOptions::cultureSpeed, GamePace::Count, L"CultureSpeed changed to %s"};
+        case GalaxyPaceOption::IncomeRate:
+            return {&GameOptions::incomeSpeed, GamePace::Count, L"IncomeSpeed changed to %s"};
+        case GalaxyPaceOption::Research:
+            return {&GameOptions::researchSpeed, GamePace::Count, L"ResearchSpeed changed to %s"};
+        case GalaxyPaceOption::ShipPhysics:
+            return {&GameOptions::shipPhysicsSpeed, GamePace::Count, L"ShipPhysicsSpeed changed to %s"};
+        case GalaxyPaceOption::FleetSupply:
+        default:
+            return {&GameOptions::fleetSupplyScalar, FleetSupplyScalar::Count, L"FleetSupplyScalar changed to %s"};
+    }
+}
+
+void PostNoticeFormatted(const wchar_t* format, const wchar_t* first, const wchar_t* second = L"")
+{
+    wchar_t text[256];
+    String::Format(text, format, first, second);
+    g_Game.PostNotice(text);
+}
+
+} // namespace
+
+void ChangeGalaxyPaceDebugMenuItem::Select(bool isForward)
+{
+    if (PlayerSystem* const pPlayers = DeveloperChange::GetPlayersToChange())
+    {
+        const int value = Apply(*pPlayers, m_Option, isForward);
+        const wchar_t* const name = m_Option == GalaxyPaceOption::FleetSupply
+                                        ? FleetSupplyScalar::ToString(static_cast<FleetSupplyScalar::Enum>(value))
+                                        : GamePace::ToString(static_cast<GamePace::Enum>(value));
+        PostNoticeFormatted(GetPaceOptionInfo(m_Option).notice, name != nullptr ? name : L"");
+    }
+}
+
+int ChangeGalaxyPaceDebugMenuItem::Apply(PlayerSystem& players, GalaxyPaceOption option, bool isForward)
+{
+    const PaceOptionInfo info = GetPaceOptionInfo(option);
+    GameOptions options = players.GetGameOptions();
+    options.*info.pValue = StepWrapped(options.*info.pValue, info.count, isForward);
+    players.SetGameOptions(options);
+    // The galaxy's setup goes into saves: a game continued from one keeps the new pace.
+    if (g_Game.HasGalaxy() && &g_Game.GetGalaxy().GetPlayerSystem() == &players)
+    {
+        g_Game.GetGalaxy().GetGalaxySetup().gameOptions.*info.pValue = options.*info.pValue;
+    }
+    return options.*info.pValue;
+}
+
+void SingleStepDebugMenuItem::Select(bool)
+{
+    g_Game.RequestSingleStep();
+}
+
+void AutoSingleStepDebugMenuItem::Select(bool isForward)
+{
+    m_Rate += isForward ? 0.01f : -0.01f;
+}
+
+void AutoSingleStepDebugMenuItem::Update()
+{
+    Step(g_TimeSystem.GetRealTime());
+}
+
+bool AutoSingleStepDebugMenuItem::Step(double realTime)
+{
+    if (m_Rate <= 0.0f || realTime - m_LastStepTime <= static_cast<double>(m_Rate))
+    {
+        return false;
+    }
+    m_LastStepTime = realTime;
+    g_Game.RequestSingleStep();
+    return true;
+}
+
+void AutoSingleStepDebugMenuItem::GetDynamicText(FixedString<256>& text) const
+{
+    String::Format(StringBuffer(text.GetText(), 256), L"%-*s %.2f", LABEL_WIDTH, L"AutoSingleStepRate",
+                   static_cast<double>(m_Rate));
+}
+
+void AllPlayersDebugMenuItem::Select(bool)
+{
+    if (PlayerSystem* const pPlayers = DeveloperChange::GetPlayersToChange())
+    {
+        Apply(*pPlayers);
+    }
+}
+
+void AllPlayersDebugMenuItem::Apply(PlayerSystem& players) const
+{
+    for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
+    {
+        Entity* const pPlayer = players.IsNormalPlayerSlotInUse(i) ? players.GetNormalPlayer(i) : nullptr;
+        if (pPlayer != nullptr && pPlayer->GetIPlayerPtr() != nullptr)
+        {
+            m_Gift(*pPlayer->GetIPlayerPtr());
+        }
+    }
+}
+
+void ChangeActivePlayerIsAIDebugMenuItem::Select(bool)
+{
+    if (PlayerSystem* const pPlayers = DeveloperChange::GetPlayersToChange())
+    {
+        Apply(*pPlayers);
+    }
+}
+
+void ChangeActivePlayerIsAIDebugMenuItem::Apply(PlayerSystem& players)
+{
+    IPlayer* const pPlayer = GetActiveIPlayer(players);
+    if (pPlayer == nullptr)
+    {
+        return;
+    }
+    const bool isAI = !pPlayer->IsPlayerAIControlActive();
+    pPlayer->SetIsPlayerAIControlActive(isAI);
+    pPlayer->SetIsUnitAIControlActive(isAI);
+    players.GetPlayerSetup().GetSlot(pPlayer->GetIndex()).aiDifficulty = PlayerAIDifficulty::Hard;
+    PostNoticeFormatted(L"%s changed to %s", pPlayer->GetName().c_str(), isAI ? L"AI" : L"NotAI");
+}
+
+void ChangePlayerRaceDebugMenuItem::Select(bool)
+{
+    if (PlayerSystem* const pPlayers = DeveloperChange::GetPlayersToChange())
+    {
+        Apply(*pPlayers);
+    }
+}
+
+void ChangePlayerRaceDebugMenuItem::Apply(PlayerSystem& players)
+{
+    IPlayer* const pPlayer = GetActiveIPlayer(players);
+    const EntitySystem* const pEntities = EntitySystem::GetActive();
+    if (pPlayer == nullptr || pEntities == nullptr)
+    {
+        return;
+    }
+    const auto& races = pEntities->GetPlayerEntityDefNames();
+    if (races.Size() == 0)
+    {
+        return;
+    }
+    const EntityDef* const pCurrent = pPlayer->GetOwner()->GetEntityDef();
+    int next = 0;
+    for (int i = 0; i < races.Size(); ++i)
+    {
+        if (pCurrent != nullptr && String::IsEqual(races[i].GetText(), pCurrent->GetName().GetText()))
+        {
+            next = (i + 1) % races.Size();
+            break;
+        }
+    }
+    if (!pPlayer->ChangeRace(races[next], true))
+    {
+        return;
+    }
+    pPlayer->RebuildModifierTables(true);
+    pPlayer->RebuildModifierTables(false);
+    g_HUD.Reset();
+    PostNoticeFormatted(L"Player race changed to %s", races[next].GetText());
+}
+
+void ChangePlayerLookDebugMenuItem::Select(bool isForward)
+{
+    if (PlayerSystem* const pPlayers = DeveloperChange::GetPlayersToChange())
+    {
+        Apply(*pPlayers, m_Look, isForward);
+    }
+}
+
+void ChangePlayerLookDebugMenuItem::Apply(PlayerSystem& players, Look look, bool isForward)
+{
+    IPlayer* const pPlayer = GetActiveIPlayer(players);
+    if (pPlayer == nullptr)
+    {
+        return;
+    }
+    switch (look)
+    {
+        case Look::Color:
+        {
+            PlayerSetupSlot& slot = players.GetPlayerSetup().GetSlot(pPlayer->GetIndex());
+            slot.colorIndex = StepWrapped(slot.colorIndex, PlayerSystem::NORMAL_PLAYER_COUNT, true);
+            break;
+        }
+        case Look::Theme:
+            pPlayer->StepThemeIndex(isForward);
+            break;
+        case Look::Picture:
+            pPlayer->StepPictureIndex(isForward);
+            break;
+    }
+    if (Galaxy* const pGalaxy = pPlayer->GetOwner()->GetGalaxy())
+    {
+        pGalaxy->RefreshPlayerOwnership();
+    }
+}
+
+void SelectedEntitiesDebugMenuItem::Select(bool)
+{
+    if (PlayerSystem* const pPlayers = DeveloperChange::GetPlayersToChange())
+    {
+        Apply(*pPlayers, g_Selection, m_Action);
+    }
+}
+
+void SelectedEntitiesDebugMenuItem::Apply(PlayerSystem& players, const Selection& selection, Action action)
+{
+    // A kill takes the entity out of the selection: the list is walked as it was.
+    std::vector<Entity*> entities;
+    const EntityList& selected = selection.GetSelectedEntities();
+    for (EntityList::ConstIterator it = selected.Begin(); it != selected.End(); ++it)
+    {
+        entities.push_back(*it);
+    }
+    for (Entity* pEntity : entities)
+    {
+        ApplyToEntity(players, *pEntity, action);
+    }
+}
+
+void SelectedEntitiesDebugMenuItem::ApplyToEntity(PlayerSystem& players, Entity& entity, Action action)
+{
+    IDamage* const pDamage = entity.GetIDamagePtr();
+    IPlanet* const pPlanet = entity.GetIPlanetPtr();
+    switch (action)
+    {
+        case Action::Damage:
+            if (pDamage != nullptr && pDamage->GetMaxHullPoints() > 0.0f)
+            {
+                const float hull = pDamage->GetCurrentHullPoints() - pDamage->GetMaxHullPoints() / 5.0f;
+                // Placeholder: a hit effect at one of the mesh's attachment points joins here, with the
+                // effects' hit placement.
+                pDamage->SetCurrentHullPoints(hull);
+            }
+            else if (pPlanet != nullptr)
+            {
+                pPlanet->AdjustHealth(-pPlanet->GetMaxHealth() / 5.0f);
+            }
+            break;
+        case Action::Kill:
+            if (pDamage != nullptr && pDamage->GetMaxHullPoints() > 0.0f)
+            {
+                pDamage->Kill(true);
+            }
+            break;
+        case Action::ColonizePlanet:
+        {
+            const int active = players.GetActivePlayerIndex();
+            IPlayerOwned* const pOwned = entity.GetIPlayerOwnedPtr();
+            if (pPlanet == nullptr || pOwned == nullptr || !PlayerSystem::IsNormalPlayerIndex(active))
+            {
+                break;
+            }
+            const int owner = pOwned->GetPlayerIndex();
+            if (owner == active)
+            {
+                pOwned->SetPlayerIndex(-1, false);
+                pPlanet->StartColonizing(1, 0.0f, true, false);
+            }
+            else if (owner >= 0)
+            {
+                pOwned->SetPlayerIndex(active, false);
+            }
+            else
+            {
+                pPlanet->StartColonizing(active, 0.0f, true, true);
+            }
+            break;
+        }
+        case Action::GiveExperience:
+            if (ICapitalShip* const pCapital = entity.GetICapitalShipPtr())
+            {
+                if (pCapital->GetExperienceLevel() < 9)
+                {
+                    pCapital->SetExperienceLevel(pCapital->GetExperienceLevel() + 1, false);
+                }
+            }
+            break;
+        case Action::GiveAllPlanetUpgrades:
+            if (pPlanet != nullptr)
+            {
+                for (int type = 0; type < PlanetUpgradePathType::Count; ++type)
+                {
+                    PlanetUpgradePath* const pPath =
+                        pPlanet->GetPlanetUpgrade().GetPath(static_cast<PlanetUpgradePathType::Enum>(type));
+                    if (type != PlanetUpgradePathType::Home && pPath != nullptr)
+                    {
+                        pPath->SetCurrentStageDirectly(pPath->GetMaxLevel());
+                    }
+                }
+                wchar_t text[256];
+                String::Format(text, L"%s:%d now has max planet upgrades.", entity.GetEntityDef()->GetName().GetText(),
+                               entity.GetEntityID());
+                g_Game.PostNotice(text);
+            }
+            break;
+        case Action::RemoveAllBuffs:
+            if (IBuffContainer* const pBuffs = entity.GetIBuffContainerPtr())
+            {
+                pBuffs->RemoveAllBuffs(false);
+            }
+            break;
+    }
+}
+
+void KillAllPiratesDebugMenuItem::Select(bool)
+{
+    if (PlayerSystem* const pPlayers = DeveloperChange::GetPlayersToChange())
+    {
+        Apply(*pPlayers);
+    }
+}
+
+void KillAllPiratesDebugMenuItem::Apply(PlayerSystem& players)
+{
+    for (int i = PlayerSystem::NORMAL_PLAYER_COUNT; i < players.GetPlayerCount(); ++i)
+    {
+        Entity* const pFaction = players.GetAnyPlayer(i);
+        IPlayer* const pPlayer = pFaction != nullptr ? pFaction->GetIPlayerPtr() : nullptr;
+        if (pPlayer == nullptr)
+        {
+            continue;
+        }
+        std::vector<Entity*> owned;
+        for (const EntityList* pList : {&pPlayer->GetOwnedCapitalShips(), &pPlayer->GetOwnedFrigates(),
+                                        &pPlayer->GetOwnedPlanetModules(), &pPlayer->GetOwnedStarBases()})
+        {
+            for (EntityList::ConstIterator it = pList->Begin(); it != pList->End(); ++it)
+            {
+                owned.push_back(*it);
+            }
+        }
+        for (Entity* pEntity : owned)
+        {
+            if (IDamage* const pDamage = pEntity->GetIDamagePtr())
+            {
+                pDamage->Kill(false);
+            }
+        }
+        std::vector<Entity*> planets;
+        const EntityList& ownedPlanets = pPlayer->GetOwnedPlanets();
+        for (EntityList::ConstIterator it = ownedPlanets.Begin(); it != ownedPlanets.End(); ++it)
+        {
+            planets.push_back(*it);
+        }
+        for (Entity* pPlanet : planets)
+        {
+            pPlanet->GetIPlayerOwnedPtr()->SetPlayerIndex(-1, false);
+        }
+    }
+}
+
+void SpawnPirateRaidDebugMenuItem::Select(bool)
+{
+    if (DeveloperChange::GetPlayersToChange() != nullptr)
+    {
+        g_Game.GetGalaxy().GetPirateRaidSystem().ForceNextStep();
+    }
+}
+
+namespace
+{
+
+const wchar_t* GetKindName(SpawnShipKind kind)
+{
+    return kind == SpawnShipKind::CapitalShip ? L"CapitalShip" : L"Frigate";
+}
+
+const IPlayerDef* FindRace(const EntityDefName& race)
+{
+    const EntitySystem* const pEntities = EntitySystem::GetActive();
+    const EntityDef* const pDef = pEntities != nullptr ? pEntities->GetEntityDef(race) : nullptr;
+    return pDef != nullptr && pDef->GetEntityType() == EntityType::Player
+               ? &static_cast<const PlayerDef*>(pDef)->GetIPlayerDef()
+               : nullptr;
+}
+
+const PlayerSystem* GetGamePlayers()
+{
+    return g_Game.HasGalaxy() && g_Game.GetGalaxy().IsStartedUp() ? &g_Game.GetGalaxy().GetPlayerSystem() : nullptr;
+}
+
+template <typename Names>
+void AddShipItems(const Names& names, const DebugPlayerChoice& choice, SpawnShipKind kind,
+                  std::vector<std::unique_ptr<SpawnShipDebugMenuItem>>& items)
+{
+    for (int i = 0; i < names.Size(); ++i)
+    {
+        items.push_back(std::make_unique<SpawnShipDebugMenuItem>(choice, kind, names[i]));
+    }
+}
+
+} // namespace
+
+int DebugPlayerChoice::Resolve() const
+{
+    switch (mode)
+    {
+        case GivenPlayer:
+            return playerIndex;
+        case RandomPlayer:
+            return g_Core.GetNonDeterministicRandomStream().GetInt(0, PlayerSystem::NORMAL_PLAYER_COUNT - 1);
+        default:
+            return -1;
+    }
+}
+
+void DebugPlayerChoice::GetText(const PlayerSystem* pPlayers, FixedString<256>& text) const
+{
+    if (mode == RandomPlayer)
+    {
+        text = L"Random Player";
+        return;
+    }
+    if (mode != GivenPlayer)
+    {
+        text = L"Active Player";
+        return;
+    }
+    const Entity* const pPlayer = pPlayers != nullptr ? pPlayers->GetNormalPlayer(playerIndex) : nullptr;
+    text =
+        pPlayer != nullptr && pPlayer->GetIPlayerPtr() != nullptr ? pPlayer->GetIPlayerPtr()->GetName().c_str() : L"";
+}
+
+void SpawnShipDebugMenuItem::Select(bool)
+{
+    if (PlayerSystem* const pPlayers = DeveloperChange::GetPlayersToChange())
+    {
+        Apply(*pPlayers, g_Selection);
+    }
+}
+
+Entity* SpawnShipDebugMenuItem::Apply(PlayerSystem& players, const Selection& selection) const
+{
+    Entity* const pSelected = selection.GetSubSelectedEntity();
+    Entity* pWell = pSelected != nullptr && pSelected->GetIOrbitBodyPtr() != nullptr
+                        ? pSelected
+                        : IChild::GetEntityOrbitBody(pSelected);
+    IShipBuilder* const pBuilder = pWell != nullptr ? pWell->GetIShipBuilderPtr() : nullptr;
+    if (pBuilder == nullptr)
+    {
+        g_Game.PostNotice(m_Kind == SpawnShipKind::CapitalShip ? L"Need orbit body selected to spawn CapitalShip."
+                                                               : L"Need orbit body selected to spawn Frigate.");
+        return nullptr;
+    }
+    int player = m_Choice.Resolve();
+    if (m_Choice.mode == DebugPlayerChoice::ActivePlayer)
+    {
+        player = players.GetActivePlayerIndex();
+    }
+    if (!PlayerSystem::IsNormalPlayerIndex(player) || players.GetNormalPlayer(player) == nullptr)
+    {
+        return nullptr;
+    }
+    // Placeholder: a capital ship is placed by the ship builder's own spawn (no launch orders) once
+    // it has one; until then both kinds leave the well's builder as a launch does.
+    Entity* const pShip = pBuilder->LaunchShip(m_ShipName, player, nullptr, false);
+    if (pShip != nullptr && m_Kind == SpawnShipKind::Frigate)
+    {
+        if (PlayerOrbitBodyInfo* const pInfo =
+                pWell->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(players.GetActivePlayerIndex()))
+        {
+            pInfo->MarkDetected();
+        }
+    }
+    return pShip;
+}
+
+void SpawnShipDebugMenuItem::GetDynamicText(FixedString<256>& text) const
+{
+    text = m_ShipName.GetText();
+}
+
+SpawnShipSelectShipDefNamePage::SpawnShipSelectShipDefNamePage(DebugMenu2& menu, const DebugPlayerChoice& choice,
+                                                               SpawnShipKind kind, const EntityDefName& race)
+    : DebugMenuPage(menu, nullptr), m_Choice(choice), m_Kind(kind)
+{
+    const IPlayerDef* const pRace = FindRace(race);
+    if (pRace == nullptr)
+    {
+        m_RaceDisplayName = race.GetText();
+        return;
+    }
+    m_RaceDisplayName = g_StringSystem.GetString(pRace->raceNameStringID.c_str());
+    if (kind == SpawnShipKind::CapitalShip)
+    {
+        AddShipItems(pRace->entities.GetCapitalShipInfo(), choice, kind, m_Items);
+    }
+    else
+    {
+        AddShipItems(pRace->entities.GetFrigateInfo(), choice, kind, m_Items);
+    }
+    for (const auto& pItem : m_Items)
+    {
+        AddItem(pItem.get());
+    }
+}
+
+void SpawnShipSelectShipDefNamePage::GetDynamicText(FixedString<256>& text) const
+{
+    text = m_RaceDisplayName.c_str();
+}
+
+void SpawnShipSelectShipDefNamePage::GetDynamicTitle(FixedString<256>& title) const
+{
+    FixedString<256> choice;
+    m_Choice.GetText(GetGamePlayers(), choice);
+    String::Format(StringBuffer(title.GetText(), 256), L"%s:%s:%s - Spawn", choice.GetText(), GetKindName(m_Kind),
+                   m_RaceDisplayName.c_str());
+}
+
+SpawnShipSelectPlayerRacePage::SpawnShipSelectPlayerRacePage(DebugMenu2& menu, const DebugPlayerChoice& choice,
+                                                             SpawnShipKind kind)
+    : DebugMenuPage(menu, nullptr), m_Choice(choice), m_Kind(kind)
+{
+    const EntitySystem* const pEntities = EntitySystem::GetActive();
+    if (pEntities == nullptr)
+    {
+        return;
+    }
+    // The lobby's races first, then the others the data holds.
+    const EntityDefNameDynamicVector& playable = pEntities->GetSelectablePlayerEntityDefNames();
+    const EntityDefNameDynamicVector& all = pEntities->GetPlayerEntityDefNames();
+    for (int i = 0; i < playable.Size(); ++i)
+    {
+        m_Pages.push_back(std::make_unique<SpawnShipSelectShipDefNamePage>(menu, choice, kind, playable[i]));
+    }
+    for (int i = 0; i < all.Size(); ++i)
+    {
+        bool isPlayable = false;
+        for (int j = 0; j < playable.Size() && !isPlayable; ++j)
+        {
+            isPlayable = String::IsEqual(playable[j].GetText(), all[i].GetText());
+        }
+        if (!isPlayable)
+        {
+            m_Pages.push_back(std::make_unique<SpawnShipSelectShipDefNamePage>(menu, choice, kind, all[i]));
+        }
+    }
+    for (const auto& pPage : m_Pages)
+    {
+        AddItem(pPage.get());
+    }
+}
+
+void SpawnShipSelectPlayerRacePage::GetDynamicText(FixedString<256>& text) const
+{
+    text = GetKindName(m_Kind);
+}
+
+void SpawnShipSelectPlayerRacePage::GetDynamicTitle(FixedString<256>& title) const
+{
+    FixedString<256> choice;
+    m_Choice.GetText(GetGamePlayers(), choice);
+    String::Format(StringBuffer(title.GetText(), 256), L"%s:%s - Select Race", choice.GetText(), GetKindName(m_Kind));
+}
+
+SpawnEntitySelectEntityTypePage::SpawnEntitySelectEntityTypePage(DebugMenu2& menu, const DebugPlayerChoice& choice)
+    : DebugMenuPage(menu, nullptr), m_Choice(choice), m_CapitalShips(menu, choice, SpawnShipKind::CapitalShip),
+      m_Frigates(menu, choice, SpawnShipKind::Frigate)
+{
+    AddItem(&m_CapitalShips);
+    AddItem(&m_Frigates);
+    // Placeholder: "Planet Bonus", "Cannon Shell" and "Spawn All Debris" join here, once planet
+    // bonuses, cannon shells and debris can be created for a chosen planet from outside the game.
+}
+
+void SpawnEntitySelectEntityTypePage::GetDynamicText(FixedString<256>& text) const
+{
+    m_Choice.GetText(GetGamePlayers(), text);
+}
+
+void SpawnEntitySelectEntityTypePage::GetDynamicTitle(FixedString<256>& title) const
+{
+    FixedString<256> choice;
+    m_Choice.GetText(GetGamePlayers(), choice);
+    String::Format(StringBuffer(title.GetText(), 256), L"%s - Select Entity Type", choice.GetText());
+}
+
+void SpawnEntitySelectEntityTypePage::GetTextColor(Color& color) const
+{
+    color = m_Choice.mode == DebugPlayerChoice::GivenPlayer ? g_HUDColor.GetPlayerColor(m_Choice.playerIndex, 1.0f)
+                                                            : Color(NAMED_COLOR_WHITE);
+}
+
+void SpawnEntityRootPage::Select(bool isForward)
+{
+    Rebuild(GetGamePlayers());
+    DebugMenuPage::Select(isForward);
+}
+
+void SpawnEntityRootPage::Rebuild(const PlayerSystem* pPlayers)
+{
+    RemoveAllItems();
+    m_Pages.clear();
+    m_Pages.push_back(std::make_unique<SpawnEntitySelectEntityTypePage>(
+        *m_pMenu, DebugPlayerChoice{DebugPlayerChoice::ActivePlayer, -1}));
+    m_Pages.push_back(std::make_unique<SpawnEntitySelectEntityTypePage>(
+        *m_pMenu, DebugPlayerChoice{DebugPlayerChoice::RandomPlayer, -1}));
+    for (int i = 0; pPlayers != nullptr && i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
+    {
+        if (pPlayers->IsNormalPlayerSlotInUse(i))
+        {
+            m_Pages.push_back(std::make_unique<SpawnEntitySelectEntityTypePage>(
+                *m_pMenu, DebugPlayerChoice{DebugPlayerChoice::GivenPlayer, i}));
+        }
+    }
+    for (const auto& pPage : m_Pages)
+    {
+        AddItem(pPage.get());
+    }
 }
 
 } // namespace Yarv

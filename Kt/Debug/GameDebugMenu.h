@@ -4,11 +4,17 @@
 #include "Engine/Debug/DebugTextRender.h"
 #include "Engine/Window/CursorCoord.h"
 #include "Kt/Debug/SoundDebugMenu.h"
+#include "Kt/Entity/EntityDefName.h"
 #include "Kt/Galaxy/SimulationSwitches.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace Yarv
 {
 
+class Entity;
 class IPlayer;
 class PlayerSystem;
 class Selection;
@@ -173,6 +179,296 @@ void GivePlayerMaxResearchLevels(IPlayer& player);
 void GivePlayerResources(IPlayer& player);
 void GivePlayerCredits(IPlayer& player);
 
+// The developer menu's changes to the running game. They act on this machine's galaxy directly,
+// outside the command stream, so a peer could never follow them: while this machine hosts or joins
+// a networked game they are refused with a notice, and lockstep stays in step. A record of a game
+// changed this way plays back without the change.
+namespace DeveloperChange
+{
+// True, with the notice, while this machine hosts or joins a networked game.
+bool IsRefused();
+// The running galaxy's players when a developer change may act on them; null otherwise (no game,
+// or a refused change).
+PlayerSystem* GetPlayersToChange();
+} // namespace DeveloperChange
+
+// The game's paces and the fleet supply that "Change Galaxy" steps through: j to o.
+enum class GalaxyPaceOption
+{
+    Build,
+    Culture,
+    IncomeRate,
+    Research,
+    ShipPhysics,
+    FleetSupply,
+};
+
+// "Change Build Speed" and its siblings: the running game's option moves one step on (back with the
+// Left arrow key), wrapping, and the notice names its new value.
+class ChangeGalaxyPaceDebugMenuItem : public DebugMenuItem2
+{
+public:
+    ChangeGalaxyPaceDebugMenuItem(const wchar_t* name, GalaxyPaceOption option) : DebugMenuItem2(name), m_Option(option)
+    {
+    }
+
+    void Select(bool isForward) override;
+    // What Select does to a running game; the value the option now holds.
+    static int Apply(PlayerSystem& players, GalaxyPaceOption option, bool isForward);
+
+private:
+    GalaxyPaceOption m_Option;
+};
+
+// "Single Step": one more tick runs while the game is paused.
+class SingleStepDebugMenuItem : public DebugMenuItem2
+{
+public:
+    SingleStepDebugMenuItem() : DebugMenuItem2(L"Single Step") {}
+
+    void Select(bool isForward) override;
+};
+
+// "AutoSingleStepRate": while "Change Galaxy" is the page shown and the rate is above 0, a paused
+// game steps once each time that many seconds of real time have passed. Each press adds 0.01 s
+// (takes it away with the Left arrow key).
+class AutoSingleStepDebugMenuItem : public DebugMenuItem2
+{
+public:
+    AutoSingleStepDebugMenuItem() : DebugMenuItem2(nullptr) {}
+
+    void Select(bool isForward) override;
+    void Update() override;
+    void GetDynamicText(FixedString<256>& text) const override;
+    float GetRate() const { return m_Rate; }
+    // One frame at the given real time; true when it asked for a step.
+    bool Step(double realTime);
+
+private:
+    float m_Rate = 0.0f;
+    double m_LastStepTime = 0.0;
+};
+
+// An entry of "Change Player" that acts on every player whose normal slot is in use, in index
+// order: "Give Resources", "Give Credits", "Give All Research".
+class AllPlayersDebugMenuItem : public DebugMenuItem2
+{
+public:
+    using Gift = void (*)(IPlayer& player);
+
+    AllPlayersDebugMenuItem(const wchar_t* name, Gift gift) : DebugMenuItem2(name), m_Gift(gift) {}
+
+    void Select(bool isForward) override;
+    void Apply(PlayerSystem& players) const;
+
+private:
+    Gift m_Gift;
+};
+
+// "Change Active Player IsAI": the computer takes the local player's seat over, or hands it back.
+class ChangeActivePlayerIsAIDebugMenuItem : public DebugMenuItem2
+{
+public:
+    ChangeActivePlayerIsAIDebugMenuItem() : DebugMenuItem2(L"Change Active Player IsAI") {}
+
+    void Select(bool isForward) override;
+    static void Apply(PlayerSystem& players);
+};
+
+// "Change Race": the local player becomes a player of the next race the data holds.
+class ChangePlayerRaceDebugMenuItem : public DebugMenuItem2
+{
+public:
+    ChangePlayerRaceDebugMenuItem() : DebugMenuItem2(L"Change Race") {}
+
+    void Select(bool isForward) override;
+    static void Apply(PlayerSystem& players);
+};
+
+// "Change Color", "Change Theme", "Change Picture": the local player's look steps on; the colour
+// always forward, the theme and picture back with the Left arrow key.
+class ChangePlayerLookDebugMenuItem : public DebugMenuItem2
+{
+public:
+    enum class Look
+    {
+        Color,
+        Theme,
+        Picture,
+    };
+
+    ChangePlayerLookDebugMenuItem(const wchar_t* name, Look look) : DebugMenuItem2(name), m_Look(look) {}
+
+    void Select(bool isForward) override;
+    static void Apply(PlayerSystem& players, Look look, bool isForward);
+
+private:
+    Look m_Look;
+};
+
+// The entries of "Change Entity" that act on each selected entity, in selection order, each only
+// where the entity has what it needs.
+class SelectedEntitiesDebugMenuItem : public DebugMenuItem2
+{
+public:
+    enum class Action
+    {
+        // A fifth of its hull (a planet: of its health) is taken.
+        Damage,
+        // Dies, with its death effects.
+        Kill,
+        // A colonisable planet: unowned, it becomes the local player's at once; another's, it
+        // changes hands to the local player; the local player's, it goes to seat 1.
+        ColonizePlanet,
+        // A capital ship below level 9 goes up one level.
+        GiveExperience,
+        // Every planet upgrade path but the home one at its last stage.
+        GiveAllPlanetUpgrades,
+        RemoveAllBuffs,
+    };
+
+    SelectedEntitiesDebugMenuItem(const wchar_t* name, Action action) : DebugMenuItem2(name), m_Action(action) {}
+
+    void Select(bool isForward) override;
+    static void Apply(PlayerSystem& players, const Selection& selection, Action action);
+    static void ApplyToEntity(PlayerSystem& players, Entity& entity, Action action);
+
+private:
+    Action m_Action;
+};
+
+// "Kill All Pirates": every entity of the factions that are not normal players dies without its
+// death effects, and their planets are left to nobody.
+class KillAllPiratesDebugMenuItem : public DebugMenuItem2
+{
+public:
+    KillAllPiratesDebugMenuItem() : DebugMenuItem2(L"Kill All Pirates") {}
+
+    void Select(bool isForward) override;
+    static void Apply(PlayerSystem& players);
+};
+
+// "Spawn Pirate Raid": the pirates' next step (their raid) comes now.
+class SpawnPirateRaidDebugMenuItem : public DebugMenuItem2
+{
+public:
+    SpawnPirateRaidDebugMenuItem() : DebugMenuItem2(L"Spawn Pirate Raid") {}
+
+    void Select(bool isForward) override;
+};
+
+// Whom a spawned ship is for: a given seat, a seat drawn anew on every spawn (from the engine's
+// second random stream, never the simulation's), or the local player.
+struct DebugPlayerChoice
+{
+    enum Mode
+    {
+        GivenPlayer = 0,
+        RandomPlayer = 1,
+        ActivePlayer = 2,
+    };
+
+    int mode = ActivePlayer;
+    int playerIndex = -1;
+
+    // The seat it stands for now; -1 for the local player (the caller's to find).
+    int Resolve() const;
+    void GetText(const PlayerSystem* pPlayers, FixedString<256>& text) const;
+};
+
+// The ship kinds of the spawn pages.
+enum class SpawnShipKind
+{
+    CapitalShip = 0,
+    Frigate = 1,
+};
+
+// One ship definition of a race: spawns it for the choice's player at the gravity well of the
+// sub-selected entity.
+class SpawnShipDebugMenuItem : public DebugMenuItem2
+{
+public:
+    SpawnShipDebugMenuItem(const DebugPlayerChoice& choice, SpawnShipKind kind, const EntityDefName& shipName)
+        : DebugMenuItem2(nullptr), m_Choice(choice), m_Kind(kind), m_ShipName(shipName)
+    {
+    }
+
+    void Select(bool isForward) override;
+    void GetDynamicText(FixedString<256>& text) const override;
+    // The ship spawned for the player at the sub-selected entity's well; null, with the notice
+    // "Need orbit body selected to spawn ...", without one.
+    Entity* Apply(PlayerSystem& players, const Selection& selection) const;
+
+private:
+    DebugPlayerChoice m_Choice;
+    SpawnShipKind m_Kind;
+    EntityDefName m_ShipName;
+};
+
+// A race's capital ships or frigates.
+class SpawnShipSelectShipDefNamePage : public DebugMenuPage
+{
+public:
+    SpawnShipSelectShipDefNamePage(DebugMenu2& menu, const DebugPlayerChoice& choice, SpawnShipKind kind,
+                                   const EntityDefName& race);
+
+    void GetDynamicText(FixedString<256>& text) const override;
+    void GetDynamicTitle(FixedString<256>& title) const override;
+
+private:
+    DebugPlayerChoice m_Choice;
+    SpawnShipKind m_Kind;
+    std::wstring m_RaceDisplayName;
+    std::vector<std::unique_ptr<SpawnShipDebugMenuItem>> m_Items;
+};
+
+// "CapitalShip" or "Frigate": one page per race, the lobby's races first.
+class SpawnShipSelectPlayerRacePage : public DebugMenuPage
+{
+public:
+    SpawnShipSelectPlayerRacePage(DebugMenu2& menu, const DebugPlayerChoice& choice, SpawnShipKind kind);
+
+    void GetDynamicText(FixedString<256>& text) const override;
+    void GetDynamicTitle(FixedString<256>& title) const override;
+
+private:
+    DebugPlayerChoice m_Choice;
+    SpawnShipKind m_Kind;
+    std::vector<std::unique_ptr<SpawnShipSelectShipDefNamePage>> m_Pages;
+};
+
+// One player choice: the two ship kinds' race pages.
+class SpawnEntitySelectEntityTypePage : public DebugMenuPage
+{
+public:
+    SpawnEntitySelectEntityTypePage(DebugMenu2& menu, const DebugPlayerChoice& choice);
+
+    void GetDynamicText(FixedString<256>& text) const override;
+    void GetDynamicTitle(FixedString<256>& title) const override;
+    void GetTextColor(Color& color) const override;
+    const DebugPlayerChoice& GetChoice() const { return m_Choice; }
+
+private:
+    DebugPlayerChoice m_Choice;
+    SpawnShipSelectPlayerRacePage m_CapitalShips;
+    SpawnShipSelectPlayerRacePage m_Frigates;
+};
+
+// "Spawn Entity": opened, it lists "Active Player", "Random Player" and every seat in use then.
+class SpawnEntityRootPage : public DebugMenuPage
+{
+public:
+    explicit SpawnEntityRootPage(DebugMenu2& menu) : DebugMenuPage(menu, L"Spawn Entity"), m_pMenu(&menu) {}
+
+    void Select(bool isForward) override;
+    // The choices for the players of the game (none without one).
+    void Rebuild(const PlayerSystem* pPlayers);
+
+private:
+    DebugMenu2* m_pMenu;
+    std::vector<std::unique_ptr<SpawnEntitySelectEntityTypePage>> m_Pages;
+};
+
 // The game's developer menu: a tree of pages over the game, opened with "ToggleDebugMenu" and
 // driven by one character per entry. It holds the developer switches that other parts of the
 // game read, and draws the window toolkit's developer read-outs that its "Windows" page turns on.
@@ -186,6 +482,11 @@ public:
     DebugMenuPage& GetSoundPage() { return m_Sound; }
     DebugMenuPage& GetChangeAIPage() { return m_ChangeAI; }
     DebugMenuPage& GetOverridesPage() { return m_Overrides; }
+    DebugMenuPage& GetChangeGalaxyPage() { return m_ChangeGalaxy; }
+    DebugMenuPage& GetChangeEntityPage() { return m_ChangeEntity; }
+    DebugMenuPage& GetChangePlayerPage() { return m_ChangePlayer; }
+    DebugMenuPage& GetPlayerInfoPage() { return m_PlayerInfo; }
+    SpawnEntityRootPage& GetSpawnEntityPage() { return m_SpawnEntity; }
     // The key of the player AI's switch flips "AI Disabled" without the menu; true when it is now on.
     bool ToggleAIDisabled();
 
@@ -217,8 +518,57 @@ public:
     // "User Input" page: a raised plane shows through its cuts of the well's rings.
     BoolDebugMenuItem m_AlternateZInterface{L"Alternate Z Interface"};
 
-    // "Change AI" page, under "Change Galaxy", in key order a to i.
+    // "Change Galaxy" page, in key order: a "Setup Quick Play", b "Overrides", c "Change Entity", d
+    // "Change Player", e "Change AI", f "Spawn Entity", then g to o.
     SetupQuickPlayDebugMenuItem m_SetupQuickPlay;
+    SingleStepDebugMenuItem m_SingleStep;
+    AutoSingleStepDebugMenuItem m_AutoSingleStep;
+    // Read by the game after each single step: the frame of the step is saved as a screenshot.
+    BoolDebugMenuItem m_TakeScreenShotOnSingleStep{L"Take ScreenShot On SingleStep"};
+    ChangeGalaxyPaceDebugMenuItem m_ChangeBuildSpeed{L"Change Build Speed", GalaxyPaceOption::Build};
+    ChangeGalaxyPaceDebugMenuItem m_ChangeCultureSpeed{L"Change Culture Speed", GalaxyPaceOption::Culture};
+    ChangeGalaxyPaceDebugMenuItem m_ChangeIncomeRateSpeed{L"Change Income Rate Speed", GalaxyPaceOption::IncomeRate};
+    ChangeGalaxyPaceDebugMenuItem m_ChangeResearchSpeed{L"Change Research Speed", GalaxyPaceOption::Research};
+    ChangeGalaxyPaceDebugMenuItem m_ChangeShipPhysicsSpeed{L"Change Ship Physics Speed", GalaxyPaceOption::ShipPhysics};
+    ChangeGalaxyPaceDebugMenuItem m_ChangeFleetSupplyScalar{L"Change Fleet Supply Scalar",
+                                                            GalaxyPaceOption::FleetSupply};
+
+    // "Change Entity" page, in key order a to h.
+    SelectedEntitiesDebugMenuItem m_DamageEntity{L"Damage", SelectedEntitiesDebugMenuItem::Action::Damage};
+    SelectedEntitiesDebugMenuItem m_KillEntity{L"Kill", SelectedEntitiesDebugMenuItem::Action::Kill};
+    KillAllPiratesDebugMenuItem m_KillAllPirates;
+    SpawnPirateRaidDebugMenuItem m_SpawnPirateRaid;
+    SelectedEntitiesDebugMenuItem m_ColonizePlanet{L"Colonize Planet",
+                                                   SelectedEntitiesDebugMenuItem::Action::ColonizePlanet};
+    SelectedEntitiesDebugMenuItem m_GiveExperience{L"Give Experience",
+                                                   SelectedEntitiesDebugMenuItem::Action::GiveExperience};
+    SelectedEntitiesDebugMenuItem m_GiveAllPlanetUpgrades{L"Give All Planet Upgrades",
+                                                          SelectedEntitiesDebugMenuItem::Action::GiveAllPlanetUpgrades};
+    SelectedEntitiesDebugMenuItem m_RemoveAllBuffs{L"Remove all buffs",
+                                                   SelectedEntitiesDebugMenuItem::Action::RemoveAllBuffs};
+
+    // "Change Player" page, in key order a to i ("Change Active Player" is the "Sound" page's entry).
+    ChangeActivePlayerIsAIDebugMenuItem m_ChangeActivePlayerIsAI;
+    ChangePlayerRaceDebugMenuItem m_ChangeRace;
+    ChangePlayerLookDebugMenuItem m_ChangeColor{L"Change Color", ChangePlayerLookDebugMenuItem::Look::Color};
+    ChangePlayerLookDebugMenuItem m_ChangeTheme{L"Change Theme", ChangePlayerLookDebugMenuItem::Look::Theme};
+    ChangePlayerLookDebugMenuItem m_ChangePicture{L"Change Picture", ChangePlayerLookDebugMenuItem::Look::Picture};
+    AllPlayersDebugMenuItem m_GiveResources{L"Give Resources", &GivePlayerResources};
+    AllPlayersDebugMenuItem m_GiveCredits{L"Give Credits", &GivePlayerCredits};
+    AllPlayersDebugMenuItem m_GiveAllResearch{L"Give All Research", &GivePlayerMaxResearchLevels};
+
+    // "Player Info" page, in key order a to i: the displays of the player the developer looks at.
+    BoolDebugMenuItem m_ShowMissionQueue{L"Show Mission Queue"};
+    BoolDebugMenuItem m_ShowFleetComparison{L"Show Fleet Comparison"};
+    BoolDebugMenuItem m_ShowCombatState{L"Show Combat State"};
+    BoolDebugMenuItem m_ShowEconomy{L"Show Economy"};
+    BoolDebugMenuItem m_ShowSpending{L"Show Spending"};
+    BoolDebugMenuItem m_ShowBuildLists{L"Show Build Lists"};
+    BoolDebugMenuItem m_ShowResearch{L"Show Research"};
+    BoolDebugMenuItem m_ShowDiplomacyAI{L"Show Diplomacy AI"};
+    BoolDebugMenuItem m_ShowPirates{L"Show Pirates"};
+
+    // "Change AI" page, under "Change Galaxy", in key order a to i.
     ForceAllEntitiesDetectedDebugMenuItem m_AllEntitiesDetected;
     SimulationSwitchDebugMenuItem m_DamageDisabled{SimulationSwitches::Switch::DamageDisabled};
     DeveloperToggleDebugMenuItem m_HyperspaceDisabled{L"Hyperspace Disabled"};
@@ -269,11 +619,22 @@ public:
     // In a drawn frame: the effect pools while "Show Effect Stats" is on, the particle page while
     // "Show Particle Stats" is on, then the particle statistics move on to the next frame.
     void RenderEffectOverlays() const;
+    // In a drawn frame: the displays of the "Player Info" page that are on, for the owner of the
+    // sub-selected entity. They read the players and draw; they change nothing.
+    void RenderPlayerOverlays() const;
+    // The lines of those displays for one player, as they are drawn: the mission queue, the combat
+    // state, the spending, the build lists and the diplomacy, each while its switch is on.
+    void BuildPlayerOverlayLines(const IPlayer& player, DebugTextRender::StringInfoVector& missions,
+                                 DebugTextRender::StringInfoVector& planners,
+                                 DebugTextRender::StringInfoVector& diplomacy) const;
 
 private:
     DebugMenuPage m_Root{*this, L"Root"};
     DebugMenuPage m_ChangeGalaxy{*this, L"Change Galaxy"};
+    DebugMenuPage m_ChangeEntity{*this, L"Change Entity"};
+    DebugMenuPage m_ChangePlayer{*this, L"Change Player"};
     DebugMenuPage m_ChangeAI{*this, L"Change AI"};
+    SpawnEntityRootPage m_SpawnEntity{*this};
     DebugMenuPage m_Overrides{*this, L"Overrides"};
     DebugMenuPage m_Overlays{*this, L"Overlays"};
     DebugMenuPage m_EntityInfo{*this, L"Entity Info"};

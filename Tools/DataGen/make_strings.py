@@ -44,7 +44,7 @@ OWNED_PREFIXES = ("IDS_GAMEMESSAGE_", "IDS_TAUNT_", "IDS_GAMEEVENTCATEGORY_", "I
                   "IDSMarketScreenInfoCard",
                   "IDSChatFormat", "IDS_CHATDISABLEDWHENLOST", "IDS_NOTIFY_", "IDS_OPTIONS_",
                   "IDSUserInputIDCategory", "IDS_GAMEOPTIONS_", "IDS_ACHIEVEMENTS_", "IDS_RANDOMIZER_",
-                  "IDS_StarType_", "IDS_PlanetType_") + INFO_CARD_PREFIXES
+                  "IDS_StarType_", "IDS_PlanetType_", "IDS_RACE_") + INFO_CARD_PREFIXES
 
 # The game's notices. Arguments are named in the comment before an entry when it takes any.
 GAME_MESSAGES = [
@@ -411,6 +411,9 @@ STATUS_TEXTS = [
 SLOT_TYPES = [("CIVILIAN", "civilian"), ("TACTICAL", "tactical")]
 
 RESOURCES = [("CREDITS", "credits"), ("METAL", "metal"), ("CRYSTAL", "crystal")]
+
+# The races' names, by their definitions' "raceNameStringID".
+RACES = [("HALDEN", "Halden"), ("SORR", "Sorr"), ("MARAUDER", "Marauders")]
 
 PLANET_TYPES = [("ASTEROIDBELT", "Asteroid Belt"), ("BARREN", "Barren"), ("DESERT", "Desert"), ("FERROUS", "Ferrous"),
                 ("GASGIANT", "Gas Giant"), ("ICE", "Ice"), ("PIRATEBASE", "Pirate Base"), ("TERRAN", "Terran"),
@@ -854,6 +857,7 @@ def owned_entries():
     entries += [("IDS_PLANETUPGRADEMODULESLOTTYPE_" + name, text) for name, text in SLOT_TYPES]
     entries += [("IDS_RESOURCENAME_" + name, text) for name, text in RESOURCES]
     entries += [("IDS_PLANETTYPE_" + name, text) for name, text in PLANET_TYPES]
+    entries += [("IDS_RACE_" + name, text) for name, text in RACES]
     entries += [("IDS_RESEARCHFLOATMODIFIER_" + name, text) for name, text in RESEARCH_MODIFIERS]
     entries += [("IDS_STARBASEUPGRADEPROPERTYTYPE_" + name, text) for name, text in STAR_BASE_PROPERTIES]
     entries += [("IDS_WEAPONCLASSTYPE_" + name, text) for name, text in WEAPON_CLASSES]
