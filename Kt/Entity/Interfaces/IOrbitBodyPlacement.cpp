@@ -716,6 +716,18 @@ void IOrbitBody::BuildCollisionBubbles(CollisionBubbleList& bubbles, const Entit
         return;
     }
     const EntityList& ships = pParent->GetCapitalShipsAndFrigatesAndStarBases();
+    // Only a mover starts a bubble, and everything else only joins bubbles: a well without a mover
+    // has none, and most wells of a galaxy have none at any step.
+    bool hasMover = false;
+    for (auto it = ships.Begin(); it != ships.End() && !hasMover; ++it)
+    {
+        const ICollidable* const pCollidable = (*it)->GetICollidablePtr();
+        hasMover = pCollidable != nullptr && pCollidable->NeedsCollisionCheck();
+    }
+    if (!hasMover)
+    {
+        return;
+    }
     // The ships' queries first, each made in its slot: they span the grid's columns. A query stays
     // good till the end, since nothing here moves a ship. Most ships of a well wait for the bubbles:
     // an array rather than a list of pooled nodes.
