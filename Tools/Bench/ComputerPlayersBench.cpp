@@ -124,8 +124,17 @@ void BM_TenComputerPlayersFirstHalfHour(benchmark::State& state)
     Holdings atEnd;
     int64_t runStart = 0;
     int64_t setUpNanoseconds = 0;
-    options.setUp = [&](Game& game)
+    // Read before the first tick runs, from the script rather than the set-up: a set-up makes the
+    // harness start the game's record over, a second save of the whole galaxy that a game started
+    // from the lobby never makes.
+    bool isStartCounted = false;
+    options.script = [&](Game& game, int)
     {
+        if (isStartCounted)
+        {
+            return;
+        }
+        isStartCounted = true;
         atStart = CountHoldings(game);
         setUpNanoseconds += Platform::GetThreadProcessorNanoseconds() - runStart;
     };
@@ -147,6 +156,7 @@ void BM_TenComputerPlayersFirstHalfHour(benchmark::State& state)
     {
         const int64_t aiBefore = PlayerAIProfile::GetUpdateTicks();
         const int64_t wallBefore = Profiler::GetTicks();
+        isStartCounted = false;
         runStart = Platform::GetThreadProcessorNanoseconds();
         Determinism::CheckSums checkSums;
         const Bench::TickSample sample =
