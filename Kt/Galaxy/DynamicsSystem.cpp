@@ -203,51 +203,151 @@ void RefreshCollidablesForAvoidance(Entity& body)
     }
 }
 
-// candidates: room for the members on a collision course, kept from mover to mover.
-void PushFromNearestOverlap(Entity& entity, const IOrbitBody::CollisionBubble& bubble, std::vector<Entity*>& candidates)
+// A member that the mover's path may meet, as the first half of the collision-course test leaves
+// it, with its distance from the mover.
+struct CourseCandidate
 {
-    ICollidable* const pCollidable = entity.GetICollidablePtr();
-    if (pCollidable == nullptr)
+    Entity* pEntity = nullptr;
+    ICollidable::CourseCheck check = ICollidable::CourseCheck::Clear;
+    OrientedBox box;
+    float distance = 0.0f;
+};
+
+// Room kept from mover to mover.
+struct CourseRoom
+{
+    std::vector<CourseCandidate> candidates;
+    std::vector<size_t> order;
+    std::vector<Entity*> hits;
+};
+
+// The mover reacts to the nearest member on its path, the first of them in the bubble's order
+// where several are as near (the orbit body last). The box tests, the dearest part, are asked
+// nearest first and stop at the first one met. Where a box test would draw from the random stream,
+// or a distance is not a number, every test is asked in the bubble's order instead and the nearest
+// is picked from those met, as a stable sort by distance picks it: both give the same member and
+// the same draws.
+void PushFromNearestOverlap(Entity& entity, const IOrbitBody::CollisionBubble& bubble, CourseRoom& room)
+{
+    if (entity.GetICollidablePtr() == nullptr)
     {
         return;
     }
+    std::vector<CourseCandidate>& candidates = room.candidates;
     candidates.clear();
+    bool isDrawing = false;
+    // Each made in place, and dropped again when clear.
+    const auto consider = [&](Entity& other)
+    {
+        CourseCandidate& candidate = candidates.emplace_back();
+        candidate.pEntity = &other;
+        candidate.check = ICollidable::CheckCollisionCourse(entity, other, candidate.box);
+        if (candidate.check == ICollidable::CourseCheck::Clear)
+        {
+            candidates.pop_back();
+            return;
+        }
+        isDrawing = isDrawing || (candidate.check == ICollidable::CourseCheck::NeedsBoxTest &&
+                                  ICollidable::DoesCourseBoxTestDraw(entity, candidate.box));
+    };
     for (Entity* const pMember : bubble.members)
     {
-        if (pMember != &entity && ICollidable::IsOnCollisionCourse(entity, *pMember))
+        if (pMember != &entity)
         {
-            candidates.push_back(pMember);
+            consider(*pMember);
         }
     }
     Entity* const pBody = IChild::GetEntityOrbitBody(&entity);
-    if (pBody != nullptr && pBody != &entity && DoesOrbitBodyCollide(pBody) &&
-        ICollidable::IsOnCollisionCourse(entity, *pBody))
+    if (pBody != nullptr && pBody != &entity && DoesOrbitBodyCollide(pBody))
     {
-        candidates.push_back(pBody);
+        consider(*pBody);
     }
     if (candidates.empty())
     {
         return;
     }
+    const auto isMet = [&entity](const CourseCandidate& candidate) {
+        return candidate.check == ICollidable::CourseCheck::OnCourse ||
+               ICollidable::TestCourseBox(entity, candidate.box);
+    };
+    bool isOrdered = !isDrawing;
+    for (size_t i = 0; i < candidates.size() && isOrdered; ++i)
+    {
+        candidates[i].distance = ISpatial::GetDistance(candidates[i].pEntity, &entity, true);
+        isOrdered = !std::isnan(candidates[i].distance);
+    }
+    if (isOrdered)
+    {
+        // Nearer first, then earlier in the bubble: the nearest is tried on its own (it is met more
+        // often than not), the rest in that order.
+        const auto isBefore = [&candidates](size_t a, size_t b)
+        {
+            const float distanceA = candidates[a].distance;
+            const float distanceB = candidates[b].distance;
+            return distanceA < distanceB || (!(distanceB < distanceA) && a < b);
+        };
+        size_t first = 0;
+        for (size_t i = 1; i < candidates.size(); ++i)
+        {
+            first = isBefore(i, first) ? i : first;
+        }
+        if (isMet(candidates[first]))
+        {
+            ICollidable::ReactToPredictedCollision(entity, *candidates[first].pEntity);
+            return;
+        }
+        std::vector<size_t>& order = room.order;
+        order.clear();
+        for (size_t i = 0; i < candidates.size(); ++i)
+        {
+            if (i != first)
+            {
+                order.push_back(i);
+            }
+        }
+        std::sort(order.begin(), order.end(), isBefore);
+        for (const size_t i : order)
+        {
+            if (isMet(candidates[i]))
+            {
+                ICollidable::ReactToPredictedCollision(entity, *candidates[i].pEntity);
+                return;
+            }
+        }
+        return;
+    }
+    std::vector<Entity*>& hits = room.hits;
+    hits.clear();
+    for (const CourseCandidate& candidate : candidates)
+    {
+        if (isMet(candidate))
+        {
+            hits.push_back(candidate.pEntity);
+        }
+    }
+    if (hits.empty())
+    {
+        return;
+    }
     // The nearest, the first of them where several are as near: the one a stable sort by distance
     // puts first. Where a distance is not a number the order is not one, and the sort decides.
-    Entity* pNearest = candidates.front();
+    Entity* pNearest = hits.front();
     float nearest = ISpatial::GetDistance(pNearest, &entity, true);
-    bool isOrdered = !std::isnan(nearest);
-    for (size_t i = 1; i < candidates.size() && isOrdered; ++i)
+    bool isHitOrdered = !std::isnan(nearest);
+    for (size_t i = 1; i < hits.size() && isHitOrdered; ++i)
     {
-        const float distance = ISpatial::GetDistance(candidates[i], &entity, true);
-        isOrdered = !std::isnan(distance);
+        const float distance = ISpatial::GetDistance(hits[i], &entity, true);
+        isHitOrdered = !std::isnan(distance);
         if (distance < nearest)
         {
             nearest = distance;
-            pNearest = candidates[i];
+            pNearest = hits[i];
         }
     }
-    if (!isOrdered)
+    if (!isHitOrdered)
     {
-        std::stable_sort(candidates.begin(), candidates.end(), EntityQueries::CompareDistanceToEntity(&entity));
-        pNearest = candidates.front();
+        std::stable_sort(hits.begin(), hits.end(), EntityQueries::CompareDistanceToEntity(&entity));
+        pNearest = hits.front();
     }
     ICollidable::ReactToPredictedCollision(entity, *pNearest);
 }
@@ -267,7 +367,7 @@ void SettleBubbles(Entity& body, const IOrbitBody::CollisionBubbleList& bubbles)
             pCollidable->SetMarked(false);
         }
     }
-    std::vector<Entity*> candidates;
+    CourseRoom room;
     for (const IOrbitBody::CollisionBubble* b = bubbles.Begin(); b != bubbles.End(); ++b)
     {
         for (Entity* const pMember : b->members)
@@ -278,7 +378,7 @@ void SettleBubbles(Entity& body, const IOrbitBody::CollisionBubbleList& bubbles)
             }
             if (IsAvoidingCollisions(*pMember))
             {
-                PushFromNearestOverlap(*pMember, *b, candidates);
+                PushFromNearestOverlap(*pMember, *b, room);
             }
         }
     }

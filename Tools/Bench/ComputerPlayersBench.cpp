@@ -13,7 +13,10 @@
 #include "Tools/Bench/BenchTickMeter.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <vector>
 
 namespace Yarv
@@ -26,6 +29,45 @@ constexpr int GAME_TICKS = 30 * 60 * 100;
 // The second half hour starts from the save at its start, so that only it is measured.
 constexpr const wchar_t* HALF_HOUR_SAVE = L"TenComputerPlayersHalfHour";
 constexpr int SEAT_COUNT = 10;
+
+// With CALVORIN_BENCH_GAME_MINUTES set, each measured stretch lasts that many game minutes instead
+// of 30 (the second half hour still starts at minute 30): a shorter run to profile or count
+// instructions on (scripts/bench --callgrind), whose figures are those of that stretch only.
+int GetMeasuredTicks()
+{
+    const char* const pMinutes = std::getenv("CALVORIN_BENCH_GAME_MINUTES");
+    const int minutes = pMinutes != nullptr ? std::atoi(pMinutes) : 0;
+    return minutes > 0 && minutes < 30 ? minutes * 60 * 100 : GAME_TICKS;
+}
+
+// With CALVORIN_BENCH_CHECKSUMS naming a file, the whole galaxy is summed on every tick and every
+// tick's sum goes to the file, one a line: two builds that must play the same game compare the
+// files whole. The sums cost time of their own, so such a run's speed is not the game's.
+const char* GetCheckSumPath()
+{
+    const char* const pPath = std::getenv("CALVORIN_BENCH_CHECKSUMS");
+    return pPath != nullptr && pPath[0] != '\0' ? pPath : nullptr;
+}
+
+void SetUpCheckSums(Determinism::Harness::Options& options)
+{
+    options.isSummedEveryTick = GetCheckSumPath() != nullptr;
+    options.checkSumDetail = 3;
+}
+
+void WriteCheckSums(const Determinism::CheckSums& checkSums, int firstTick)
+{
+    const char* const pPath = GetCheckSumPath();
+    if (pPath == nullptr)
+    {
+        return;
+    }
+    std::ofstream file(pPath, std::ios::binary | std::ios::trunc);
+    for (size_t i = 0; i < checkSums.size(); ++i)
+    {
+        file << firstTick + static_cast<int>(i) + 1 << ' ' << checkSums[i] << '\n';
+    }
+}
 
 // The seats' owned planets, and the star bases and mines of the seats in the galaxy.
 struct Holdings
@@ -82,8 +124,17 @@ void BM_TenComputerPlayersFirstHalfHour(benchmark::State& state)
     Holdings atEnd;
     int64_t runStart = 0;
     int64_t setUpNanoseconds = 0;
-    options.setUp = [&](Game& game)
+    // Read before the first tick runs, from the script rather than the set-up: a set-up makes the
+    // harness start the game's record over, a second save of the whole galaxy that a game started
+    // from the lobby never makes.
+    bool isStartCounted = false;
+    options.script = [&](Game& game, int)
     {
+        if (isStartCounted)
+        {
+            return;
+        }
+        isStartCounted = true;
         atStart = CountHoldings(game);
         setUpNanoseconds += Platform::GetThreadProcessorNanoseconds() - runStart;
     };
@@ -95,19 +146,23 @@ void BM_TenComputerPlayersFirstHalfHour(benchmark::State& state)
     };
     options.humanName = nullptr;
     options.isCommanding = false;
-    options.isSummedEveryTick = false;
+    SetUpCheckSums(options);
     Determinism::Harness harness(options);
     Bench::TickMeter meter;
     int64_t aiTicks = 0;
     int64_t wallTicks = 0;
+    const int ticks = GetMeasuredTicks();
     for (auto _ : state)
     {
         const int64_t aiBefore = PlayerAIProfile::GetUpdateTicks();
         const int64_t wallBefore = Profiler::GetTicks();
+        isStartCounted = false;
         runStart = Platform::GetThreadProcessorNanoseconds();
+        Determinism::CheckSums checkSums;
         const Bench::TickSample sample =
-            meter.Sample([&harness] { benchmark::DoNotOptimize(harness.RunNewGame(GAME_TICKS)); });
-        meter.Add(sample, GAME_TICKS);
+            meter.Sample([&harness, &checkSums, ticks] { checkSums = harness.RunNewGame(ticks); });
+        meter.Add(sample, ticks);
+        WriteCheckSums(checkSums, 0);
         wallTicks += Profiler::GetTicks() - wallBefore;
         aiTicks += PlayerAIProfile::GetUpdateTicks() - aiBefore;
     }
@@ -147,20 +202,23 @@ void BM_TenComputerPlayersSecondHalfHour(benchmark::State& state)
     options.seatCount = SEAT_COUNT;
     options.humanName = nullptr;
     options.isCommanding = false;
-    options.isSummedEveryTick = false;
+    SetUpCheckSums(options);
     int32_t checkSumAtEnd = 0;
     options.inspectAtEnd = [&checkSumAtEnd](Game& game) { checkSumAtEnd = game.GetGalaxy().GetCheckSum(true); };
     Determinism::Harness harness(options);
     Bench::TickMeter meter;
     int64_t aiTicks = 0;
     double wallSeconds = 0.0;
+    const int ticks = GetMeasuredTicks();
     for (auto _ : state)
     {
         benchmark::DoNotOptimize(harness.RunNewGame(GAME_TICKS, GAME_TICKS, HALF_HOUR_SAVE));
         const int64_t aiBefore = PlayerAIProfile::GetUpdateTicks();
         const auto start = std::chrono::steady_clock::now();
-        meter.Measure(GAME_TICKS, [&harness]
-                      { benchmark::DoNotOptimize(harness.ContinueSavedGame(HALF_HOUR_SAVE, 2 * GAME_TICKS)); });
+        Determinism::CheckSums checkSums;
+        meter.Measure(ticks, [&harness, &checkSums, ticks]
+                      { checkSums = harness.ContinueSavedGame(HALF_HOUR_SAVE, GAME_TICKS + ticks); });
+        WriteCheckSums(checkSums, GAME_TICKS);
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         aiTicks += PlayerAIProfile::GetUpdateTicks() - aiBefore;
         state.SetIterationTime(meter.GetSeconds());

@@ -329,10 +329,26 @@ void ICollidable::ReactToCollision(Entity& p, const Vector3& direction, Entity& 
 
 bool ICollidable::IsOnCollisionCourse(const Entity& mover, const Entity& other)
 {
+    OrientedBox otherBox;
+    switch (CheckCollisionCourse(mover, other, otherBox))
+    {
+        case CourseCheck::OnCourse:
+            return true;
+        case CourseCheck::NeedsBoxTest:
+            return TestCourseBox(mover, otherBox);
+        case CourseCheck::Clear:
+        default:
+            return false;
+    }
+}
+
+ICollidable::CourseCheck ICollidable::CheckCollisionCourse(const Entity& mover, const Entity& other,
+                                                           OrientedBox& otherBox)
+{
     const ICollidable* const pCollidable = mover.GetICollidablePtr();
     if (pCollidable == nullptr)
     {
-        return false;
+        return CourseCheck::Clear;
     }
     // The path's sphere first: most members of a bubble lie off the mover's path, and the mover's
     // own rules, which only read state, need not be asked of them.
@@ -343,22 +359,44 @@ bool ICollidable::IsOnCollisionCourse(const Entity& mover, const Entity& other)
             reach * reach ||
         !pCollidable->IsCollisionEnabled(&other) || IMove::IsChasingOrbitingTarget(&mover, &other))
     {
-        return false;
+        return CourseCheck::Clear;
     }
     const GalaxyPosition& position = ISpatial::GetEntityPosition(&mover);
     if (IsPlanetOrStar(other))
     {
         const Sphere sphere(GalaxyPosition::Difference(position, otherPosition), otherRadius);
         const Capsule& capsule = pCollidable->GetPathCapsule();
+        bool isMet = false;
         if (capsule.GetStart() == capsule.GetEnd())
         {
             // A mover of no size going nowhere: its capsule is the point it stands on.
-            return (sphere.GetCenter() - capsule.GetStart()).GetLength() <= otherRadius + capsule.GetRadius();
+            isMet = (sphere.GetCenter() - capsule.GetStart()).GetLength() <= otherRadius + capsule.GetRadius();
         }
-        return capsule.Intersects(sphere);
+        else
+        {
+            isMet = capsule.Intersects(sphere);
+        }
+        return isMet ? CourseCheck::OnCourse : CourseCheck::Clear;
     }
-    OrientedBox otherBox = GetBoxOf(other);
+    otherBox = GetBoxOf(other);
     otherBox.m_Center = GalaxyPosition::Difference(position, otherPosition + otherBox.m_Center);
+    return CourseCheck::NeedsBoxTest;
+}
+
+bool ICollidable::DoesCourseBoxTestDraw(const Entity& mover, const OrientedBox& otherBox)
+{
+    // OrientedBox::Intersects draws where the two centres lie within 1 of each other.
+    const ICollidable* const pCollidable = mover.GetICollidablePtr();
+    return pCollidable != nullptr && (otherBox.m_Center - pCollidable->GetSweptBox().m_Center).GetLength() <= 1.0f;
+}
+
+bool ICollidable::TestCourseBox(const Entity& mover, const OrientedBox& otherBox)
+{
+    const ICollidable* const pCollidable = mover.GetICollidablePtr();
+    if (pCollidable == nullptr)
+    {
+        return false;
+    }
     Vector3 push;
     float depth = 0.0f;
     return OrientedBox::Intersects(otherBox, pCollidable->GetSweptBox(), g_Core.GetDeterministicRandomStream(), &push,

@@ -80,6 +80,19 @@ public:
     static void ReactToCollision(Entity& p, const Vector3& direction, Entity& other);
     // The mover's path to its final destination meets the other.
     static bool IsOnCollisionCourse(const Entity& mover, const Entity& other);
+    // IsOnCollisionCourse in two halves, for a pass that asks the box tests of many others nearest
+    // first: every test but the box test, which decides Clear or OnCourse, or leaves the box test
+    // to TestCourseBox with the other's box placed as that test takes it. Only the box test may draw
+    // from the random stream, and it draws only where DoesCourseBoxTestDraw says so.
+    enum class CourseCheck
+    {
+        Clear,
+        OnCourse,
+        NeedsBoxTest,
+    };
+    static CourseCheck CheckCollisionCourse(const Entity& mover, const Entity& other, OrientedBox& otherBox);
+    static bool DoesCourseBoxTestDraw(const Entity& mover, const OrientedBox& otherBox);
+    static bool TestCourseBox(const Entity& mover, const OrientedBox& otherBox);
     // Avoidance: the mover reacts to the nearest entity on its path as if pushed away from it.
     static void ReactToPredictedCollision(Entity& mover, Entity& nearest);
 

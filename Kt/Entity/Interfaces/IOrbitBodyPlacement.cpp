@@ -113,6 +113,85 @@ bool IsSpotFreeOf(const EntityList& entities, const GalaxyPosition& position, fl
 
 } // namespace
 
+namespace
+{
+
+// What the bubbles of one well reach, as a box about the well's origin in float coordinates: an
+// entity clear of it meets no bubble, and the grid need not be asked. The box and the entity's
+// reach are widened by many times what the float differences here and in DoSpheresMeet can round
+// away (both grow with the distance from the galaxy's origin), so that nothing DoSpheresMeet lets
+// meet a bubble is ever found clear; an entity whose numbers are not finite is never clear.
+class BubbleReach
+{
+public:
+    explicit BubbleReach(const GalaxyPosition& origin) : m_Origin(origin)
+    {
+        const double sectors[3] = {static_cast<double>(origin.SectorIndexX), static_cast<double>(origin.SectorIndexY),
+                                   static_cast<double>(origin.SectorIndexZ)};
+        double largest = 0.0;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            largest = std::max(largest, std::abs(sectors[axis] * GalaxyPosition::SECTOR_SIZE) +
+                                            std::abs(static_cast<double>(origin.SectorPosition[axis])));
+        }
+        m_OriginMagnitude = static_cast<float>(largest);
+    }
+
+    void Add(const GalaxyPosition& center, float radius)
+    {
+        const Vector3 local = GalaxyPosition::Difference(m_Origin, center);
+        const float extent = Math::Abs(radius) + GetMargin(local, radius);
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const float low = local[axis] - extent;
+            const float high = local[axis] + extent;
+            if (std::isnan(low) || std::isnan(high))
+            {
+                m_IsUnbounded = true;
+                return;
+            }
+            m_Low[axis] = m_HasAny ? Math::Min(m_Low[axis], low) : low;
+            m_High[axis] = m_HasAny ? Math::Max(m_High[axis], high) : high;
+        }
+        m_HasAny = true;
+    }
+
+    bool IsClearOf(const PlacementSphere& sphere) const
+    {
+        if (m_IsUnbounded || !m_HasAny)
+        {
+            return !m_IsUnbounded;
+        }
+        const Vector3 local = GalaxyPosition::Difference(m_Origin, sphere.center);
+        const float extent = Math::Abs(sphere.radius) + GetMargin(local, sphere.radius);
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            // Comparisons with a NaN are false: such an entity is not clear.
+            if (local[axis] + extent < m_Low[axis] || local[axis] - extent > m_High[axis])
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    float GetMargin(const Vector3& local, float radius) const
+    {
+        const float largest = Math::Max(Math::Abs(local.x), Math::Max(Math::Abs(local.y), Math::Abs(local.z)));
+        return 1.0f + (Math::Abs(radius) + 2.0f * largest + m_OriginMagnitude) * 0x1p-14f;
+    }
+
+    GalaxyPosition m_Origin;
+    float m_OriginMagnitude = 0.0f;
+    bool m_HasAny = false;
+    bool m_IsUnbounded = false;
+    float m_Low[3] = {0.0f, 0.0f, 0.0f};
+    float m_High[3] = {0.0f, 0.0f, 0.0f};
+};
+
+} // namespace
+
 // A grid of columns over the collision bubbles of one well, in well-local coordinates, so that an
 // entity is tested only against the bubbles near it rather than against every bubble of the well.
 // The ships of a well keep near its plane, so the columns stand across it (along x and z) and a
@@ -491,6 +570,10 @@ public:
     {
         Entity* pEntity = nullptr;
         CollisionBubbleGrid::Query query;
+        // Needs collision tests: it may start a bubble. Its query is made at once; a resting ship's
+        // only when it may join a bubble.
+        bool isMover = false;
+        bool hasQuery = false;
         bool isWaiting = false;
     };
 
@@ -509,9 +592,14 @@ void AddToMetBubbles(CollisionBubbleGrid& grid, IOrbitBody::CollisionBubbleList&
     grid.ForEachMet(query, [&bubbles, pEntity](int index) { bubbles[index].members.push_back(pEntity); });
 }
 
-void AddToMetBubbles(CollisionBubbleGrid& grid, IOrbitBody::CollisionBubbleList& bubbles, Entity* pEntity)
+void AddToMetBubbles(CollisionBubbleGrid& grid, const BubbleReach& reach, IOrbitBody::CollisionBubbleList& bubbles,
+                     Entity* pEntity)
 {
-    AddToMetBubbles(grid, bubbles, pEntity, grid.MakeQuery(GetPlacementSphere(*pEntity)));
+    const PlacementSphere sphere = GetPlacementSphere(*pEntity);
+    if (!reach.IsClearOf(sphere))
+    {
+        AddToMetBubbles(grid, bubbles, pEntity, grid.MakeQuery(sphere));
+    }
 }
 
 } // namespace
@@ -716,14 +804,18 @@ void IOrbitBody::BuildCollisionBubbles(CollisionBubbleList& bubbles, const Entit
         return;
     }
     const EntityList& ships = pParent->GetCapitalShipsAndFrigatesAndStarBases();
-    // The ships' queries first, each made in its slot: they span the grid's columns. A query stays
-    // good till the end, since nothing here moves a ship. Most ships of a well wait for the bubbles:
-    // an array rather than a list of pooled nodes.
+    // Only a mover starts a bubble, and everything else only joins bubbles: a well without a mover
+    // has none, and most wells of a galaxy have none at any step. The movers' queries are made
+    // first, each in its slot: they span the grid's columns (the span only places the columns, any
+    // box may be asked about). A query stays good till the end, since nothing here moves a ship.
+    // Most ships of a well wait for the bubbles: an array rather than a list of pooled nodes.
     CollisionBubbleRoom& room = bubbles.GetBuildRoom();
     std::vector<CollisionBubbleRoom::Ship>& slots = room.ships;
     CollisionBubbleGrid& grid = room.grid;
-    grid.Reset(GetPlacementSphere(*pWell).center);
+    const GalaxyPosition origin = GetPlacementSphere(*pWell).center;
+    grid.Reset(origin);
     size_t shipCount = 0;
+    bool hasMover = false;
     for (auto it = ships.Begin(); it != ships.End(); ++it, ++shipCount)
     {
         if (shipCount == slots.size())
@@ -732,17 +824,28 @@ void IOrbitBody::BuildCollisionBubbles(CollisionBubbleList& bubbles, const Entit
         }
         CollisionBubbleRoom::Ship& slot = slots[shipCount];
         slot.pEntity = *it;
-        grid.MakeQuery(GetPlacementSphere(**it), slot.query);
-        grid.Span(slot.query.bounds);
+        const ICollidable* const pCollidable = slot.pEntity->GetICollidablePtr();
+        slot.isMover = pCollidable != nullptr && pCollidable->NeedsCollisionCheck();
+        slot.hasQuery = slot.isMover;
+        if (slot.isMover)
+        {
+            hasMover = true;
+            grid.MakeQuery(GetPlacementSphere(**it), slot.query);
+            grid.Span(slot.query.bounds);
+        }
     }
+    if (!hasMover)
+    {
+        return;
+    }
+    BubbleReach reach(origin);
     for (size_t i = 0; i < shipCount; ++i)
     {
         CollisionBubbleRoom::Ship& slot = slots[i];
         Entity* const pEntity = slot.pEntity;
         const CollisionBubbleGrid::Query& query = slot.query;
-        // Only an entity that needs collision tests (a mover) starts a bubble.
-        const ICollidable* const pCollidable = pEntity->GetICollidablePtr();
-        slot.isWaiting = pCollidable == nullptr || !pCollidable->NeedsCollisionCheck() || grid.MeetsAny(query);
+        // Only a mover starts a bubble, unless it meets one already started.
+        slot.isWaiting = !slot.isMover || grid.MeetsAny(query);
         if (slot.isWaiting)
         {
             continue;
@@ -763,28 +866,42 @@ void IOrbitBody::BuildCollisionBubbles(CollisionBubbleList& bubbles, const Entit
         CollisionBubble& bubble = bubbles.Add();
         SetUpNewBubble(bubble, pEntity, sphere.center, sphere.radius, motion);
         grid.Add(bubble);
+        reach.Add(bubble.center, bubble.radius);
     }
+    // The rest join the bubbles they meet, in the order a scan of every bubble takes them; one clear
+    // of all the bubbles' reach is not asked of the grid.
     for (size_t i = 0; i < shipCount; ++i)
     {
-        if (slots[i].isWaiting)
+        CollisionBubbleRoom::Ship& slot = slots[i];
+        if (!slot.isWaiting)
         {
-            AddToMetBubbles(grid, bubbles, slots[i].pEntity, slots[i].query);
+            continue;
         }
+        if (!slot.hasQuery)
+        {
+            const PlacementSphere sphere = GetPlacementSphere(*slot.pEntity);
+            if (reach.IsClearOf(sphere))
+            {
+                continue;
+            }
+            grid.MakeQuery(sphere, slot.query);
+        }
+        AddToMetBubbles(grid, bubbles, slot.pEntity, slot.query);
     }
     const EntityList& modules = pParent->GetPlanetModules();
     for (auto it = modules.Begin(); it != modules.End(); ++it)
     {
-        AddToMetBubbles(grid, bubbles, *it);
+        AddToMetBubbles(grid, reach, bubbles, *it);
     }
     const EntityList& asteroids = pParent->GetResourceAsteroids();
     for (auto it = asteroids.Begin(); it != asteroids.End(); ++it)
     {
-        AddToMetBubbles(grid, bubbles, *it);
+        AddToMetBubbles(grid, reach, bubbles, *it);
     }
     const IOrbitBody* const pOrbitBody = pWell->GetIOrbitBodyPtr();
     if (pOrbitBody != nullptr && (pOrbitBody->HasMesh() || pOrbitBody->IsWormhole()))
     {
-        AddToMetBubbles(grid, bubbles, const_cast<Entity*>(pWell));
+        AddToMetBubbles(grid, reach, bubbles, const_cast<Entity*>(pWell));
     }
 }
 

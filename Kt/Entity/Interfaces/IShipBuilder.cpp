@@ -654,12 +654,16 @@ void IShipBuilder::UpdateShipBuilder(float elapsed)
 
 void IShipBuilder::UpdateKind(float elapsed, bool isCapitalShip)
 {
+    // Every builder asks this for every player at every production step: the two lists are made
+    // once and emptied for each player rather than made anew.
+    EntityList factories;
+    // Factories that cannot build now (unfinished, or disabled since they began) show nothing.
+    EntityList allFactories;
     for (int player = 0; player < PLAYER_COUNT; ++player)
     {
-        EntityList factories;
+        factories.Clear();
         GetFactories(factories, player, !isCapitalShip, false);
-        // Factories that cannot build now (unfinished, or disabled since they began) show nothing.
-        EntityList allFactories;
+        allFactories.Clear();
         GetFactories(allFactories, player, !isCapitalShip, true);
         if ((factories.Size() == 0))
         {

@@ -290,6 +290,68 @@ TEST_F(DynamicsSystemTest, CollisionBubblesHoldEveryEntityTheirSpheresMeetWherev
     }
 }
 
+// A resting ship joins a bubble as soon as its sphere touches the bubble's and not a unit farther out,
+// whatever the pruning before the sphere test: along each axis and on a diagonal, in a well at the
+// galaxy's origin, on a sector boundary and far out, where the floats round the most.
+TEST_F(DynamicsSystemTest, ARestingShipThatTouchesABubbleJoinsItWhereverTheWellLies)
+{
+    const Vector3 wellPlaces[] = {Vector3(0.0f, 0.0f, 0.0f), Vector3(99990.0f, 0.0f, -50.0f),
+                                  Vector3(3.0e7f, 1.0e5f, -2.0e7f)};
+    const Vector3 directions[] = {Vector3(1.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, -1.0f), Vector3(0.0f, 1.0f, 0.0f),
+                                  Vector3(0.6f, 0.0f, 0.8f)};
+    for (const Vector3& place : wellPlaces)
+    {
+        SCOPED_TRACE(place.x);
+        Entity* const pWell = CreateWell(L"Planet_Barren", place);
+        Entity* const pMover = CreateShip(L"Frigate_Halden_Light", 0, pWell, Vector3(5000.0f, 0.0f, 0.0f));
+        pMover->GetIMovePtr()->FaceDirection(Vector3(1.0f, 0.0f, 0.0f));
+        IOrbitBody::CollisionBubbleList bubbles;
+        IOrbitBody::BuildCollisionBubbles(bubbles, pWell);
+        ASSERT_EQ(bubbles.Size(), 1);
+        const GalaxyPosition center = bubbles.Begin()->center;
+        const float radius = bubbles.Begin()->radius;
+        const float shipRadius = ISpatial::GetEntityRadius(pMover);
+        std::vector<Entity*> touching;
+        std::vector<Entity*> beyond;
+        for (const Vector3& direction : directions)
+        {
+            // Placed from the well, as the ships are: the touching one is moved in by units until
+            // the sphere test, done as the bubbles do it, finds it touching.
+            const Vector3 fromWell = GalaxyPosition::Difference(ISpatial::GetEntityPosition(pWell), center);
+            float distance = radius + shipRadius;
+            Entity* const pTouching = CreateShip(L"Frigate_Halden_Light", 0, pWell, fromWell + direction * distance);
+            const auto isTouching = [&](const Entity* pShip)
+            {
+                const float reach = ISpatial::GetEntityRadius(pShip) + radius;
+                return GalaxyPosition::Difference(ISpatial::GetEntityPosition(pShip), center).GetLengthSquared() <=
+                       reach * reach;
+            };
+            while (!isTouching(pTouching))
+            {
+                distance -= 0.25f;
+                pTouching->GetISpatialModificationPtr()->GetBasis().position =
+                    ISpatial::GetEntityPosition(pWell) + (fromWell + direction * distance);
+            }
+            touching.push_back(pTouching);
+            Entity* const pBeyond =
+                CreateShip(L"Frigate_Halden_Light", 0, pWell, fromWell + direction * (distance + 64.0f));
+            ASSERT_FALSE(isTouching(pBeyond));
+            beyond.push_back(pBeyond);
+        }
+        IOrbitBody::BuildCollisionBubbles(bubbles, pWell);
+        ASSERT_EQ(bubbles.Size(), 1);
+        const std::vector<Entity*>& members = bubbles.Begin()->members;
+        for (Entity* const pShip : touching)
+        {
+            EXPECT_NE(std::find(members.begin(), members.end(), pShip), members.end());
+        }
+        for (Entity* const pShip : beyond)
+        {
+            EXPECT_EQ(std::find(members.begin(), members.end(), pShip), members.end());
+        }
+    }
+}
+
 // The bubble grid's columns stand across the well's plane and span its ships, so where their lines
 // fall moves with the ships. Rows of ships close enough to share bubbles, movers and resting ones in
 // turn, each row in three stretches at heights far apart, cross many column lines along x and along z

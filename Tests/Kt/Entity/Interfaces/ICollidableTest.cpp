@@ -1,4 +1,7 @@
 #include "Kt/Entity/Interfaces/ICollidable.h"
+
+#include "Engine/Core/Core.h"
+#include "Engine/Math/RandomStream.h"
 #include "Kt/Entity/Interfaces/IHyperspace.h"
 #include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrbiter.h"
@@ -261,6 +264,58 @@ TEST_F(CollisionTest, AShipDetoursAroundTheNearestOfTheShipsOnItsPath)
         dynamics.UpdateOrbitBodyCollisions(*m_pStar, true);
         ASSERT_TRUE(move.IsOnCollisionSegment());
         EXPECT_EQ(move.GetCurrentMoveSegment()->m_collisionTarget, c.isFirstChosen ? pFirst : pSecond);
+    }
+}
+
+// The nearest ship within the path's sphere but beside the path is passed over for a farther one on
+// it. And where a box test would draw from the random stream (a ship standing at the centre of the
+// mover's swept box, halfway to its destination), it still draws, once, though a nearer ship on the
+// path is the one chosen.
+TEST_F(CollisionTest, AShipDetoursAroundTheNearestShipOnItsPathAndEveryBoxTestThatDrawsStillDraws)
+{
+    struct Case
+    {
+        const char* name;
+        float destination;
+        Vector3 nearer;
+        Vector3 farther;
+        bool isNearerOnCourse;
+        int draws;
+    };
+    const Case cases[] = {
+        {"beside the path, then on it", 8000.0f, Vector3(5050.0f, 0.0f, 260.0f), Vector3(5300.0f, 0.0f, 0.0f), false,
+         0},
+        {"on the path, then at the swept box's centre", 5600.0f, Vector3(5220.0f, 0.0f, 0.0f),
+         Vector3(5300.0f, 0.0f, 0.0f), true, 1},
+    };
+    float stretch = 0.0f;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        stretch += 20000.0f;
+        const Vector3 offset(0.0f, 0.0f, stretch);
+        Entity* const pMover = Place(L"TestFrigate", Vector3(5000.0f, 0.0f, 0.0f) + offset);
+        Entity* const pNearer = Place(L"TestFrigate", c.nearer + offset);
+        Entity* const pFarther = Place(L"TestFrigate", c.farther + offset);
+        IMove& move = *pMover->GetIMovePtr();
+        move.GoToTargetWithOffset(Vector3(c.destination, 0.0f, 0.0f) + offset, m_pStar);
+        GalaxyBasis& basis = pMover->GetISpatialModificationPtr()->GetBasis();
+        Body(pMover).SetLinearVelocity(Vector3(100.0f, 0.0f, 0.0f));
+        Body(pMover).Integrate(0.0f, basis);
+        pMover->GetICollidablePtr()->UpdateVolumes();
+        ASSERT_EQ(ICollidable::IsOnCollisionCourse(*pMover, *pNearer), c.isNearerOnCourse);
+
+        RandomStream& stream = g_Core.GetDeterministicRandomStream();
+        RandomStream expected = stream;
+        for (int i = 0; i < c.draws; ++i)
+        {
+            expected.GetUnitFloat();
+        }
+        DynamicsSystem dynamics;
+        dynamics.UpdateOrbitBodyCollisions(*m_pStar, true);
+        EXPECT_EQ(stream.GetState(), expected.GetState());
+        ASSERT_TRUE(move.IsOnCollisionSegment());
+        EXPECT_EQ(move.GetCurrentMoveSegment()->m_collisionTarget, c.isNearerOnCourse ? pNearer : pFarther);
     }
 }
 

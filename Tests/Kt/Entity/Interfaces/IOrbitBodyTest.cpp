@@ -217,6 +217,11 @@ TEST_F(GravityWellTest, CollisionBubblesGatherTheShipsThatCanMeet)
     IOrbitBody::BuildCollisionBubbles(bubbles, pStar);
     ASSERT_EQ(bubbles.Size(), 1);
     EXPECT_EQ(bubbles.Begin()->members, (std::vector<Entity*>{pFirst, pSecond}));
+    // Built for a well whose ships all rest, the same list holds nothing of the last well's bubble.
+    Entity* pQuietStar = CreateStar();
+    CreateOwned(L"TestFrigate", 1)->GetIChildPtr()->SetParent(pQuietStar);
+    IOrbitBody::BuildCollisionBubbles(bubbles, pQuietStar);
+    EXPECT_EQ(bubbles.Size(), 0);
 }
 
 // Saves two stars and the lane between them, with their views, culture and children, and loads them
