@@ -4,6 +4,7 @@
 #include "Engine/Platform/WindowBackend_local.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -413,21 +414,34 @@ public:
         glGenBuffers(1, &m_Id);
         glBindBuffer(GL_COPY_WRITE_BUFFER, m_Id);
         glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(size), GetData(), GL_DYNAMIC_DRAW);
+        m_StoreSize = size;
     }
 
     ~GLBuffer() override { glDeleteBuffers(1, &m_Id); }
 
     GLuint GetId() const { return m_Id; }
 
+    // The size of a fresh store that must hold the first bytes used of a buffer of the size: twice
+    // what is used, at least MIN_STORE_SIZE, at most the whole buffer.
+    static size_t GetStoreSize(size_t used, size_t bufferSize)
+    {
+        return std::min(bufferSize, std::max(used * 2, MIN_STORE_SIZE));
+    }
+
 protected:
     void Upload(size_t offset, size_t size, bool discard) override
     {
         glBindBuffer(GL_COPY_WRITE_BUFFER, m_Id);
-        if (discard)
+        const size_t used = offset + size;
+        if (discard || used > m_StoreSize)
         {
-            // A fresh store, so that a draw still reading the old one is not waited for.
-            glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(GetSize()), nullptr, GL_DYNAMIC_DRAW);
-            glBufferSubData(GL_COPY_WRITE_BUFFER, 0, static_cast<GLsizeiptr>(offset + size), GetData());
+            // A fresh store, so that a draw still reading the old one is not waited for. It holds
+            // what is used so far with room to grow, not the whole buffer: a driver that clears
+            // every new store (the software renderer does) would otherwise clear the whole buffer
+            // on every small draw. Grown, it takes the bytes written since the last discard again.
+            m_StoreSize = GetStoreSize(used, GetSize());
+            glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(m_StoreSize), nullptr, GL_DYNAMIC_DRAW);
+            glBufferSubData(GL_COPY_WRITE_BUFFER, 0, static_cast<GLsizeiptr>(used), GetData());
             return;
         }
         if (size > 0)
@@ -438,7 +452,9 @@ protected:
     }
 
 private:
+    static constexpr size_t MIN_STORE_SIZE = 4096;
     GLuint m_Id = 0;
+    size_t m_StoreSize = 0;
 };
 
 GLuint CompileShader(GLenum kind, const std::string& source, const char* what, std::string& errors)

@@ -142,10 +142,14 @@ bool StringSystem::Setup()
     }
     m_IsStartedUp = true;
 
+    m_Index.clear();
+    m_Index.reserve(static_cast<size_t>(m_Strings.Size()));
     for (int i = 0; i < m_Strings.Size(); ++i)
     {
         const wchar_t* temp = m_Strings[i].GetValue();
         ASSERT_TEXT(String::Compare(temp, m_NotFoundText) != 0, L"String::Compare(temp, notFoundErrorString) != 0");
+        // The first entry of an id answers for it, as a walk from the start would find it.
+        m_Index.emplace(std::wstring_view(m_Strings[i].GetID()), i);
     }
     return true;
 }
@@ -153,6 +157,7 @@ bool StringSystem::Setup()
 void StringSystem::ShutDown()
 {
     BeginShutDown();
+    m_Index.clear();
     m_Strings.SetSize(0);
 }
 
@@ -164,15 +169,13 @@ void StringSystem::Reload()
 
 const StringSystem::StringInfo* StringSystem::Find(const wchar_t* stringID) const
 {
-    for (int i = 0; i < m_Strings.Size(); ++i)
+    ASSERT(stringID != NULL);
+    if (stringID == nullptr)
     {
-        const StringInfo& info = m_Strings[i];
-        if (String::Compare(info.GetID(), stringID) == 0)
-        {
-            return &info;
-        }
+        return nullptr;
     }
-    return nullptr;
+    const auto found = m_Index.find(std::wstring_view(stringID));
+    return found != m_Index.end() ? &m_Strings[found->second] : nullptr;
 }
 
 const wchar_t* StringSystem::Localize(const wchar_t* name) const

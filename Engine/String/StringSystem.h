@@ -7,6 +7,9 @@
 #include "Engine/String/DynamicString.h"
 #include "Engine/String/FixedString.h"
 
+#include <string_view>
+#include <unordered_map>
+
 namespace Yarv
 {
 
@@ -83,6 +86,9 @@ private:
     bool FindLanguageFile(FilePath& path, const wchar_t* language, bool isReported) const;
 
     DynamicArray<StringInfo> m_Strings;
+    // Each id's first entry in m_Strings, made when the table is read: a look-up costs no walk over
+    // the thousands of entries (the interface looks names up every frame).
+    std::unordered_map<std::wstring_view, int> m_Index;
     FixedString<256> m_Language;
     FixedString<256> m_NotFoundText;
     // Set at start and cleared by the first miss; a reload does not set it again.

@@ -528,6 +528,12 @@ void Game::Update(float)
     m_pNetworkSystem->Update();
     // Placeholder: while the front end is active, the front-end galaxy and its starscape update here
     // instead of the simulation, once the front end has a galaxy (its windows update as they draw).
+    if (m_pFrontEnd->IsActive() && !m_IsSimulationStarted)
+    {
+        // Without a game the front end's particles run on its updates: 0.05 s on every fifth.
+        g_ParticleSimulationSystem.AccumulateTime(ParticleSimulationSystem::TIME_QUANTUM, m_FrontEndUpdateCount);
+        m_FrontEndUpdateCount = (m_FrontEndUpdateCount + 1) % PARTICLE_UPDATES_PER_QUANTUM;
+    }
     const int steps = GetSimulationStepsPerUpdate();
     for (int i = 0; i < steps; ++i)
     {
@@ -798,7 +804,12 @@ void Game::StartGameFromSetups(int randomSeed, const GalaxySetup& galaxySetup, c
         StartSimulation(randomSeed);
     }
     // Every mesh the new game drew in is made ready to draw now, each one a step of the loading bar.
+    // The textures with a quality setting that these meshes ask for load on the background loader's
+    // thread, so the game starts before they are all read; a mesh drawn before its textures arrive
+    // takes them at once.
+    g_TextureSystem.GetBackgroundLoader().SetIsAccepting(true);
     g_MeshSystem.CreateAllRenderInfo(&g_GameLoadingSystem);
+    g_TextureSystem.GetBackgroundLoader().SetIsAccepting(false);
     LogGeneratedGalaxy(randomSeed);
     if (GetActivePlayerIndex() != -1)
     {
@@ -837,11 +848,6 @@ void Game::StartSimulation(int randomSeed)
     // keeps its own: it does not come here).
     m_pGalaxy->GetGalaxySetup().gameOptions = m_pGameSetup->GetGalaxySetup().gameOptions;
     m_pRecordSystem->StartRecord(*m_pGalaxy);
-    // Textures with a quality setting that the meshes of the new game ask for load on the background
-    // loader's thread, so the game starts before they are all read.
-    g_TextureSystem.GetBackgroundLoader().SetIsAccepting(true);
-    // Placeholder: pending textures load and every entity's mesh is prepared here.
-    g_TextureSystem.GetBackgroundLoader().SetIsAccepting(false);
     // The watch list that set-up began is built anew: files read since are watched too.
     if (g_Core.GetWatchedFiles().IsEnabled())
     {

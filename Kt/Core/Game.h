@@ -281,6 +281,9 @@ private:
     bool m_IsGameCreated = false;
     // Real time of the latest simulation tick, for drawing between ticks.
     double m_LastTickRealTime = 0.0;
+    // The front end's updates counted round the particles' quantum (five updates).
+    static constexpr int PARTICLE_UPDATES_PER_QUANTUM = 5;
+    int m_FrontEndUpdateCount = 0;
     bool m_IsCameraFocusPending = false;
     bool m_IsSimulationStarted = false;
     int32_t m_PauseCount = 0;

@@ -476,12 +476,8 @@ void CameraController::FocusOnEntity(Entity* pEntity)
     // Placeholder: the player's first module builder, else the first of its kept list, is looked at
     // instead, and the user interface is asked to zoom to it, with the user interface.
     m_TargetBasis.position = GetRenderPosition(pEntity);
-    // Placeholder: 25 x the entity's own zoom distance (its user interface's) frames it here once the
-    // reference pictures and scripted scenarios that start from a new game's first view are drawn
-    // anew from there; until then it is framed from 25 of its radii.
-    const ISpatial* const pSpatial = pEntity->GetISpatialPtr();
-    const float size = pSpatial != nullptr ? pSpatial->GetSpatialRadius() : DEFAULT_MINIMUM_DISTANCE;
-    m_DistanceToTarget = Math::Max(CAMERA_FOCUS_ZOOM_DISTANCE_FACTOR * size, GetMinimumDistanceToTarget(pEntity));
+    m_DistanceToTarget = Math::Max(CAMERA_FOCUS_ZOOM_DISTANCE_FACTOR * GetFocusZoomDistance(*pEntity),
+                                   GetMinimumDistanceToTarget(pEntity));
     m_ZoomSpeed = 0.0f;
     SetZoomFocusFromPosition(m_TargetBasis.position);
     Update();
@@ -517,6 +513,17 @@ void CameraController::ResetAngles()
 {
     m_VerticalAngle = 0.0f;
     m_HorizontalAngle = 0.0f;
+}
+
+float CameraController::GetFocusZoomDistance(const Entity& entity)
+{
+    // The distance the entity's user interface asks the camera to keep; its radius without one.
+    if (const IUserInterface* const pUserInterface = entity.GetIUserInterfacePtr())
+    {
+        return pUserInterface->GetMinZoomDistance();
+    }
+    const ISpatial* const pSpatial = entity.GetISpatialPtr();
+    return pSpatial != nullptr ? pSpatial->GetSpatialRadius() : DEFAULT_MINIMUM_DISTANCE;
 }
 
 float CameraController::GetMinimumDistanceToTarget(const Entity* pEntity)

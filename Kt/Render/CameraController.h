@@ -167,6 +167,8 @@ public:
     bool IsCinematic() const;
     void ResetAngles();
     float GetMinimumDistanceToTarget(const Entity* pEntity);
+    // A new game looks at its entity from 25 of these.
+    static float GetFocusZoomDistance(const Entity& entity);
 
 private:
     double GetNow() const;

@@ -6,6 +6,8 @@
 #include "Engine/Render/Color.h"
 #include "Engine/Render/Prim2D.h"
 #include "Engine/Render/Texture/Texture.h"
+#include "Engine/String/String.h"
+#include "Engine/Window/Brush.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IChild.h"
@@ -77,6 +79,19 @@ const Entity* GetRootOf(const Entity& entity)
     }
     const IChild* const pChild = entity.GetIChildPtr();
     return pChild != nullptr ? pChild->GetStar() : nullptr;
+}
+
+// How deep the entity's icon lies: its distance to the camera, which the visibility system sorts
+// its icon list by; 0 when the distance is not of this frame.
+float GetIconDepth(const Entity& entity, int cameraID, uint32_t frame)
+{
+    const IRender* const pRender = entity.GetIRenderPtr();
+    if (pRender == nullptr)
+    {
+        return 0.0f;
+    }
+    const RenderCameraRecord& record = pRender->GetCameraRecord(cameraID);
+    return record.distanceFrame == frame ? record.distanceToCamera : 0.0f;
 }
 
 const wchar_t* GetIconTextureName(EntityType::Enum type)
@@ -238,7 +253,7 @@ float MainViewIconSystem::GetIconScale(const Entity& entity, float size) const
 }
 
 bool MainViewIconSystem::AddIcon(int value, Entity* pEntity, float x, float y, float size, bool isDrawnLate,
-                                 float alpha)
+                                 float alpha, float depth)
 {
     if (static_cast<int>(m_Icons.size()) >= CAPACITY - 1)
     {
@@ -258,6 +273,7 @@ bool MainViewIconSystem::AddIcon(int value, Entity* pEntity, float x, float y, f
     entry.cameraID = m_CameraID;
     entry.isDrawnLate = isDrawnLate;
     entry.alpha = alpha;
+    entry.depth = depth;
     m_Icons.push_back(entry);
     return true;
 }
@@ -359,7 +375,8 @@ bool MainViewIconSystem::LayOutFleet(VisibilitySystem& visibility, const MainVie
     pIcon->UpdateIcon(camera, x, y, size, false, 0);
     const MainViewIconRectangle& rectangle = pIcon->GetVisibility(m_CameraID).GetCachedRectangle(camera.frame);
     if (!AddIcon(0, &fleet, 0.5f * static_cast<float>(rectangle.left + rectangle.right),
-                 0.5f * static_cast<float>(rectangle.top + rectangle.bottom), static_cast<float>(size), true))
+                 0.5f * static_cast<float>(rectangle.top + rectangle.bottom), static_cast<float>(size), true, 1.0f,
+                 GetIconDepth(*pLeader, m_CameraID, camera.frame)))
     {
         return false;
     }
@@ -380,6 +397,7 @@ void MainViewIconSystem::LayOutPipClouds(VisibilitySystem& visibility, const Mai
     }
     const int centerX = holderRectangle.left + (holderRectangle.right - holderRectangle.left) / 2;
     const int centerY = holderRectangle.top + (holderRectangle.bottom - holderRectangle.top) / 2;
+    const float depth = GetIconDepth(holder, m_CameraID, camera.frame);
     for (int type = 0; type < PipCloudType::Count; ++type)
     {
         const PipCloudType::Enum cloudType = static_cast<PipCloudType::Enum>(type);
@@ -401,7 +419,8 @@ void MainViewIconSystem::LayOutPipClouds(VisibilitySystem& visibility, const Mai
             continue;
         }
         pIcon->UpdateIcon(camera, x, y, size, false, type);
-        if (!AddIcon(type, pCloud, static_cast<float>(x), static_cast<float>(y), static_cast<float>(size), true, alpha))
+        if (!AddIcon(type, pCloud, static_cast<float>(x), static_cast<float>(y), static_cast<float>(size), true, alpha,
+                     depth))
         {
             return;
         }
@@ -475,7 +494,7 @@ void MainViewIconSystem::Update(VisibilitySystem& visibility, const Frame& frame
         const float fade = pIcon->GetVisibility(m_CameraID).GetFade();
         AddIcon(0, pEntity, 0.5f * static_cast<float>(rectangle.left + rectangle.right),
                 0.5f * static_cast<float>(rectangle.top + rectangle.bottom), static_cast<float>(size),
-                pIcon->IsDrawnLate(), fade);
+                pIcon->IsDrawnLate(), fade, GetIconDepth(*pEntity, m_CameraID, camera.frame));
         if (pEntity->IsOrbitBodyKind())
         {
             LayOutPipClouds(visibility, camera, *pEntity, rectangle, fade);
@@ -486,6 +505,13 @@ void MainViewIconSystem::Update(VisibilitySystem& visibility, const Frame& frame
     {
         LayOutFleet(visibility, camera, *pFleet);
     }
+    SortByDepth(m_Icons);
+}
+
+void MainViewIconSystem::SortByDepth(std::vector<IconEntry>& icons)
+{
+    std::stable_sort(icons.begin(), icons.end(),
+                     [](const IconEntry& a, const IconEntry& b) { return a.depth > b.depth; });
 }
 
 void MainViewIconSystem::RenderEarlyIcons()
@@ -555,6 +581,8 @@ void MainViewIconSystem::RenderPipCloud(const IconEntry& entry)
     cloud.ComputeOverlaySegments(ring.segmentCount, segments);
     const int half = static_cast<int>(entry.size) / 2;
     const Point areaTopLeft{static_cast<int>(entry.x) - half, static_cast<int>(entry.y) - half};
+    RenderPipCloudOverlay(entry, Rectangle(areaTopLeft.x, areaTopLeft.y, areaTopLeft.x + static_cast<int>(entry.size),
+                                           areaTopLeft.y + static_cast<int>(entry.size)));
     const float width = static_cast<float>(pTexture->GetWidth());
     const float height = static_cast<float>(pTexture->GetHeight());
     g_Prim2D.SetTextureIfChanged(pTexture);
@@ -581,6 +609,61 @@ void MainViewIconSystem::RenderPipCloud(const IconEntry& entry)
         coords.v[3] = v1;
         g_Prim2D.RenderTexturedRectangle(ring.GetSegmentArea(segment, areaTopLeft), color, 0.0f, coords);
     }
+}
+
+const Brush* MainViewIconSystem::GetPipCloudOverlayBrush(const Entity& cloud)
+{
+    MainViewIconLayerInfo info;
+    const IMainViewIcon* const pIcon = cloud.GetIMainViewIconPtr();
+    const IPipCloud* const pCloud = cloud.GetIPipCloudPtr();
+    if (pIcon == nullptr || pCloud == nullptr || !pIcon->GetLayeredIconInfo(0, info) || info.brushName == nullptr ||
+        info.brushName[0] == L'\0')
+    {
+        return nullptr;
+    }
+    const int type = pCloud->GetPipCloudType();
+    if (type < 0 || type >= PipCloudType::Count)
+    {
+        return nullptr;
+    }
+    // One reference a kind and look, kept while the definitions name the same brush.
+    BrushRef* const pRefs = m_PipCloudOverlays[type];
+    for (int look = 0; look < PIP_CLOUD_OVERLAY_LOOKS; ++look)
+    {
+        if (String::IsEqual(pRefs[look].GetName(), info.brushName))
+        {
+            return pRefs[look].GetBrush();
+        }
+    }
+    for (int look = 0; look < PIP_CLOUD_OVERLAY_LOOKS; ++look)
+    {
+        if (pRefs[look].IsEmpty() || look == PIP_CLOUD_OVERLAY_LOOKS - 1)
+        {
+            pRefs[look].SetName(info.brushName);
+            return pRefs[look].GetBrush();
+        }
+    }
+    return nullptr;
+}
+
+void MainViewIconSystem::RenderPipCloudOverlay(const IconEntry& entry, const Rectangle& area)
+{
+    // The cloud's overlay behind its segments: the one under the cursor while the holder is.
+    const Brush* const pBrush = GetPipCloudOverlayBrush(*entry.pEntity);
+    const FileTexture* const pTexture = pBrush != nullptr ? pBrush->GetStateTexture(BrushState::NORMAL) : nullptr;
+    if (pTexture == nullptr)
+    {
+        return;
+    }
+    const BrushQuad& quad = pBrush->GetNormalTextureCoordinates();
+    Prim2D::TextureCoords coords;
+    for (int corner = 0; corner < 4; ++corner)
+    {
+        coords.u[corner] = quad.u[corner];
+        coords.v[corner] = quad.v[corner];
+    }
+    g_Prim2D.SetTextureIfChanged(pTexture);
+    g_Prim2D.RenderTexturedRectangle(area, Color(1.0f, 1.0f, 1.0f, entry.alpha), 0.0f, coords);
 }
 
 void MainViewIconSystem::EndFrame()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/Window/Brush.h"
 #include "Kt/Render/NamedTextureCache.h"
 #include "Kt/Render/PipCloudBrushInfo.h"
 
@@ -10,7 +11,9 @@
 namespace Yarv
 {
 
+class Brush;
 class Entity;
+class Rectangle;
 class GalaxyCamera;
 class MainViewOverlaySystemDef;
 struct MainViewIconCamera;
@@ -41,6 +44,9 @@ public:
         bool isDrawnLate = false;
         // The icon's fade, or a far system's fade for the icons it lays out.
         float alpha = 1.0f;
+        // How deep the icon lies (its distance to the camera): its entity's, its far star's for a
+        // far system's icons, its holder's for a pip cloud and its leader's for a fleet.
+        float depth = 0.0f;
     };
 
     // What the frame tells the layout: the camera's distance to its target, the orbit body it
@@ -85,7 +91,8 @@ public:
     // list join the visibility system's placed icons, where picking finds them.
     void Update(VisibilitySystem& visibility, const Frame& frame);
     // False, and nothing kept, once the frame holds CAPACITY - 1 icons (warned once a run).
-    bool AddIcon(int value, Entity* pEntity, float x, float y, float size, bool isDrawnLate, float alpha = 1.0f);
+    bool AddIcon(int value, Entity* pEntity, float x, float y, float size, bool isDrawnLate, float alpha = 1.0f,
+                 float depth = 0.0f);
     // The pip clouds' rings ("PipCloudBrush.brushlayout"), read when the game starts drawing.
     bool LoadPipCloudBrushes() { return m_PipCloudBrushes.Load(); }
     const PipCloudBrushSet& GetPipCloudBrushes() const { return m_PipCloudBrushes; }
@@ -93,8 +100,8 @@ public:
     void SetZoomTargetChanged() { m_IsZoomTargetChanged = true; }
     bool IsZoomTargetChanged() const { return m_IsZoomTargetChanged; }
 
-    // The icons drawn before the meshes, and those drawn after the planets, in list order. A
-    // frame that reaches no screen draws nothing.
+    // The icons drawn before the meshes, and those drawn after the planets, deepest first (icons of
+    // one depth in the order they were laid out). A frame that reaches no screen draws nothing.
     void RenderEarlyIcons();
     void RenderLateIcons();
     void EndFrame();
@@ -119,6 +126,10 @@ public:
     static float GetKindSize(const Entity& entity, const MainViewOverlaySystemDef& def);
 
     static bool HasWarnedFull() { return s_HasWarnedFull; }
+    // Orders the frame's icons deepest first, keeping the layout's order among equal depths, so
+    // that nearer icons are drawn over farther ones and a far system's icons stand together at
+    // its star's depth.
+    static void SortByDepth(std::vector<IconEntry>& icons);
 
     // The pip clouds of a far well, in the icon area about its icon's centre, for the clouds of
     // the kinds the main view shows that hold anything.
@@ -137,6 +148,8 @@ private:
     bool IsPlacedByFarStar(const Entity& entity, const MainViewIconCamera& camera) const;
     void RenderIcons(bool isLate);
     void RenderPipCloud(const IconEntry& entry);
+    void RenderPipCloudOverlay(const IconEntry& entry, const Rectangle& area);
+    const Brush* GetPipCloudOverlayBrush(const Entity& cloud);
 
     int m_CameraID;
     const MainViewOverlaySystemDef* m_pOverlayDef;
@@ -148,6 +161,9 @@ private:
     uint32_t m_FrameNumber = 0;
     NamedTextureCache m_Textures;
     PipCloudBrushSet m_PipCloudBrushes;
+    // The pip clouds' overlays by kind: the plain look and the one under the cursor.
+    static constexpr int PIP_CLOUD_OVERLAY_LOOKS = 2;
+    BrushRef m_PipCloudOverlays[PipCloudType::Count][PIP_CLOUD_OVERLAY_LOOKS];
     static bool s_HasWarnedFull;
 };
 

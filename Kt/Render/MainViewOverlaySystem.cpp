@@ -37,6 +37,16 @@ namespace
 {
 
 const MainViewOverlaySystemDef* s_pCurrentDef = nullptr;
+// The overlays of every entity drawn as a mesh share one shape, and so do those of every icon: the
+// painter draws each kind layer by layer over all its entities (every bar backdrop, then every bar,
+// and so on), not entity by entity, so that a view of thousands of icons changes its pictures a
+// handful of times instead of a few times an icon.
+constexpr int MESH_OVERLAYS_LAYERED_ID = 0x3E540;
+constexpr int ICON_OVERLAYS_LAYERED_ID = 0x1C040;
+// The painter's tables hold 1,000 rectangles and 200 texts a pass: drawn in turns of this many
+// entities (six bar rectangles each at most), the overlays of thousands of icons all find room
+// instead of losing their bars once the tables are full.
+constexpr int OVERLAY_ENTITIES_PER_FLUSH = 150;
 
 Rectangle GetScreenRectangle(const RenderCameraRecord& record)
 {
@@ -265,6 +275,16 @@ void MainViewOverlaySystem::Render(const VisibilitySystem& visibility) const
     }
     const uint32_t frame = visibility.GetFrameNumber();
     const int height = GetNamePlateHeight();
+    // What the pass queued before is drawn first, in its order; then the overlays in turns.
+    g_WindowPainter.Flush();
+    int painted = 0;
+    const auto makeRoom = [&painted]()
+    {
+        if (++painted % OVERLAY_ENTITIES_PER_FLUSH == 0)
+        {
+            g_WindowPainter.Flush();
+        }
+    };
     // Every entity's overlays are one layered item of the same shape: bars (six items), name, level,
     // emblem and the two overlay icons (empty under a mesh).
     for (const Entity* pEntity : visibility.GetMeshList())
@@ -280,11 +300,12 @@ void MainViewOverlaySystem::Render(const VisibilitySystem& visibility) const
         const int width =
             GetMeshBarWidth(area.m_Right - area.m_Left, m_pDef->meshBarsMinWidth, m_pDef->meshBarsMaxWidth);
         LayeredItemInfo paintList;
-        paintList.m_UniqueID = pEntity->GetEntityID();
+        paintList.m_UniqueID = MESH_OVERLAYS_LAYERED_ID;
         RenderBars(paintList, *pEntity, anchor, width, 1.0f);
         RenderNames(paintList, *pEntity, area, anchor, false, 1.0f);
         HUDIcon::AddOverlay(paintList, nullptr, m_pDef->iconOverlayDef, area, 1.0f, 0, true);
         g_WindowPainter.PaintLayeredItem(paintList);
+        makeRoom();
     }
     for (const Entity* pEntity : visibility.GetIconList())
     {
@@ -298,11 +319,12 @@ void MainViewOverlaySystem::Render(const VisibilitySystem& visibility) const
         const float alpha = iconVisibility.GetFade();
         const Point anchor = GetIconAnchor(area);
         LayeredItemInfo paintList;
-        paintList.m_UniqueID = pEntity->GetEntityID();
+        paintList.m_UniqueID = ICON_OVERLAYS_LAYERED_ID;
         RenderBars(paintList, *pEntity, anchor, area.m_Right - area.m_Left, alpha);
         RenderNames(paintList, *pEntity, area, anchor, true, alpha);
         RenderIconOverlays(paintList, *pEntity, area, alpha);
         g_WindowPainter.PaintLayeredItem(paintList);
+        makeRoom();
     }
 }
 

@@ -10,10 +10,13 @@
 #include "Engine/Render/Prim2D.h"
 #include "Engine/Render/Texture/TextureSystem.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Engine/Window/CursorCoord.h"
+#include "Kt/Core/Cursor.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/Selection.h"
 #include "Kt/Core/UserInterface.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IAbility.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IFormationMember.h"
@@ -25,6 +28,7 @@
 #include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/IUserInterface.h"
+#include "Kt/Entity/Support/BuffLevelFloatTable.h"
 #include "Kt/Entity/Support/OrderType.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
@@ -35,7 +39,11 @@
 #include "Kt/Render/GalaxyCamera.h"
 #include "Kt/Render/VisibilitySystem.h"
 #include "Kt/UserInput/UserInputID.h"
+#include "Kt/Window/HUDWindows/BottomWindow.h"
+#include "Kt/Window/HUDWindows/TopWindow.h"
+#include "Kt/Window/Support/HUD.h"
 #include "Kt/Window/Support/HUDColor.h"
+#include "Kt/Window/Support/UserInputGrid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -213,6 +221,27 @@ float MoveToLines::GetWeaponRangeAlpha(bool isEmphasised, bool isCapitalShipOrSt
 bool MoveToRenderer::s_IsStartedUp = false;
 double MoveToRenderer::s_PulseStart = 0.0;
 
+int MoveToLines::GetAbilityRangeCircles(int currentLevel, int maxLevelCount, bool isNextLevelShown,
+                                        AbilityRangeCircle (&circles)[2])
+{
+    const bool hasLevel = currentLevel >= 0;
+    const bool isAtTop = currentLevel >= maxLevelCount - 1;
+    int count = 0;
+    if (isNextLevelShown && !isAtTop)
+    {
+        if (hasLevel)
+        {
+            circles[count++] = AbilityRangeCircle{currentLevel, 0.5f};
+        }
+        circles[count++] = AbilityRangeCircle{currentLevel + 1, 1.0f};
+    }
+    else if (hasLevel)
+    {
+        circles[count++] = AbilityRangeCircle{currentLevel, 1.0f};
+    }
+    return count;
+}
+
 void MoveToRenderer::StartUp()
 {
     ASSERT_TEXT(s_pGravityWellTexture == nullptr, L"m_gravityWellTexture == NULL");
@@ -277,11 +306,9 @@ void MoveToRenderer::Render(int pass)
             RenderEntity(pass, *pEntity);
         }
     }
-    // Placeholder: the range of the ability button under the cursor draws here, with the HUD's
-    // ability buttons.
+    RenderAbilityButtonRange();
     RenderPhaseLanes(pass);
-    // Placeholder: the trade routes draw here while the cursor is over the HUD's trade window, with
-    // the HUD; so does the preview of an ability aimed at a point, with the abilities' previews.
+    RenderTradeRoutes();
     RenderOrderPreview(pass);
     RenderPlacementPreview(pass);
     g_Prim2D.EndLines();
@@ -398,6 +425,92 @@ void MoveToRenderer::DrawWeaponRangeAt(const Entity& entity, const Vector3& cent
     }
     DrawPolygon(g_CameraSystem.GetGalaxyCamera(CameraID::MainView), center, rotation.GetForward(), rotation.GetUp(),
                 pAttacker->GetAttackRange(), MoveToLines::CIRCLE_POINTS, g_HUDColor.GetAttackRangeColor(alpha));
+}
+
+void MoveToRenderer::RenderAbilityButtonRange()
+{
+    // The HUD's action grid names the ability of the button under the cursor, and whether the
+    // button buys its next level.
+    BottomWindow* const pBottom = g_HUD.IsVisible() ? g_HUD.GetBottomWindow() : nullptr;
+    if (pBottom == nullptr)
+    {
+        return;
+    }
+    CursorCoord cursor;
+    cursor.x = g_Cursor.GetX();
+    cursor.y = g_Cursor.GetY();
+    const UserInputGrid::SlotInfo* const pSlot = pBottom->GetUserInputGridWindow().GetGrid().GetSlotUnderCursor(cursor);
+    if (pSlot == nullptr)
+    {
+        return;
+    }
+    const bool isNextLevelShown = pSlot->pAbilityToUse == nullptr;
+    const Entity* const pAbilityEntity = isNextLevelShown ? pSlot->pCapitalShipAbilityToUpgrade : pSlot->pAbilityToUse;
+    const IAbility* const pAbility = pAbilityEntity != nullptr ? pAbilityEntity->GetIAbilityPtr() : nullptr;
+    const Entity* const pOwner = pAbility != nullptr ? pAbility->GetOwner() : nullptr;
+    const IRender* const pRender = pOwner != nullptr ? pOwner->GetIRenderPtr() : nullptr;
+    if (pRender == nullptr || pRender->GetCameraRecord(MAIN_VIEW_RECORD).renderBasisFrame !=
+                                  g_CameraSystem.GetVisibilitySystem(CameraID::MainView).GetFrameNumber())
+    {
+        return;
+    }
+    RenderAbilityRange(*pAbility, *pOwner, isNextLevelShown);
+}
+
+void MoveToRenderer::RenderAbilityRange(const IAbility& ability, const Entity& entity, bool isNextLevelShown)
+{
+    BuffLevelFloatTable range;
+    if (!IAbility::GetAbilityRangeByLevel(ability.GetDefinition(), range))
+    {
+        return;
+    }
+    MoveToLines::AbilityRangeCircle circles[2];
+    const int count = MoveToLines::GetAbilityRangeCircles(
+        ability.GetLevel(UISimulationContext::UI), ability.GetDefinition().m_maxNumLevels, isNextLevelShown, circles);
+    const ISpatial* const pSpatial = entity.GetISpatialPtr();
+    const float radius = pSpatial != nullptr ? pSpatial->GetSpatialRadius() : 0.0f;
+    const GalaxyCamera& camera = g_CameraSystem.GetGalaxyCamera(CameraID::MainView);
+    const Entity* const pWell = IChild::GetEntityOrbitBody(&entity);
+    const Matrix33 rotation = GetRenderRotation(pWell != nullptr ? *pWell : entity);
+    const Vector3 center = GetRelativeRenderPosition(camera, entity);
+    for (int i = 0; i < count; ++i)
+    {
+        DrawPolygon(camera, center, rotation.GetForward(), rotation.GetUp(),
+                    range.GetValueAtLevel(circles[i].level) + radius, MoveToLines::CIRCLE_POINTS,
+                    g_HUDColor.GetAbilityRangeColor(circles[i].alpha));
+    }
+}
+
+void MoveToRenderer::RenderTradeRoutes()
+{
+    // The credits' summary in the top bar is the trade network's window: its card lists the trade
+    // income the route earns.
+    const TopWindow* const pTop = g_HUD.IsVisible() ? g_HUD.GetTopWindow() : nullptr;
+    const IPlayer* const pPlayer = GetHUDActivePlayer();
+    if (pTop == nullptr || pPlayer == nullptr)
+    {
+        return;
+    }
+    const Rectangle& area = pTop->GetResourceSummary(ResourceType::Credits).GetRect();
+    const int x = g_Cursor.GetX();
+    const int y = g_Cursor.GetY();
+    if (x < area.m_Left || x >= area.m_Right || y < area.m_Top || y >= area.m_Bottom)
+    {
+        return;
+    }
+    const EntityList& route = pPlayer->GetLongestPath();
+    const GalaxyCamera& camera = g_CameraSystem.GetGalaxyCamera(CameraID::MainView);
+    const Color color = g_HUDColor.GetCultureConnectionColor(1.0f);
+    const Entity* pPrevious = nullptr;
+    for (EntityList::ConstIterator i = route.ConstBegin(); i != route.ConstEnd(); ++i)
+    {
+        if (pPrevious != nullptr)
+        {
+            DrawTravelLine(camera, GetRelativeRenderPosition(camera, *pPrevious),
+                           GetRelativeRenderPosition(camera, **i), 1, color, color, false);
+        }
+        pPrevious = *i;
+    }
 }
 
 void MoveToRenderer::RenderOrderLines(Entity& entity, float alpha)

@@ -163,6 +163,18 @@ bool IsLaneGapShown(const LaneShares& shares);
 float GetAimedAbilityMarkerRadius(int instantActionType, float rangeAtLevel, float impulse, float mineMass,
                                   float fighterRadius, float userRadius);
 
+// The reach circles of the ability whose button is under the cursor: the level and alpha of each.
+// Without the next-level look, one circle at alpha 1 for the current level (none without a level);
+// with it, below the top level a circle at alpha 0.5 for the current level (when it has one) and one
+// at alpha 1 for the next; at the top level, one at alpha 1 for the current level.
+struct AbilityRangeCircle
+{
+    int level = 0;
+    float alpha = 0.0f;
+};
+int GetAbilityRangeCircles(int currentLevel, int maxLevelCount, bool isNextLevelShown,
+                           AbilityRangeCircle (&circles)[2]);
+
 // An extractor's placement shows a resource asteroid as free for it when the asteroid yields what the
 // extractor draws and nothing stands on it yet.
 bool IsAsteroidFreeForExtractor(int asteroidResource, int extractionResource, bool hasExtractor);
@@ -218,6 +230,11 @@ private:
     static void RenderModuleAbilityRanges(const Entity& entity);
     static void RenderModuleAbilityRange(const Entity& entity, int roleType, float alpha);
     static void RenderGravityWell(Entity& body, int pass);
+    // The reach of the ability whose button in the HUD's action grid is under the cursor.
+    static void RenderAbilityButtonRange();
+    static void RenderAbilityRange(const IAbility& ability, const Entity& entity, bool isNextLevelShown);
+    // The active player's trade route, while the cursor rests on the HUD's credits.
+    static void RenderTradeRoutes();
     static void RenderPhaseLanes(int pass);
     static void RenderPhaseLane(const Entity& lane, float alpha);
     static void DrawGravityWellDisc(const GalaxyCamera& camera, const Vector3& center, const Matrix33& rotation,

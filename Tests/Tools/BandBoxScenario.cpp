@@ -27,6 +27,7 @@
 #include "Kt/Entity/Interfaces/IPlanetConnection.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IRender.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Support/CanBuildPlanetModuleStatus.h"
 #include "Kt/Entity/Support/PlanetModules.h"
 #include "Kt/Galaxy/Galaxy.h"
@@ -53,6 +54,9 @@ constexpr int BAND_BOX_RENDER_SEED = 4711;
 constexpr int BAND_BOX_FIRST_TICK = 40;
 // Frames the camera is given to settle on its place.
 constexpr int BAND_BOX_SETTLE_FRAMES = 60;
+// The camera starts from this many of the home planet's radii, near enough for the fleet's ships to
+// show (a new game's first view stands farther off, where the well's pip clouds stand for them).
+constexpr float BAND_BOX_START_RADII = 25.0f;
 // Pixels the box reaches beyond the outermost ships.
 constexpr int BAND_BOX_MARGIN = 12;
 // Ticks the command is given to be executed and taken up by the ships.
@@ -333,6 +337,7 @@ struct BandBoxScenario::State
                     return;
                 }
                 controller.ZoomToEntity(pHome, false, false, 0.0f);
+                controller.SetDistanceToTarget(BAND_BOX_START_RADII * pHome->GetISpatialPtr()->GetSpatialRadius());
                 frames = 0;
                 step = Step::Settle;
                 return;

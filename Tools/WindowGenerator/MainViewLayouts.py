@@ -1,6 +1,7 @@
 """The main view's part of the window data: the pictures its overlays are drawn with
-(DataSource/Textures/MainViewSkin.png and DataSource/Window/MainView.brushes) and the pip clouds' overlay
-rings (DataSource/Window/PipCloudBrush.brushlayout). Used by GenerateWindowData.py."""
+(DataSource/Textures/MainViewSkin.png and DataSource/Window/MainView.brushes, with the pip clouds' overlay
+tracks the pip cloud definitions name) and the pip clouds' overlay rings
+(DataSource/Window/PipCloudBrush.brushlayout). Used by GenerateWindowData.py."""
 
 import math
 
@@ -22,6 +23,12 @@ PIP_CLOUD_AREA = 48
 PIP_CLOUD_RINGS = [("Modules", 15.0), ("FriendlyShips", 19.0), ("EnemyShips", 23.0)]
 PIP_CLOUD_SEGMENT_COUNT = 16
 PIP_CLOUD_RING_THICKNESS = 3.0
+# Behind a ring, its pip cloud's overlay: a faint track along the whole ring, so that the unlit
+# segments still show the ring's extent; while the cursor is on the holder, a brighter and wider one.
+# Planets are gathered only in the empire window, but their overlay is drawn like the others'.
+# (kind, ring radius in pixels)
+PIP_CLOUD_OVERLAY_RINGS = [("Planets", 11.0)] + PIP_CLOUD_RINGS
+PIP_CLOUD_OVERLAY_LOOKS = [("PipCloudOverlay_%s", 1.5, 90), ("PipCloudOverlayUnderCursor_%s", 2.0, 255)]
 # Each segment's picture is a cell of this side, centred on the middle of its arc.
 PIP_CLOUD_CELL = 14
 # The share of a segment's angle left clear between neighbours.
@@ -59,6 +66,18 @@ def draw_segment(atlas, left, top, radius, index):
                 atlas.put(left + x, top + y, (255, 255, 255, 255))
 
 
+def draw_overlay(atlas, box, radius, thickness, alpha):
+    """A whole ring of the thickness about the icon area's centre, white, edges smoothed."""
+    left, top = box[0], box[1]
+    centre = PIP_CLOUD_AREA / 2.0
+    for y in range(PIP_CLOUD_AREA):
+        for x in range(PIP_CLOUD_AREA):
+            distance = math.hypot(x + 0.5 - centre, y + 0.5 - centre)
+            cover = min(1.0, max(0.0, thickness / 2.0 + 0.5 - abs(distance - radius)))
+            if cover > 0.0:
+                atlas.put(left + x, top + y, (255, 255, 255, int(round(alpha * cover))))
+
+
 def build(atlas, brushes, draw_icon):
     """Draws the ring cells (one row per kind, at the atlas's top, where the brush layouts find them
     on a regular grid) and the far system's icon parts; returns the pip clouds' brush layout file."""
@@ -87,4 +106,9 @@ def build(atlas, brushes, draw_icon):
     for name, shape in SOLAR_SYSTEM_ICONS:
         brushes.add("MainView_SolarSystemIcon" + name, (12, 12),
                     lambda box, state, s=shape: draw_icon(atlas, box, (255, 255, 255, 255), s), stateful=False)
+    for kind, radius in PIP_CLOUD_OVERLAY_RINGS:
+        for name, thickness, alpha in PIP_CLOUD_OVERLAY_LOOKS:
+            brushes.add(name % kind, (PIP_CLOUD_AREA, PIP_CLOUD_AREA),
+                        lambda box, state, r=radius, t=thickness, a=alpha: draw_overlay(atlas, box, r, t, a),
+                        stateful=False)
     return layout

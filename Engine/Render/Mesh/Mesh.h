@@ -209,7 +209,8 @@ public:
     void ReleaseRenderInfo();
     // Draws every subset, making the render info first when there is none. With an effect, each
     // subset's material (textures and colours) is set on it and committed before the subset is
-    // drawn; the effect's pass must be begun.
+    // drawn; the effect's pass must be begun. The first draw of a render info loads its textures
+    // still waiting on the background loader.
     void Render(PipelineEffect* pEffect);
     // Loads at once every texture of the render info still on its way from the background loader.
     void EnsureTexturesLoaded();
@@ -246,6 +247,8 @@ private:
     Platform::GfxBuffer* m_pVertexBuffer = nullptr;
     Platform::GfxBuffer* m_pIndexBuffer = nullptr;
     std::vector<Subset> m_Subsets;
+    // The render info's textures were made final before its first draw.
+    bool m_AreTexturesEnsured = false;
     bool m_IsStandalone = false;
     bool m_HasLoadFailed = false;
 };

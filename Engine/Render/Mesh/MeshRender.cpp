@@ -203,6 +203,7 @@ void Mesh::CreateRenderInfo()
 
 void Mesh::ReleaseRenderInfo()
 {
+    m_AreTexturesEnsured = false;
     ReleaseMeshTextures(m_DiffuseTexturePtrs);
     ReleaseMeshTextures(m_SelfIlluminationTexturePtrs);
     ReleaseMeshTextures(m_NormalTexturePtrs);
@@ -225,6 +226,12 @@ void Mesh::Render(PipelineEffect* pEffect)
     if (!HasInfoForRendering() || m_pIndexBuffer == nullptr || pDevice == nullptr)
     {
         return;
+    }
+    // Textures still on the background loader's way are finished before the mesh is first drawn.
+    if (!m_AreTexturesEnsured)
+    {
+        EnsureTexturesLoaded();
+        m_AreTexturesEnsured = true;
     }
     pDevice->SetStreamSource(m_pVertexBuffer, static_cast<int>(sizeof(Vertex)));
     pDevice->SetVertexFormat(DEVICE_VERTEX_FORMAT);

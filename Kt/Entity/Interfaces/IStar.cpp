@@ -138,6 +138,17 @@ float IStar::GetFarIconAlpha(int cameraID, uint32_t frameNumber) const
                            overlays.farStarCloudFadeInBeginPerc, overlays.farStarCloudFadeInEndPerc);
 }
 
+float IStar::GetIconDepth(const MainViewIconCamera& camera) const
+{
+    const IRender* const pRender = GetOwner()->GetIRenderPtr();
+    if (pRender == nullptr)
+    {
+        return 0.0f;
+    }
+    const RenderCameraRecord& record = pRender->GetCameraRecord(camera.cameraID);
+    return record.distanceFrame == camera.frame ? record.distanceToCamera : 0.0f;
+}
+
 float IStar::GetFarIconAlpha(float distance, float farRadius, float fadeBegin, float fadeEnd)
 {
     const float ratio = distance / (FAR_DISTANCE_EXTENTS * farRadius);
@@ -181,7 +192,7 @@ bool IStar::UpdateFarIcon(MainViewIconSystem& icons, const MainViewIconCamera& c
     }
     pIcon->UpdateIcon(camera, x, y, size, false, 0);
     return icons.AddIcon(0, pOwner, static_cast<float>(x), static_cast<float>(y), static_cast<float>(size),
-                         pIcon->IsDrawnLate(), GetFarIconAlpha(camera.cameraID, camera.frame));
+                         pIcon->IsDrawnLate(), GetFarIconAlpha(camera.cameraID, camera.frame), GetIconDepth(camera));
 }
 
 bool IStar::PlacePlanetIcon(MainViewIconSystem& icons, const MainViewIconCamera& camera,
@@ -209,8 +220,9 @@ bool IStar::PlacePlanetIcon(MainViewIconSystem& icons, const MainViewIconCamera&
         return false;
     }
     pIcon->UpdateIcon(camera, x, y, size, false, 0);
+    // At the star's depth: the system's icons stand together where the star is.
     return icons.AddIcon(0, &planet, static_cast<float>(x), static_cast<float>(y), static_cast<float>(size),
-                         pIcon->IsDrawnLate(), GetFarIconAlpha(camera.cameraID, camera.frame));
+                         pIcon->IsDrawnLate(), GetFarIconAlpha(camera.cameraID, camera.frame), GetIconDepth(camera));
 }
 
 bool IStar::IsStar(const Entity* pEntity)

@@ -77,6 +77,9 @@ public:
     // distance is not of this frame.
     float GetFarIconAlpha(int cameraID, uint32_t frameNumber) const;
     static float GetFarIconAlpha(float distance, float farRadius, float fadeBegin, float fadeEnd);
+    // How deep the star lies for the camera (its distance, as the icon list sorts by), which its
+    // far icons and its planets' are drawn at; 0 while the distance is not of this frame.
+    float GetIconDepth(const MainViewIconCamera& camera) const;
     // Far drawing places the system as if seen from multiplier x its extent away, in its true
     // direction: what lies at starOffset from the star is drawn at the returned vector from the
     // camera. starFromCamera is the star's position relative to the camera.

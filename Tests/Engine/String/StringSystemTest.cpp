@@ -98,8 +98,14 @@ TEST_F(StringSystemTest, IdsAreMatchedExactlyAndTheFirstEntryWins)
         const wchar_t* id;
         const wchar_t* value;
     } CASES[] = {
-        {L"IDS_A", L"Alpha"}, {L"IDS_a", L"lower case"},        {L"IDS_LINES", L"one\ntwo\n"},
-        {L"IDS_EMPTY", L""},  {L"IDS_A ", L"String Not Found"},
+        {L"IDS_A", L"Alpha"},
+        {L"IDS_a", L"lower case"},
+        {L"IDS_LINES", L"one\ntwo\n"},
+        {L"IDS_EMPTY", L""},
+        {L"IDS_A ", L"String Not Found"},
+        {L"IDS_LINE", L"String Not Found"},
+        {L"IDS_", L"String Not Found"},
+        {L"", L"String Not Found"},
     };
     for (const auto& testCase : CASES)
     {

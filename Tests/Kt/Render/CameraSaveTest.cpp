@@ -2,7 +2,7 @@
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Render/CameraSystem.h"
-#include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
+#include "Tests/Kt/Render/CameraGameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,24 +13,16 @@ namespace
 
 // The main view's camera is saved with the game and loads back where it was; what the camera looks
 // at never enters the simulation's checksum.
-class CameraSaveTest : public Testing::MovementTest
+class CameraSaveTest : public Testing::CameraGameTest
 {
 protected:
-    void SetUp() override
-    {
-        MovementTest::SetUp();
-        m_pWell = CreateWell(L"Planet_Barren", Vector3(0.0f, 0.0f, 0.0f));
-        m_pShip = CreateShip(L"Frigate_Halden_Light", 0, m_pWell, Vector3(3000.0f, 0.0f, 0.0f));
-    }
-
     void TearDown() override
     {
         GetSaveSystem().SetArchivingLocalState(true);
-        MovementTest::TearDown();
+        CameraGameTest::TearDown();
     }
 
     GameSaveSystem& GetSaveSystem() { return m_Game.GetSaveSystem(); }
-    CameraController& Controller() { return g_CameraSystem.GetMainCameraController(); }
     GalaxyCamera& Camera() { return g_CameraSystem.GetGalaxyCamera(CameraID::MainView); }
 
     // Puts the camera somewhere no default puts it: in another sector, turned, following the ship.
@@ -58,9 +50,6 @@ protected:
         m_Game.CreateGame();
         ASSERT_TRUE(m_Game.StartSimulationFromSave(GameSaveType::SavedSinglePlayer, name));
     }
-
-    Entity* m_pWell = nullptr;
-    Entity* m_pShip = nullptr;
 };
 
 TEST_F(CameraSaveTest, TheCameraLoadsBackWhereItWasSavedAndStaysOutOfTheCheckSum)

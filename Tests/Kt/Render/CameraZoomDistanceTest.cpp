@@ -5,7 +5,7 @@
 #include "Kt/Entity/Interfaces/IUserInterface.h"
 #include "Kt/Render/CameraController.h"
 #include "Kt/Render/CameraSystem.h"
-#include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
+#include "Tests/Kt/Render/CameraGameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,28 +17,17 @@ namespace
 // Looking at an entity keeps the camera as far from it as its user interface asks: a multiple of
 // its radius that its definition gives ("minZoomDistanceMult" is 1.5 for both the light frigate
 // and the barren planet), or 1.4 radii for a planet behind the front end.
-class CameraZoomDistanceTest : public Testing::MovementTest
+class CameraZoomDistanceTest : public Testing::CameraGameTest
 {
 protected:
-    void SetUp() override
-    {
-        MovementTest::SetUp();
-        m_pWell = CreateWell(L"Planet_Barren", Vector3(0.0f, 0.0f, 0.0f));
-        m_pShip = CreateShip(L"Frigate_Halden_Light", 0, m_pWell, Vector3(3000.0f, 0.0f, 0.0f));
-    }
-
     void TearDown() override
     {
         Controller().LeaveFrontEnd();
         g_Game.GetDebugMenu().m_MinDistanceDisabled.SetValue(false);
-        MovementTest::TearDown();
+        CameraGameTest::TearDown();
     }
 
-    CameraController& Controller() { return g_CameraSystem.GetMainCameraController(); }
     static float Radius(const Entity* pEntity) { return pEntity->GetISpatialPtr()->GetSpatialRadius(); }
-
-    Entity* m_pWell = nullptr;
-    Entity* m_pShip = nullptr;
 };
 
 TEST_F(CameraZoomDistanceTest, ZoomingCloserThanTheEntityAllowsStopsAtItsZoomDistance)
@@ -78,11 +67,15 @@ TEST_F(CameraZoomDistanceTest, APlanetBehindTheFrontEndIsFramedAtOnePointFourRad
     EXPECT_FLOAT_EQ(Controller().GetMinimumDistanceToTarget(m_pWell), 1.5f * Radius(m_pWell));
 }
 
-// A new game looks at the home planet from 25 of its radii.
-TEST_F(CameraZoomDistanceTest, FocusingOnAnEntityLooksFromTwentyFiveRadii)
+// A new game looks at its entity from 25 of the distances its user interface keeps (1.5 radii for
+// both here): 37.5 radii.
+TEST_F(CameraZoomDistanceTest, FocusingOnAnEntityLooksFromTwentyFiveOfItsZoomDistances)
 {
-    Controller().FocusOnEntity(m_pWell);
-    EXPECT_FLOAT_EQ(Controller().GetDistanceToTarget(), 25.0f * Radius(m_pWell));
+    for (Entity* pEntity : {m_pWell, m_pShip})
+    {
+        Controller().FocusOnEntity(pEntity);
+        EXPECT_FLOAT_EQ(Controller().GetDistanceToTarget(), 37.5f * Radius(pEntity));
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "Tests/Kt/Render/MainViewTestSupport.h"
 #include "Tests/Support/ReportRecorder.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -125,6 +126,42 @@ TEST(MainViewIconSystemTest, AFrameHoldsOneIconLessThanItsCapacityAndWarnsOnce)
     icons.EndFrame();
 }
 
+// Nearer icons are drawn over farther ones; icons at one depth (a far system's star and planets,
+// a well and its pip clouds) keep the order they were laid out in.
+TEST(MainViewIconSystemTest, IconsAreOrderedDeepestFirstAndEqualDepthsKeepTheirOrder)
+{
+    struct Case
+    {
+        std::vector<float> depths;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{5.0f}, {0}},
+        {{9.0f, 7.0f, 3.0f}, {0, 1, 2}},
+        {{3.0f, 7.0f, 9.0f}, {2, 1, 0}},
+        // A far system (depth 8: its star, then two planets) laid out after a nearer icon, and a
+        // fleet placed last at its leader's depth.
+        {{9.0f, 4.0f, 8.0f, 8.0f, 8.0f, 4.0f}, {0, 2, 3, 4, 1, 5}},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<MainViewIconSystem::IconEntry> icons(c.depths.size());
+        for (size_t i = 0; i < icons.size(); ++i)
+        {
+            icons[i].value = static_cast<int>(i);
+            icons[i].depth = c.depths[i];
+        }
+        MainViewIconSystem::SortByDepth(icons);
+        std::vector<int> order;
+        for (const MainViewIconSystem::IconEntry& icon : icons)
+        {
+            order.push_back(icon.value);
+        }
+        EXPECT_EQ(order, c.expected);
+    }
+}
+
 // Stars about a camera at the origin that looks along +z: the ones left to their icons are laid out
 // at their screen points, where picking finds them.
 class MainViewIconLayoutTest : public Testing::GalaxyDataTest
@@ -175,6 +212,9 @@ TEST_F(MainViewIconLayoutTest, IconsAreLaidOutAtTheirScreenPointsFarthestFirst)
     ASSERT_EQ(icons.size(), 2u);
     EXPECT_EQ(icons[0].pEntity, m_pAhead);
     EXPECT_EQ(icons[1].pEntity, m_pRight);
+    // Each at its distance from the camera.
+    EXPECT_FLOAT_EQ(icons[0].depth, 9000.0f);
+    EXPECT_NEAR(icons[1].depth, std::sqrt(2000.0f * 2000.0f + 8000.0f * 8000.0f), 0.01f);
     // Without a focus an icon keeps its kind's size: 40 pixels for a star.
     EXPECT_FLOAT_EQ(icons[0].size, 40.0f);
     EXPECT_FLOAT_EQ(icons[0].x, 400.0f);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace Yarv
@@ -207,6 +208,35 @@ TEST(MoveToLinesTest, WeaponRangesShowForOwnEntitiesAndDetectedEnemies)
 }
 
 // A raised plane shows the rings by their cuts at its height: 3-4-5 triangles.
+// The button of an ability shows its reach at its level; the button that buys the next level shows
+// the next level's reach over a faint current one, and only the current one at the top level.
+TEST(MoveToLinesTest, AnAbilityButtonShowsTheReachOfItsLevelOrOfTheNextOverTheCurrent)
+{
+    struct Case
+    {
+        int level;
+        bool isNextLevelShown;
+        std::vector<std::pair<int, float>> expected;
+    };
+    // Three levels: 0, 1 and 2 at the top; -1 is an ability not learnt yet.
+    const Case cases[] = {
+        {-1, false, {}},         {0, false, {{0, 1.0f}}},           {2, false, {{2, 1.0f}}},
+        {-1, true, {{0, 1.0f}}}, {0, true, {{0, 0.5f}, {1, 1.0f}}}, {1, true, {{1, 0.5f}, {2, 1.0f}}},
+        {2, true, {{2, 1.0f}}},
+    };
+    for (const Case& c : cases)
+    {
+        MoveToLines::AbilityRangeCircle circles[2];
+        const int count = MoveToLines::GetAbilityRangeCircles(c.level, 3, c.isNextLevelShown, circles);
+        std::vector<std::pair<int, float>> drawn;
+        for (int i = 0; i < count; ++i)
+        {
+            drawn.emplace_back(circles[i].level, circles[i].alpha);
+        }
+        EXPECT_EQ(drawn, c.expected) << c.level << " " << c.isNextLevelShown;
+    }
+}
+
 TEST(MoveToLinesTest, HalfChordsAreTheRingsCutsAtTheRaisedPlane)
 {
     const struct

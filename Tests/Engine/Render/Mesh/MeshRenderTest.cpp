@@ -1,8 +1,11 @@
+#include "Engine/Core/Settings.h"
 #include "Engine/Platform/GfxDevice.h"
 #include "Engine/Render/Mesh/Mesh.h"
 #include "Engine/Render/Mesh/MeshSystem.h"
 #include "Engine/Render/PipelineEffect/PipelineEffect.h"
 #include "Engine/Render/PipelineEffect/PipelineEffectSystem.h"
+#include "Engine/Render/Texture/Texture.h"
+#include "Engine/Render/Texture/TextureBackgroundLoader.h"
 #include "Engine/Render/Texture/TextureSystem.h"
 #include "Tests/Engine/Render/Mesh/MeshTestSupport.h"
 #include "Tests/Engine/Render/RenderTestFixture.h"
@@ -113,6 +116,48 @@ TEST_F(MeshRenderTest, EachSubsetDrawsWithItsMaterial)
     EXPECT_EQ(pVertices[8].tangent, Vector3(0.0f, 0.0f, 1.0f));
     EXPECT_EQ(pVertices[8].normal, Vector3(0.0f, 1.0f, 0.0f));
     mesh.ReleaseRenderInfo();
+}
+
+// The meshes of a new game take the textures that have a quality setting from the background
+// loader; the first draw of a mesh makes its waiting textures final at once, so a drawn mesh never
+// shows a placeholder, and what is not drawn yet keeps loading in the background.
+TEST_F(MeshRenderTest, TexturesTakenWhileTheLoaderAcceptsAreFinalBeforeTheMeshIsFirstDrawn)
+{
+    TextureBackgroundLoader& loader = g_TextureSystem.GetBackgroundLoader();
+    loader.Shutdown();
+    loader.SetThreadlessForTesting(true);
+    loader.StartUp(nullptr);
+    Mesh::TextureLoadInfo info;
+    info.diffuseQualitySettingIndex = SettingIndex::TextureQualityForShipColor;
+    Mesh drawn(info);
+    Mesh waiting(info);
+    for (Mesh* pMesh : {&drawn, &waiting})
+    {
+        BuildTwoMaterialBox(pMesh->GetData());
+        Testing::ExpectedReports reports; // the team logo is no file: it is logged, not reported
+        loader.SetIsAccepting(true);
+        pMesh->CreateRenderInfo();
+        loader.SetIsAccepting(false);
+    }
+    FileTexture* const pDiffuse = drawn.GetDiffuseTexture(1);
+    ASSERT_NE(pDiffuse, nullptr);
+    EXPECT_EQ(waiting.GetDiffuseTexture(1), pDiffuse);
+    EXPECT_TRUE(pDiffuse->UsesBackgroundLoading());
+    EXPECT_FALSE(pDiffuse->HasCopiedTexture());
+    int queued = 0;
+    int finished = 0;
+    loader.GetStatus(queued, finished);
+    EXPECT_EQ(queued, 1);
+
+    drawn.Render(nullptr);
+    EXPECT_TRUE(pDiffuse->HasCopiedTexture());
+    loader.GetStatus(queued, finished);
+    EXPECT_EQ(queued + finished, 0);
+
+    drawn.ReleaseRenderInfo();
+    waiting.ReleaseRenderInfo();
+    loader.Shutdown();
+    loader.SetThreadlessForTesting(false);
 }
 
 // A run whose device reaches no screen makes no render info up front, not even for the loading
