@@ -44,7 +44,7 @@ OWNED_PREFIXES = ("IDS_GAMEMESSAGE_", "IDS_TAUNT_", "IDS_GAMEEVENTCATEGORY_", "I
                   "IDSMarketScreenInfoCard",
                   "IDSChatFormat", "IDS_CHATDISABLEDWHENLOST", "IDS_NOTIFY_", "IDS_OPTIONS_",
                   "IDSUserInputIDCategory", "IDS_GAMEOPTIONS_", "IDS_ACHIEVEMENTS_", "IDS_RANDOMIZER_",
-                  "IDS_StarType_", "IDS_PlanetType_") + INFO_CARD_PREFIXES
+                  "IDS_StarType_", "IDS_PlanetType_", "IDS_ENTITYGROUPINFOCARD_") + INFO_CARD_PREFIXES
 
 # The game's notices. Arguments are named in the comment before an entry when it takes any.
 GAME_MESSAGES = [
@@ -812,6 +812,19 @@ HUD_TEXTS = [
     # icon, name, type, level
     ("IDSEconomyInfoCardCapitalShipListItem", "*VALUE0*   *VALUE1* - *VALUE2*, level *VALUE3*"),
     ("IDSEconomyInfoCardCapitalShipListOverflowItem", "   and more..."),
+    ("IDSEconomyInfoCardShipSlotsLostToCapitalShipConstruction", "Capital ships being built"),
+    ("IDSEconomyInfoCardShipSlotsLostToFrigateConstruction", "Frigates being built"),
+    # The block that sums a list of entities on a card: who owns them and what they are, then one
+    # line per kind and owner (icon, name, count when merged, then up to two figures).
+    ("IDS_ENTITYGROUPINFOCARD_HEADER", "*VALUE0* *VALUE1*"),
+    ("IDS_ENTITYGROUPINFOCARD_OWNERSHIPPARAM_ALLIED", "Allied"),
+    ("IDS_ENTITYGROUPINFOCARD_OWNERSHIPPARAM_ENEMY", "Enemy"),
+    ("IDS_ENTITYGROUPINFOCARD_CONTENTPARAM_PLANETMODULES", "planet modules"),
+    ("IDS_ENTITYGROUPINFOCARD_CONTENTPARAM_PLANETS", "planets"),
+    ("IDS_ENTITYGROUPINFOCARD_CONTENTPARAM_SHIPS", "ships"),
+    ("IDS_ENTITYGROUPINFOCARD_ITEMWITHOUTCOUNT", "*VALUE0*   *VALUE1*  *VALUE2*  *VALUE3*"),
+    ("IDS_ENTITYGROUPINFOCARD_ITEMWITHCOUNT", "*VALUE0*   *VALUE2* x *VALUE1*  *VALUE3*  *VALUE4*"),
+    ("IDS_ENTITYGROUPINFOCARD_EXCEEDEDMAXITEMCOUNT", "   and more..."),
     # The card of the quick market's buttons. A title takes the resource's name; a price is VALUE0.
     ("IDSMarketScreenInfoCardBuyButtonTitleFormat", "Buy *VALUE0*"),
     ("IDSMarketScreenInfoCardSellButtonTitleFormat", "Sell *VALUE0*"),

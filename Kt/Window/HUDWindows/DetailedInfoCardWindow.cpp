@@ -7,6 +7,7 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IResearchSubject.h"
 #include "Kt/Window/HUDWindows/BottomWindow.h"
+#include "Kt/Window/Support/EntityGroup.h"
 #include "Kt/Window/Support/HUD.h"
 #include "Kt/Window/Support/HUDColor.h"
 #include "Kt/Window/Support/HUDSkinBrush.h"
@@ -217,13 +218,13 @@ void DetailedInfoCardWindow::BuildCard(InfoCardRenderState& state) const
             InfoCard::AddText(state, m_Context.text, g_HUDColor.GetHighlightColor(1.0f));
             break;
         case DetailedInfoCardContext::EntityList:
-            // Placeholder: the entity group's overview and item lines replace the names here, with
-            // the entity group.
-            for (const Entity* pEntity : m_Context.entities)
-            {
-                InfoCard::AddText(state, InfoCard::GetEntityName(pEntity), g_HUDColor.GetHighlightColor(1.0f));
-            }
+        {
+            EntityGroup group;
+            group.AddEntities(m_Context.entities, true);
+            group.AddHeaderLines(state, state.alpha);
+            group.AddItemLines(state, state.alpha, EntityGroupStatKind::HullAndShield, true, true);
             break;
+        }
         default:
             // Placeholder: the statistic, player and game event category cards are built here, with
             // the statistics screen, the player cards and the game event buttons.

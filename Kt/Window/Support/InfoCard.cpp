@@ -243,6 +243,11 @@ void InfoCard::AddWrappedText(InfoCardRenderState& state, const wchar_t* text, c
 
 void InfoCard::AddLine(InfoCardRenderState& state, const InfoCardStringInfo* pItems, int itemCount)
 {
+    AddLine(state, pItems, itemCount, GetDef().fontDefault);
+}
+
+void InfoCard::AddLine(InfoCardRenderState& state, const InfoCardStringInfo* pItems, int itemCount, int fontId)
+{
     const InfoCardDef& def = GetDef();
     int widths[InfoCardStringInfo::MAX_LINE_ITEMS] = {};
     int lineWidth = 0;
@@ -251,7 +256,7 @@ void InfoCard::AddLine(InfoCardRenderState& state, const InfoCardStringInfo* pIt
     for (int i = 0; i < itemCount; ++i)
     {
         int height = 0;
-        MeasureItem(pItems[i], def.fontDefault, lineWidth, widths[i], height);
+        MeasureItem(pItems[i], fontId, lineWidth, widths[i], height);
         lineWidth += widths[i];
         lineHeight = std::max(lineHeight, height);
     }
@@ -265,8 +270,7 @@ void InfoCard::AddLine(InfoCardRenderState& state, const InfoCardStringInfo* pIt
             const InfoCardStringInfo& item = pItems[i];
             if (item.GetType() == InfoCardStringInfo::Text)
             {
-                PaintText(item.GetText(), area, WithCardAlpha(state, item.GetColor()), def.fontDefault,
-                          SingleLineFormat());
+                PaintText(item.GetText(), area, WithCardAlpha(state, item.GetColor()), fontId, SingleLineFormat());
             }
             else if (item.GetType() == InfoCardStringInfo::Icon)
             {
@@ -281,7 +285,7 @@ void InfoCard::AddLine(InfoCardRenderState& state, const InfoCardStringInfo* pIt
                 PaintText(item.GetText(),
                           Rectangle(area.m_Left + icon.width, area.m_Top, area.m_Right + icon.width,
                                     area.m_Top + icon.height),
-                          item.GetColor(), def.fontDefault, SingleLineFormat());
+                          item.GetColor(), fontId, SingleLineFormat());
             }
             Window::PaintFocusFrameIfEnabled(area, Color(static_cast<NamedColor>(126)), 1);
             offset += widths[i];

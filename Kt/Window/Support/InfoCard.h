@@ -92,6 +92,8 @@ public:
     // A paragraph wrapped at the card's width, or at minWidthForMultiLineString on a narrower card.
     static void AddWrappedText(InfoCardRenderState& state, const wchar_t* text, const Color& color);
     static void AddLine(InfoCardRenderState& state, const InfoCardStringInfo* pItems, int itemCount);
+    // The same in another font than the card's default.
+    static void AddLine(InfoCardRenderState& state, const InfoCardStringInfo* pItems, int itemCount, int fontId);
     // The localised string with its values; literals in the colour given, else the normal colour.
     static void AddLine(InfoCardRenderState& state, const wchar_t* stringId, const InfoCardStringInfo* pValues,
                         int valueCount);

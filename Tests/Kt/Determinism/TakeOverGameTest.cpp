@@ -1,3 +1,4 @@
+#include "Engine/Math/RandomStream.h"
 #include "Kt/Command/CommandSystem.h"
 #include "Kt/Command/Types/InGamePlayerDisconnectedCommand.h"
 #include "Kt/Core/Game.h"
@@ -69,6 +70,22 @@ TEST(TakeOverGameTest, AHumanWhoDropsOutIsPlayedOnByTheComputerAlikeInEveryRunAn
     };
     DroppedSeatState atEnd;
     options.inspectAtEnd = [&atEnd](Game& game) { atEnd = InspectDroppedSeat(game); };
+    // The saved game goes on from a host's lobby of the save in which nobody takes the dropped seat
+    // again: at the start the open seat goes to the computer. Or its human comes back to it.
+    bool isHumanBack = false;
+    options.continueInLobby = [&isHumanBack](const PlayerSetup& saved, PlayerSetup& lobby)
+    {
+        RandomStream lobbyStream;
+        lobbyStream.Seed(1);
+        lobby.SetUpHostLoadSavedGame(PlayerSetupType::MultiPlayerLANHostLoadSavedGame, saved,
+                                     PlayerSetupSlotStatus::Available, lobbyStream);
+        EXPECT_EQ(lobby.GetSlot(0).status, PlayerSetupSlotStatus::Available) << "the dropped human's seat is open";
+        if (isHumanBack)
+        {
+            lobby.GetSlot(0).status = PlayerSetupSlotStatus::Human;
+        }
+        lobby.CloseAvailableSlots();
+    };
     Harness harness(options);
 
     const CheckSums first = harness.RunNewGame(TAKE_OVER_GAME_TICKS, TAKE_OVER_SAVE_TICK, L"TakeOverGame");
@@ -90,7 +107,16 @@ TEST(TakeOverGameTest, AHumanWhoDropsOutIsPlayedOnByTheComputerAlikeInEveryRunAn
     const CheckSums tail(first.begin() + TAKE_OVER_SAVE_TICK, first.end());
     EXPECT_EQ(Determinism::FirstDifference(tail, continued), -1);
     EXPECT_TRUE(atEnd.isPlayerAIControlActive) << "the take-over outlives a save";
+    EXPECT_TRUE(atEnd.isUnitAIControlActive);
     EXPECT_EQ(atEnd.difficulty, PlayerAIDifficulty::Hard) << "and so does the difficulty it is played at";
+
+    // A human who takes the seat again in the lobby gets it back from the computer.
+    isHumanBack = true;
+    atEnd = DroppedSeatState();
+    const CheckSums rejoined = harness.ContinueSavedGame(L"TakeOverGame", TAKE_OVER_SAVE_TICK + 100);
+    ASSERT_EQ(rejoined.size(), 100u);
+    EXPECT_FALSE(atEnd.isPlayerAIControlActive) << "the human plays the seat again";
+    EXPECT_FALSE(atEnd.isUnitAIControlActive);
 }
 
 } // namespace
