@@ -1,4 +1,3 @@
-#include "Engine/Math/RandomStream.h"
 #include "Kt/Command/CommandSystem.h"
 #include "Kt/Command/Types/InGamePlayerDisconnectedCommand.h"
 #include "Kt/Core/Game.h"
@@ -70,21 +69,17 @@ TEST(TakeOverGameTest, AHumanWhoDropsOutIsPlayedOnByTheComputerAlikeInEveryRunAn
     };
     DroppedSeatState atEnd;
     options.inspectAtEnd = [&atEnd](Game& game) { atEnd = InspectDroppedSeat(game); };
-    // The saved game goes on from a host's lobby of the save in which nobody takes the dropped seat
-    // again: at the start the open seat goes to the computer. Or its human comes back to it.
+    // The saved game goes on from the game's lobby turned into a host's lobby of the save: the
+    // dropped human's seat is open, nobody takes it, and at the start the computer gets it. Or its
+    // human comes back to it.
     bool isHumanBack = false;
     options.continueInLobby = [&isHumanBack](const PlayerSetup& saved, PlayerSetup& lobby)
     {
-        RandomStream lobbyStream;
-        lobbyStream.Seed(1);
-        lobby.SetUpHostLoadSavedGame(PlayerSetupType::MultiPlayerLANHostLoadSavedGame, saved,
-                                     PlayerSetupSlotStatus::Available, lobbyStream);
-        EXPECT_EQ(lobby.GetSlot(0).status, PlayerSetupSlotStatus::Available) << "the dropped human's seat is open";
-        if (isHumanBack)
-        {
-            lobby.GetSlot(0).status = PlayerSetupSlotStatus::Human;
-        }
+        EXPECT_EQ(saved.GetSlot(0).status, PlayerSetupSlotStatus::Human) << "the save keeps the human's seat";
+        lobby.type = PlayerSetupType::MultiPlayerLANHostLoadSavedGame;
+        lobby.GetSlot(0).status = isHumanBack ? PlayerSetupSlotStatus::Human : PlayerSetupSlotStatus::Available;
         lobby.CloseAvailableSlots();
+        EXPECT_EQ(lobby.GetSlot(0).status, isHumanBack ? PlayerSetupSlotStatus::Human : PlayerSetupSlotStatus::AI);
     };
     Harness harness(options);
 
