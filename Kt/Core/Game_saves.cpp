@@ -25,7 +25,7 @@ namespace
 {
 
 // A loaded game goes on with the seats of its lobby: a human who took a seat again plays it (the
-// computer that ran it lets go), and a seat the lobby gave to the computer is played by it; a seat
+// computer that ran it lets go), and a human's seat the lobby gave to the computer is played by it; a seat
 // the computer took over from a human who left keeps the difficulty it was played at, since its
 // planners' pace depends on it.
 void HandSeatsToTheirPlayers(PlayerSystem& players, const PlayerSetup& saved)
@@ -48,12 +48,13 @@ void HandSeatsToTheirPlayers(PlayerSystem& players, const PlayerSetup& saved)
             pPlayer->SetIsPlayerAIControlActive(false);
             pPlayer->SetIsUnitAIControlActive(false);
         }
-        else if (slot.status == PlayerSetupSlotStatus::AI)
+        else if (slot.status == PlayerSetupSlotStatus::AI && saved.GetSlot(i).status == PlayerSetupSlotStatus::Human)
         {
-            if (pPlayer->IsPlayerAIControlActive() && saved.GetSlot(i).status == PlayerSetupSlotStatus::Human)
+            if (pPlayer->IsPlayerAIControlActive())
             {
                 slot.aiDifficulty = saved.GetSlot(i).aiDifficulty;
             }
+            // A computer seat of the save keeps the control it had (a tutorial holds its computers).
             if (!pPlayer->IsPlayerAIControlActive() || !pPlayer->IsUnitAIControlActive())
             {
                 LOG(L"Game: nobody took seat %d again: the computer plays it.\n", i);

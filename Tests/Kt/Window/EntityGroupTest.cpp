@@ -2,6 +2,7 @@
 #include "Engine/Archive/BitStreamArchive.h"
 #include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Player/PlayerEconomyTypes.h"
 #include "Kt/Window/HUDWindows/DetailedInfoCardWindow.h"
 #include "Kt/Window/HUDWindows/EconomyInfoCard.h"
 #include "Kt/Window/Support/InfoCard.h"
@@ -195,6 +196,38 @@ TEST_F(EntityGroupTest, TheShipSlotsCardListsTheOwnedFrigatesByKind)
     g_DetailedInfoCardWindow.GetDefForWrite() = savedDef;
     EXPECT_EQ(withOneKind - before, 16) << "two frigates of one kind are one line";
     EXPECT_EQ(withTwoKinds - withOneKind, 16);
+}
+
+// What abilities paid in the last minute shows on the credits card as a line of its own (with its
+// gap), only while they paid anything, and never on the metal card.
+TEST_F(EntityGroupTest, TheCreditsCardShowsAbilityIncomeOnlyWhileAbilitiesPaid)
+{
+    const InfoCardDef savedDef = g_DetailedInfoCardWindow.GetDef();
+    InfoCardDef& def = g_DetailedInfoCardWindow.GetDefForWrite();
+    // No device draws text here: a text line has no height, a gap has its own.
+    def.fontDefault = -1;
+    def.categoryGapHeight = 6;
+    def.stringInfoIconSizeDefault = IntSize{16, 16};
+    IPlayer& player = *GetGalaxy().GetPlayerSystem().GetNormalPlayer(0)->GetIPlayerPtr();
+    EconomyInfoCard card;
+    const auto measure = [&](int resource)
+    {
+        card.ShowResourceCard(resource);
+        IntSize size;
+        InfoCardRenderState state;
+        state.pSize = &size;
+        card.Build(state, player);
+        return size.height;
+    };
+    const int credits = measure(ResourceType::Credits);
+    const int metal = measure(ResourceType::Metal);
+    player.AddBuffCredits(120.0f);
+    const int creditsWithAbilities = measure(ResourceType::Credits);
+    const int metalWithAbilities = measure(ResourceType::Metal);
+    g_DetailedInfoCardWindow.Hide();
+    g_DetailedInfoCardWindow.GetDefForWrite() = savedDef;
+    EXPECT_EQ(creditsWithAbilities - credits, 6);
+    EXPECT_EQ(metalWithAbilities, metal);
 }
 
 } // namespace
