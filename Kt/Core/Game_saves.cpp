@@ -21,6 +21,52 @@
 namespace Yarv
 {
 
+namespace
+{
+
+// A loaded game goes on with the seats of its lobby: a human who took a seat again plays it (the
+// computer that ran it lets go), and a human's seat the lobby gave to the computer is played by it; a seat
+// the computer took over from a human who left keeps the difficulty it was played at, since its
+// planners' pace depends on it.
+void HandSeatsToTheirPlayers(PlayerSystem& players, const PlayerSetup& saved)
+{
+    for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
+    {
+        Entity* const pEntity = players.GetNormalPlayer(i);
+        IPlayer* const pPlayer = pEntity != nullptr ? pEntity->GetIPlayerPtr() : nullptr;
+        if (pPlayer == nullptr)
+        {
+            continue;
+        }
+        PlayerSetupSlot& slot = players.GetPlayerSetup().GetSlot(i);
+        if (slot.status == PlayerSetupSlotStatus::Human)
+        {
+            if (pPlayer->IsPlayerAIControlActive() || pPlayer->IsUnitAIControlActive())
+            {
+                LOG(L"Game: %s plays seat %d again: the computer hands it back.\n", slot.name.GetText(), i);
+            }
+            pPlayer->SetIsPlayerAIControlActive(false);
+            pPlayer->SetIsUnitAIControlActive(false);
+        }
+        else if (slot.status == PlayerSetupSlotStatus::AI && saved.GetSlot(i).status == PlayerSetupSlotStatus::Human)
+        {
+            if (pPlayer->IsPlayerAIControlActive())
+            {
+                slot.aiDifficulty = saved.GetSlot(i).aiDifficulty;
+            }
+            // A computer seat of the save keeps the control it had (a tutorial holds its computers).
+            if (!pPlayer->IsPlayerAIControlActive() || !pPlayer->IsUnitAIControlActive())
+            {
+                LOG(L"Game: nobody took seat %d again: the computer plays it.\n", i);
+                pPlayer->SetIsPlayerAIControlActive(true);
+                pPlayer->SetIsUnitAIControlActive(true);
+            }
+        }
+    }
+}
+
+} // namespace
+
 bool Game::IsPlayingBackRecord() const
 {
     return m_pRecordSystem->GetMode() == GameRecordMode::Playing;
@@ -65,19 +111,7 @@ bool Game::StartSimulationFromSave(GameSaveType::Enum saveType, const wchar_t* f
     m_pGalaxy->GetPlayerSystem().SetPlayerSetup(isRecord ? m_pSaveSystem->GetReadPlayerSetup() : *m_pPlayerSetup);
     if (isLoaded && !isRecord)
     {
-        // A seat the computer took over from a human who left keeps the difficulty it was played at:
-        // its planners' pace depends on it.
-        PlayerSystem& players = m_pGalaxy->GetPlayerSystem();
-        for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
-        {
-            const Entity* const pPlayer = players.GetNormalPlayer(i);
-            PlayerSetupSlot& slot = players.GetPlayerSetup().GetSlot(i);
-            if (pPlayer != nullptr && pPlayer->GetIPlayerPtr()->IsPlayerAIControlled() &&
-                slot.status != PlayerSetupSlotStatus::AI)
-            {
-                slot.aiDifficulty = m_pSaveSystem->GetReadPlayerSetup().GetSlot(i).aiDifficulty;
-            }
-        }
+        HandSeatsToTheirPlayers(m_pGalaxy->GetPlayerSystem(), m_pSaveSystem->GetReadPlayerSetup());
     }
     if (!isLoaded)
     {
@@ -97,8 +131,7 @@ bool Game::StartSimulationFromSave(GameSaveType::Enum saveType, const wchar_t* f
     }
     PrepareGamePathFinder(*m_pGalaxy);
     PipCloud::AssignPlanetTypeIndices(m_pGalaxy->GetEntityListOfType(EntityType::Planet));
-    // Placeholder: the human players of the save are handed back from computer control and the HUD's
-    // player screens refreshed here.
+    // Placeholder: the HUD's player screens are refreshed here, with the player screens.
     if (!isRecord)
     {
         m_pRecordSystem->StartRecord(*m_pGalaxy);

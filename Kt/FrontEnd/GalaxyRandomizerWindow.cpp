@@ -24,6 +24,29 @@ namespace Yarv
 namespace
 {
 
+// The add and remove buttons of the star, ring and planet group lists: appends a copy of the new
+// item to the list of the selected star or ring, or, without a new item, erases the item at the
+// index. False, after an assertion, when nothing is selected to change.
+template <typename Items, typename Item>
+bool EditParamsList(Items* pItems, const Item* pNewItem, int index)
+{
+    const bool isValid = pItems != nullptr && (pNewItem != nullptr || (index >= 0 && index < pItems->Size()));
+    ASSERT_TEXT(isValid, L"params != 0 && index != -1");
+    if (!isValid)
+    {
+        return false;
+    }
+    if (pNewItem != nullptr)
+    {
+        pItems->PushBack(*pNewItem);
+    }
+    else
+    {
+        pItems->Erase(pItems->Begin() + index);
+    }
+    return true;
+}
+
 constexpr int USER_MAPS = GalaxyScenarioFileLocation::UserGenerated;
 
 int ClampToRange(int value, int minimum, int maximum)
@@ -1012,60 +1035,33 @@ void GalaxyRandomizerWindow::OnScreenButtonPressed(ScreenButton& button, ButtonP
     {
         PreviewScenario();
     }
-    else if (&button == &m_AddStarButton)
+    else if (&button == &m_AddStarButton || &button == &m_RemoveStarButton)
     {
-        stars.PushBack(m_NewStarTemplate);
-        RefillStarList();
-    }
-    else if (&button == &m_RemoveStarButton)
-    {
-        const int row = m_StarList.GetSelectedItem();
-        ASSERT_TEXT(row != -1, L"index != -1");
-        if (row >= 0 && row < stars.Size())
+        if (EditParamsList(&stars, &button == &m_AddStarButton ? &m_NewStarTemplate : nullptr,
+                           m_StarList.GetSelectedItem()))
         {
-            stars.Erase(stars.Begin() + row);
             RefillStarList();
         }
     }
-    else if (&button == &m_AddRingButton)
+    else if (&button == &m_AddRingButton || &button == &m_RemoveRingButton)
     {
-        StarParams* pStar = GetSelectedStar();
-        ASSERT_TEXT(pStar != nullptr, L"starParams != 0");
-        if (pStar != nullptr)
+        StarParams* const pStar = GetSelectedStar();
+        if (EditParamsList(pStar != nullptr ? &pStar->rings : nullptr,
+                           &button == &m_AddRingButton ? &m_NewRingTemplate : nullptr, m_RingList.GetSelectedItem()))
         {
-            pStar->rings.PushBack(m_NewRingTemplate);
             RefillRingList();
         }
     }
-    else if (&button == &m_RemoveRingButton)
+    else if (&button == &m_AddPlanetButton || &button == &m_RemovePlanetButton)
     {
-        StarParams* pStar = GetSelectedStar();
-        const int row = m_RingList.GetSelectedItem();
-        ASSERT_TEXT(pStar != nullptr && row != -1, L"starParams != 0 && index != -1");
-        if (pStar != nullptr && row >= 0 && row < pStar->rings.Size())
+        // The planet list leaves out groups without a type: its rows are not the groups' indices.
+        StarRingParams* const pRing = GetSelectedRing();
+        const PlanetGroup* const pGroup = GetSelectedPlanetGroup();
+        const int index =
+            pRing != nullptr && pGroup != nullptr ? static_cast<int>(pGroup - pRing->planetGroups.Begin()) : -1;
+        if (EditParamsList(pRing != nullptr ? &pRing->planetGroups : nullptr,
+                           &button == &m_AddPlanetButton ? &m_NewPlanetTemplate : nullptr, index))
         {
-            pStar->rings.Erase(pStar->rings.Begin() + row);
-            RefillRingList();
-        }
-    }
-    else if (&button == &m_AddPlanetButton)
-    {
-        StarRingParams* pRing = GetSelectedRing();
-        ASSERT_TEXT(pRing != nullptr, L"ringParams != 0");
-        if (pRing != nullptr)
-        {
-            pRing->planetGroups.PushBack(m_NewPlanetTemplate);
-            RefillPlanetList();
-        }
-    }
-    else if (&button == &m_RemovePlanetButton)
-    {
-        StarRingParams* pRing = GetSelectedRing();
-        PlanetGroup* pGroup = GetSelectedPlanetGroup();
-        ASSERT_TEXT(pRing != nullptr && pGroup != nullptr, L"ringParams != 0 && index != -1");
-        if (pRing != nullptr && pGroup != nullptr)
-        {
-            pRing->planetGroups.Erase(pGroup);
             RefillPlanetList();
         }
     }

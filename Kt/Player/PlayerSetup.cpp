@@ -819,11 +819,15 @@ bool PlayerSetup::CanStartGame() const
 
 void PlayerSetup::CloseAvailableSlots()
 {
+    // A loaded game's open seats are the seats of its humans that nobody took again: their players
+    // live in the save, and the computer plays them on.
+    const PlayerSetupSlotStatus::Enum status =
+        IsLoadSavedGameType() ? PlayerSetupSlotStatus::AI : PlayerSetupSlotStatus::Closed;
     for (int i = 0; i < SLOT_COUNT; ++i)
     {
         if (PlayerSetupSlotStatus::IsAvailable(slots[i].status))
         {
-            slots[i].status = PlayerSetupSlotStatus::Closed;
+            slots[i].status = status;
         }
     }
 }

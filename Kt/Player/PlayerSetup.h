@@ -251,6 +251,8 @@ public:
     int FindSlotByNetworkPlayerID(int32_t networkPlayerID) const;
     int FindSlotOfLocalPlayer(int32_t connectedNetworkPlayerID) const;
     bool CanStartGame() const;
+    // At the start nobody waits for a seat: open seats are closed, or in a loaded game given to the
+    // computer, whose player the save holds.
     void CloseAvailableSlots();
     // The host's side of a player joining and leaving; the commands that tell the clients are sent
     // by the caller.

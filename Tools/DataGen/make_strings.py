@@ -815,6 +815,8 @@ HUD_TEXTS = [
     # icon, name, type, level
     ("IDSEconomyInfoCardCapitalShipListItem", "*VALUE0*   *VALUE1* - *VALUE2*, level *VALUE3*"),
     ("IDSEconomyInfoCardCapitalShipListOverflowItem", "   and more..."),
+    ("IDSEconomyInfoCardShipSlotsLostToCapitalShipConstruction", "Capital ships being built"),
+    ("IDSEconomyInfoCardShipSlotsLostToFrigateConstruction", "Frigates being built"),
     # The card of the quick market's buttons. A title takes the resource's name; a price is VALUE0.
     ("IDSMarketScreenInfoCardBuyButtonTitleFormat", "Buy *VALUE0*"),
     ("IDSMarketScreenInfoCardSellButtonTitleFormat", "Sell *VALUE0*"),

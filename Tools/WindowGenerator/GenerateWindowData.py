@@ -34,6 +34,7 @@ from ArchiveText import ArchiveText  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import AchievementIcons  # noqa: E402
+import EntityCardIcons  # noqa: E402
 import EscapeMenuLayouts  # noqa: E402
 import FrontEndLayouts  # noqa: E402
 import LoadScreenLayouts  # noqa: E402
@@ -832,21 +833,24 @@ BRUSH_ANIMATION_KINDS = ["BottomWindowCoinDrop", "ResearchButtonOverlay", "OpenN
                          "PlayerSetupReadyToStartTrue", "PlayerSetupReadyToStartFalse",
                          "OpenRelationshipWindowButtonOverlay"]
 ANIMATION_STRIPS = {}
+# Strips drawn in another texture than the HUD skin or at another size: kind -> (texture, frame size).
+ANIMATION_LOOKS = {}
 
 
 def build_brush_animations():
     a = ArchiveText()
     for kind in BRUSH_ANIMATION_KINDS:
         strip = ANIMATION_STRIPS.get(kind)
+        texture, size = ANIMATION_LOOKS.get(kind, (HUD_TEXTURE_NAME, 16))
         with a.block("animation-" + kind):
             a.int("numFrames", 4 if strip else 0)
-            a.string("textureName", HUD_TEXTURE_NAME if strip else "")
+            a.string("textureName", texture if strip else "")
             a._line("startTopLeft [ %d , %d ]" % ((strip[0], strip[1]) if strip else (0, 0)))
-            a.int("width", 16 if strip else 0)
-            a.int("height", 16 if strip else 0)
+            a.int("width", size if strip else 0)
+            a.int("height", size if strip else 0)
             a.int("numPerRow", 4 if strip else 0)
-            a.int("horizontalStride", 16 if strip else 0)
-            a.int("verticalStride", 16 if strip else 0)
+            a.int("horizontalStride", size if strip else 0)
+            a.int("verticalStride", size if strip else 0)
             a.int("framesPerSecond", 8 if strip else 0)
     return a
 
@@ -1080,7 +1084,7 @@ def to_bytes(archive):
 
 def build_manifest():
     a = ArchiveText()
-    a.int("brushFileCount", 7)
+    a.int("brushFileCount", 8)
     a.string("brushFile", "Common.brushes")
     a.string("brushFile", "HUD.brushes")
     a.string("brushFile", "FrontEnd.brushes")
@@ -1088,6 +1092,7 @@ def build_manifest():
     a.string("brushFile", LoadScreenLayouts.BRUSH_FILE)
     a.string("brushFile", MainViewLayouts.BRUSH_FILE)
     a.string("brushFile", AchievementIcons.BRUSH_FILE)
+    a.string("brushFile", EntityCardIcons.BRUSH_FILE)
     return a
 
 
@@ -1133,6 +1138,14 @@ def main():
     AchievementIcons.build_brushes(achievement_brushes, achievement_atlas)
     achievement_brush_archive = ArchiveText()
     achievement_brushes.write(achievement_brush_archive)
+    entity_card_atlas = Atlas(EntityCardIcons.ATLAS_SIZE)
+    entity_card_brushes = Brushes(entity_card_atlas, EntityCardIcons.TEXTURE_NAME)
+    EntityCardIcons.build_brushes(entity_card_brushes, entity_card_atlas, ROOT)
+    for kind, corner in EntityCardIcons.build_overlay_strips(entity_card_atlas).items():
+        ANIMATION_STRIPS[kind] = corner
+        ANIMATION_LOOKS[kind] = (EntityCardIcons.TEXTURE_NAME, EntityCardIcons.OVERLAY_SIZE)
+    entity_card_brush_archive = ArchiveText()
+    entity_card_brushes.write(entity_card_brush_archive)
 
     all_brushes = set(brushes.names) | set(front_end_brushes.names) | set(achievement_brushes.names)
     for name, archive in [("Common", layout)] + list(front_end_layouts.items()):
@@ -1189,6 +1202,8 @@ def main():
         os.path.join(ROOT, "DataSource", "Window", MainViewLayouts.PIP_CLOUD_FILE): to_bytes(pip_cloud_layout),
         os.path.join(ROOT, "DataSource", "Textures", AchievementIcons.TEXTURE_NAME): achievement_atlas.png(),
         os.path.join(ROOT, "DataSource", "Window", AchievementIcons.BRUSH_FILE): to_bytes(achievement_brush_archive),
+        os.path.join(ROOT, "DataSource", "Textures", EntityCardIcons.TEXTURE_NAME): entity_card_atlas.png(),
+        os.path.join(ROOT, "DataSource", "Window", EntityCardIcons.BRUSH_FILE): to_bytes(entity_card_brush_archive),
     }
     for name, archive in hud_layouts.items():
         outputs[os.path.join(ROOT, "DataSource", "Window", name + ".window")] = to_bytes(archive)

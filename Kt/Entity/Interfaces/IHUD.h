@@ -27,6 +27,11 @@ class IHUD : public EntityInterface
 {
 public:
     explicit IHUD(Entity* pOwner) : EntityInterface(pOwner) {}
+    virtual ~IHUD() = default;
+
+    // The brush name of the entity's info card icon when its look chooses it (a planet's type), or
+    // null when its definition's icon stands.
+    virtual const wchar_t* GetInfoCardIconName() const { return nullptr; }
 };
 
 } // namespace Yarv

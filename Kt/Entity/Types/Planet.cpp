@@ -161,6 +161,12 @@ const IPlanetDefinition::MeshInfo* Planet::GetMeshInfo() const
     return m_MeshNameIndex >= 0 && m_MeshNameIndex < variants.Size() ? &variants[m_MeshNameIndex] : nullptr;
 }
 
+const wchar_t* Planet::GetInfoCardIconName() const
+{
+    const IPlanetDefinition::MeshInfo* const pLook = GetMeshInfo();
+    return pLook != nullptr ? pLook->infoCardIcon.GetText() : nullptr;
+}
+
 float Planet::GetBuildTimeFactor() const
 {
     return 1.0f / ModifierToMultiplier(GetCultureInfo().GetCachedEnemyCultureBuildRatePenalty());

@@ -111,6 +111,8 @@ public:
     const IGameEvent* GetIGameEventPtr() const override { return this; }
     IGameEvent* GetIGameEventPtr() override { return this; }
     const IHUD* GetIHUDPtr() const override { return this; }
+    // The info card icon of the planet's look.
+    const wchar_t* GetInfoCardIconName() const override;
     IHUD* GetIHUDPtr() override { return this; }
     const IMainViewIcon* GetIMainViewIconPtr() const override { return this; }
     IMainViewIcon* GetIMainViewIconPtr() override { return this; }

@@ -8,8 +8,10 @@
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Support/PlanetResources.h"
 #include "Kt/Player/PlayerDataDef.h"
+#include "Kt/Player/PlayerEconomy.h"
 #include "Kt/Research/ResearchModifierTypes.h"
 #include "Kt/Window/HUDWindows/TopWindow.h"
+#include "Kt/Window/Support/EntityGroup.h"
 #include "Kt/Window/Support/HUDColor.h"
 #include "Kt/Window/Support/HUDSkinBrush.h"
 #include "Kt/Window/Support/UserInputGrid.h"
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <utility>
 
 namespace Yarv
 {
@@ -28,6 +31,8 @@ namespace
 constexpr int PLANET_INCOME_ICON_SLOT = 93;
 constexpr int STAR_BASE_INCOME_ICON_SLOT = 94;
 constexpr int FLEET_UPKEEP_ICON_SLOT = 95;
+constexpr int CAPITAL_SHIP_CONSTRUCTION_ICON_SLOT = 96;
+constexpr int FRIGATE_CONSTRUCTION_ICON_SLOT = 97;
 constexpr int TRADE_INCOME_ICON_SLOT = 98;
 constexpr int REFINERY_INCOME_ICON_SLOT = 99;
 
@@ -271,7 +276,17 @@ void EconomyInfoCard::BuildResourceCard(InfoCardRenderState& state, const IPlaye
                                                MakeValueText(-upkeep, state.alpha)};
     InfoCard::AddLine(state, L"IDSEconomyInfoCardFleetUpkeep", upkeepValues, 3);
     InfoCard::AddCategoryGap(state);
-    // Placeholder: the credits card lists the income of abilities here, once abilities pay credits.
+    if (resource == ResourceType::Credits)
+    {
+        // What abilities paid in the last minute, per second.
+        const float abilityIncome = player.GetBuffCredits() / PlayerEconomy::BUFF_CREDIT_WINDOW_SECONDS;
+        if (abilityIncome > 0.0f)
+        {
+            const InfoCardStringInfo abilityValue[] = {MakeValueText(abilityIncome, state.alpha)};
+            InfoCard::AddLine(state, L"IDSEconomyInfoCardAbilityIncome", abilityValue, 1);
+            InfoCard::AddCategoryGap(state);
+        }
+    }
     const InfoCardStringInfo total[] = {MakeValueText(player.GetTotalIncomeRate(resource, true), state.alpha)};
     InfoCard::AddLine(state, L"IDSEconomyInfoCardTotalIncomeRate", total, 1);
     InfoCard::AddCategoryGap(state);
@@ -295,8 +310,29 @@ void EconomyInfoCard::BuildShipSlotsCard(InfoCardRenderState& state, const IPlay
         InfoCard::AddLine(state, L"IDSEconomyInfoCardUsedShipSlots", usedValue, 1);
     }
     InfoCard::AddCategoryGap(state);
-    // Placeholder: the entity groups of the owned frigates and capital ships and the slots held by
-    // ships under construction follow here, with the entity groups.
+    for (const EntityList* pShips : {&player.GetOwnedFrigates(), &player.GetOwnedCapitalShips()})
+    {
+        EntityGroup group;
+        group.AddEntities(*pShips, true);
+        group.AddItemLines(state, state.alpha, EntityGroupStatKind::ShipSlots, false, true);
+    }
+    // The slots ships still being built hold, as item lines of their own.
+    const PlayerEconomyShipSlots& slots = player.GetShipSlots();
+    const std::pair<const wchar_t*, std::pair<int, float>> lost[] = {
+        {L"IDSEconomyInfoCardShipSlotsLostToCapitalShipConstruction",
+         {CAPITAL_SHIP_CONSTRUCTION_ICON_SLOT, slots.supplySlotsUsedByCapitalShipRequests}},
+        {L"IDSEconomyInfoCardShipSlotsLostToFrigateConstruction",
+         {FRIGATE_CONSTRUCTION_ICON_SLOT, slots.supplySlotsUsedByFrigateRequests}}};
+    for (const auto& [stringId, iconAndSlots] : lost)
+    {
+        wchar_t held[32];
+        std::swprintf(held, 32, L"%.0f", static_cast<double>(iconAndSlots.second));
+        const InfoCardStringInfo values[] = {
+            SkinIcon(iconAndSlots.first),
+            InfoCardStringInfo(InfoCard::GetText(stringId), InfoCard::GetNormalColor(state)),
+            InfoCardStringInfo(held, InfoCard::GetNegativeColor(state))};
+        InfoCard::AddLine(state, L"IDS_ENTITYGROUPINFOCARD_ITEMWITHOUTCOUNT", values, 3, Color(1.0f, 1.0f, 1.0f, 1.0f));
+    }
 }
 
 void EconomyInfoCard::BuildCapitalShipSlotsCard(InfoCardRenderState& state, const IPlayer& player) const

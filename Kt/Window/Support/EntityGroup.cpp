@@ -1,6 +1,9 @@
 #include "Kt/Window/Support/EntityGroup.h"
 
+#include "Engine/Archive/Archive.h"
+#include "Engine/Debug/Report.h"
 #include "Engine/Render/Font/Font.h"
+#include "Kt/Core/Game.h"
 #include "Kt/Core/Selection.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
@@ -13,6 +16,8 @@
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/ISquad.h"
+#include "Kt/Entity/Interfaces/IStarBase.h"
+#include "Kt/Entity/Support/PlanetUpgrade.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Window/Support/HUDColor.h"
@@ -29,292 +34,399 @@ namespace Yarv
 namespace
 {
 
-InfoCardStringInfo MakePercentage(float fraction, const Color& color)
+const PlayerSystem* GetPlayers()
 {
-    wchar_t text[32];
-    std::swprintf(text, 32, L"%.0f%%", static_cast<double>(fraction) * 100.0);
-    return InfoCardStringInfo(text, color);
+    return g_Game.HasGalaxy() ? &g_Game.GetGalaxy().GetPlayerSystem() : nullptr;
 }
 
-InfoCardStringInfo MakeWhole(float value, const Color& color)
+int GetActivePlayerIndex()
 {
-    wchar_t text[32];
-    std::swprintf(text, 32, L"%.0f", static_cast<double>(value));
-    return InfoCardStringInfo(text, color);
+    const PlayerSystem* const pPlayers = GetPlayers();
+    return pPlayers != nullptr ? pPlayers->GetActivePlayerIndex() : -1;
 }
 
-InfoCardStringInfo MakeCount(int count, const Color& color)
+const IPlayer* GetActivePlayer()
 {
-    wchar_t text[32];
-    std::swprintf(text, 32, L"%d", count);
-    return InfoCardStringInfo(text, color);
+    const PlayerSystem* const pPlayers = GetPlayers();
+    const Entity* const pPlayer =
+        pPlayers != nullptr ? pPlayers->GetAnyPlayer(pPlayers->GetActivePlayerIndex()) : nullptr;
+    return pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
 }
 
-const Entity* GetReference(const EntityDefName& defType, int playerIndex)
+const Entity* GetReferenceEntity(const EntityDefName& defType, int playerIndex)
 {
     const EntitySystem* const pEntitySystem = EntitySystem::GetActive();
     return pEntitySystem != nullptr && defType.IsValid() ? pEntitySystem->GetEntityRef(defType, playerIndex) : nullptr;
 }
 
-int GetActivePlayerIndex(const PlayerSystem* pPlayers)
+InfoCardStringInfo MakeNumber(const wchar_t* format, double value, const Color& color)
 {
-    return pPlayers != nullptr ? pPlayers->GetActivePlayerIndex() : -1;
+    wchar_t text[32];
+    std::swprintf(text, 32, format, value);
+    return InfoCardStringInfo(text, color);
 }
 
-const IPlayer* GetNormalPlayer(const PlayerSystem* pPlayers, int index)
-{
-    const Entity* const pPlayer =
-        pPlayers != nullptr && PlayerSystem::IsNormalPlayerIndex(index) ? pPlayers->GetNormalPlayer(index) : nullptr;
-    return pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
-}
+const Color WHITE(1.0f, 1.0f, 1.0f, 1.0f);
 
 } // namespace
 
-Color EntityGroupItem::GetNameColor(bool colourByOwner, float alpha) const
+void EntityGroupItem::Load(Archive& archive)
 {
-    return !colourByOwner || isSelected ? g_HUDColor.GetNormalColor(alpha)
-                                        : g_HUDColor.GetPlayerDisplayColor(playerIndex, alpha);
+    archive.ReadSingleLine(L"defType", defType);
+    archive.ReadInt(L"playerIndex", playerIndex);
+    archive.ReadInt(L"count", count);
+    archive.ReadFloat(L"hull", hull);
+    archive.ReadFloat(L"maxHull", maxHull);
+    archive.ReadFloat(L"shield", shield);
+    archive.ReadFloat(L"maxShield", maxShield);
+    archive.ReadFloat(L"shipSlots", shipSlots);
+    archive.ReadFloat(L"civilianModuleSlots", civilianModuleSlots);
+    archive.ReadFloat(L"tacticalModuleSlots", tacticalModuleSlots);
+}
+
+void EntityGroupItem::Save(Archive& archive) const
+{
+    archive.WriteSingleLine(L"defType", defType);
+    archive.WriteInt(L"playerIndex", playerIndex);
+    archive.WriteInt(L"count", count);
+    archive.WriteFloat(L"hull", hull);
+    archive.WriteFloat(L"maxHull", maxHull);
+    archive.WriteFloat(L"shield", shield);
+    archive.WriteFloat(L"maxShield", maxShield);
+    archive.WriteFloat(L"shipSlots", shipSlots);
+    archive.WriteFloat(L"civilianModuleSlots", civilianModuleSlots);
+    archive.WriteFloat(L"tacticalModuleSlots", tacticalModuleSlots);
+}
+
+Color EntityGroupItem::GetNameColor(bool isColourByOwner, float alpha) const
+{
+    if (!isColourByOwner || isSelected)
+    {
+        return g_HUDColor.GetNormalColor(alpha);
+    }
+    return g_HUDColor.GetPlayerDisplayColor(playerIndex, alpha);
 }
 
 void EntityGroup::Clear()
 {
-    m_Items.clear();
-    m_IsMaxItemCountExceeded = false;
-    m_pPlayers = nullptr;
+    m_Items.Clear();
+    m_HasExceededMaxItemCount = false;
 }
 
-void EntityGroup::AddEntities(const std::vector<Entity*>& entities, bool mergeByType)
+void EntityGroup::AddEntities(const EntityList& entities, bool isMergedByType)
+{
+    for (EntityList::ConstIterator i = entities.Begin(); i != entities.End(); ++i)
+    {
+        AddLiving(*i, isMergedByType);
+    }
+    SortByOwner();
+}
+
+void EntityGroup::AddEntities(const std::vector<Entity*>& entities, bool isMergedByType)
 {
     for (const Entity* pEntity : entities)
     {
-        if (pEntity != nullptr && pEntity->GetIDebrisPtr() == nullptr && !IDamage::IsEntityDead(pEntity))
-        {
-            AddEntity(pEntity, mergeByType);
-        }
+        AddLiving(pEntity, isMergedByType);
     }
-    // A stable sort: each owner's items keep the order they were made in.
-    std::stable_sort(m_Items.begin(), m_Items.end(),
+    SortByOwner();
+}
+
+void EntityGroup::AddLiving(const Entity* pEntity, bool isMergedByType)
+{
+    if (pEntity != nullptr && pEntity->GetIDebrisPtr() == nullptr && !IDamage::IsEntityDead(pEntity))
+    {
+        AddEntity(*pEntity, isMergedByType);
+    }
+}
+
+void EntityGroup::SortByOwner()
+{
+    // Unowned first, then by owner; one owner's items keep the order they were made in.
+    std::stable_sort(m_Items.Begin(), m_Items.End(),
                      [](const EntityGroupItem& a, const EntityGroupItem& b) { return a.playerIndex < b.playerIndex; });
 }
 
-void EntityGroup::AddEntity(const Entity* pEntity, bool mergeByType)
+void EntityGroup::AddEntity(const Entity& entity, bool isMergedByType)
 {
-    if (pEntity == nullptr || pEntity->GetEntityDef() == nullptr)
-    {
-        return;
-    }
-    if (m_pPlayers == nullptr && pEntity->GetGalaxy() != nullptr)
-    {
-        m_pPlayers = &pEntity->GetGalaxy()->GetPlayerSystem();
-    }
-    const EntityDefName& defType = pEntity->GetEntityDef()->GetName();
-    const int owner = IPlayerOwned::GetEntityPlayerOwnerIndex(pEntity);
-    // Planets are never merged.
-    const bool isMerged = mergeByType && pEntity->GetIPlanetPtr() == nullptr;
+    const EntityDefName& defType = entity.GetEntityDef()->GetName();
+    const int owner = IPlayerOwned::GetEntityPlayerOwnerIndex(&entity);
+    // Planets are never merged: each keeps its name.
+    const bool isMerging = isMergedByType && entity.GetIPlanetPtr() == nullptr;
     EntityGroupItem* pItem = nullptr;
-    if (isMerged)
+    if (isMerging)
     {
-        for (EntityGroupItem& item : m_Items)
+        for (int i = 0; i < m_Items.Size() && pItem == nullptr; ++i)
         {
-            if (item.playerIndex == owner && std::wcscmp(item.defType.GetText(), defType.GetText()) == 0)
+            if (m_Items[i].defType == defType && m_Items[i].playerIndex == owner)
             {
-                pItem = &item;
-                break;
+                pItem = &m_Items[i];
             }
         }
     }
     if (pItem == nullptr)
     {
-        if (static_cast<int>(m_Items.size()) >= MAX_ITEM_COUNT)
+        if (m_Items.Size() >= MAX_ITEMS)
         {
-            m_IsMaxItemCountExceeded = true;
+            m_HasExceededMaxItemCount = true;
             return;
         }
-        m_Items.emplace_back();
-        pItem = &m_Items.back();
-        // A merged item keeps no entity, even while it holds one.
-        pItem->pEntity = isMerged ? nullptr : pEntity;
+        pItem = m_Items.PushBackDefault();
+        *pItem = EntityGroupItem();
+        pItem->pEntity = isMerging ? nullptr : &entity;
     }
-    EntityGroupItem& item = *pItem;
-    if (g_Selection.IsSelected(pEntity))
+    if (g_Selection.IsSelected(&entity))
     {
-        item.isSelected = true;
+        pItem->isSelected = true;
     }
-    item.defType = defType;
-    item.playerIndex = owner;
-    ++item.count;
-    const Galaxy* const pGalaxy = pEntity->GetGalaxy();
-    if (const IDamage* const pDamage = pEntity->GetIDamagePtr())
+    pItem->defType = defType;
+    pItem->playerIndex = owner;
+    ++pItem->count;
+    if (const IDamage* const pDamage = entity.GetIDamagePtr())
     {
-        item.hull += pDamage->GetCurrentHullPoints();
-        item.maxHull += pDamage->GetMaxHullPoints(pGalaxy);
-        item.shield += pDamage->GetCurrentShieldPoints();
-        item.maxShield += pDamage->GetMaxShieldPoints(pGalaxy);
+        pItem->hull += pDamage->GetCurrentHullPoints();
+        pItem->maxHull += pDamage->GetMaxHullPoints();
+        pItem->shield += pDamage->GetCurrentShieldPoints();
+        pItem->maxShield += pDamage->GetMaxShieldPoints();
     }
-    else if (const ISquad* const pSquad = pEntity->GetISquadPtr())
+    else if (const ISquad* const pSquad = entity.GetISquadPtr())
     {
-        item.hull += pSquad->GetCurrentHullPoints();
-        item.maxHull += pSquad->GetTotalMaxHullPoints(pGalaxy);
+        pItem->hull += pSquad->GetCurrentHullPoints();
+        pItem->maxHull += pSquad->GetTotalMaxHullPoints(entity.GetGalaxy());
     }
-    if (const IFrigate* const pFrigate = pEntity->GetIFrigatePtr())
+    if (const IFrigate* const pFrigate = entity.GetIFrigatePtr())
     {
-        item.shipSlots += pFrigate->GetDefinition().slotCount;
+        pItem->shipSlots += pFrigate->GetDefinition().slotCount;
     }
-    else if (const ICapitalShip* const pCapitalShip = pEntity->GetICapitalShipPtr())
+    else if (const ICapitalShip* const pCapitalShip = entity.GetICapitalShipPtr())
     {
-        item.shipSlots += pCapitalShip->GetDefinition().slotCount;
+        pItem->shipSlots += pCapitalShip->GetDefinition().slotCount;
     }
-    if (const IPlanetModule* const pModule = pEntity->GetIPlanetModulePtr())
+    if (const IPlanetModule* const pModule = entity.GetIPlanetModulePtr())
     {
-        const IPlanetModuleDefinition& definition = pModule->GetDefinition();
-        if (definition.planetUpgradeSlotType == PlanetUpgradeModuleSlotType::Civilian)
+        const IPlanetModuleDefinition& def = pModule->GetDefinition();
+        if (def.planetUpgradeSlotType == PlanetUpgradeModuleSlotType::Civilian)
         {
-            item.civilianModuleSlots += definition.planetUpgradeSlotCount;
+            pItem->civilianModuleSlots += def.planetUpgradeSlotCount;
         }
-        else if (definition.planetUpgradeSlotType == PlanetUpgradeModuleSlotType::Tactical)
+        else if (def.planetUpgradeSlotType == PlanetUpgradeModuleSlotType::Tactical)
         {
-            item.tacticalModuleSlots += definition.planetUpgradeSlotCount;
+            pItem->tacticalModuleSlots += def.planetUpgradeSlotCount;
         }
     }
 }
 
 void EntityGroup::AddHeaderLines(InfoCardRenderState& state, float alpha) const
 {
-    if (m_Items.empty())
+    if (m_Items.Size() == 0)
     {
         return;
     }
-    const int activeIndex = GetActivePlayerIndex(m_pPlayers);
-    const IPlayer* const pActive = GetNormalPlayer(m_pPlayers, activeIndex);
-    bool allPlanetModules = true;
-    bool allPlanets = true;
-    bool onePlayer = true;
-    bool allAtPeace = true;
-    bool allEnemy = true;
+    const int activeIndex = GetActivePlayerIndex();
+    const IPlayer* const pActive = GetActivePlayer();
+    bool isAllPlanetModules = true;
+    bool isAllPlanets = true;
+    bool isOnePlayer = true;
+    bool isAllAtPeace = true;
+    bool isAllEnemy = true;
     int owner = -1;
-    for (const EntityGroupItem& item : m_Items)
+    for (int i = 0; i < m_Items.Size(); ++i)
     {
-        const Entity* const pReference = GetReference(item.defType, activeIndex);
-        allPlanetModules = allPlanetModules && pReference != nullptr && pReference->GetIPlanetModulePtr() != nullptr;
-        allPlanets = allPlanets && pReference != nullptr && pReference->GetIPlanetPtr() != nullptr;
+        const EntityGroupItem& item = m_Items[i];
+        const Entity* const pRef = GetReferenceEntity(item.defType, activeIndex);
+        isAllPlanetModules = isAllPlanetModules && pRef != nullptr && pRef->GetIPlanetModulePtr() != nullptr;
+        isAllPlanets = isAllPlanets && pRef != nullptr && pRef->GetIPlanetPtr() != nullptr;
+        // Unowned items before the first owner do not count against one owner.
         if (owner == -1)
         {
             owner = item.playerIndex;
-            onePlayer = true;
+            isOnePlayer = true;
         }
-        else if (item.playerIndex != owner)
+        if (item.playerIndex != owner)
         {
-            onePlayer = false;
+            isOnePlayer = false;
         }
         const bool isOther = item.playerIndex != -1 && item.playerIndex != activeIndex;
-        allAtPeace = allAtPeace && pActive != nullptr && isOther && pActive->IsAtPeaceWithOther(item.playerIndex);
-        allEnemy = allEnemy && pActive != nullptr && isOther && pActive->IsEnemyPlayerIndex(item.playerIndex);
+        isAllAtPeace = isAllAtPeace && isOther && pActive != nullptr && pActive->IsAtPeaceWithOther(item.playerIndex);
+        isAllEnemy = isAllEnemy && isOther && pActive != nullptr && pActive->IsEnemyPlayerIndex(item.playerIndex);
     }
-    InfoCardStringInfo ownership;
-    const IPlayer* const pOwner =
-        onePlayer && owner != -1 && m_pPlayers != nullptr
-            ? (m_pPlayers->GetAnyPlayer(owner) != nullptr ? m_pPlayers->GetAnyPlayer(owner)->GetIPlayerPtr() : nullptr)
-            : nullptr;
-    if (pOwner != nullptr)
+    InfoCardStringInfo values[2];
+    const PlayerSystem* const pPlayers = GetPlayers();
+    const Entity* const pOwner =
+        isOnePlayer && owner != -1 && pPlayers != nullptr ? pPlayers->GetAnyPlayer(owner) : nullptr;
+    if (pOwner != nullptr && pOwner->GetIPlayerPtr() != nullptr)
     {
-        ownership = InfoCardStringInfo(pOwner->GetName().c_str(), g_HUDColor.GetPlayerDisplayColor(owner, alpha));
+        values[0] = InfoCardStringInfo(pOwner->GetIPlayerPtr()->GetName().c_str(),
+                                       g_HUDColor.GetPlayerDisplayColor(owner, alpha));
     }
-    else if (allAtPeace)
+    else if (isAllAtPeace)
     {
-        ownership = InfoCardStringInfo(InfoCard::GetText(L"IDS_ENTITYGROUPINFOCARD_OWNERSHIPPARAM_ALLIED"),
-                                       g_HUDColor.GetRelationshipColor(m_Items.front().playerIndex, 1.0f, alpha));
+        values[0] = InfoCardStringInfo(InfoCard::GetText(L"IDS_ENTITYGROUPINFOCARD_OWNERSHIPPARAM_ALLIED"),
+                                       g_HUDColor.GetRelationshipColor(m_Items[0].playerIndex, 1.0f, alpha));
     }
-    else if (allEnemy)
+    else if (isAllEnemy)
     {
-        ownership = InfoCardStringInfo(InfoCard::GetText(L"IDS_ENTITYGROUPINFOCARD_OWNERSHIPPARAM_ENEMY"),
-                                       g_HUDColor.GetRelationshipColor(m_Items.front().playerIndex, 1.0f, alpha));
+        values[0] = InfoCardStringInfo(InfoCard::GetText(L"IDS_ENTITYGROUPINFOCARD_OWNERSHIPPARAM_ENEMY"),
+                                       g_HUDColor.GetRelationshipColor(m_Items[0].playerIndex, 1.0f, alpha));
     }
-    const wchar_t* const contentID = allPlanetModules ? L"IDS_ENTITYGROUPINFOCARD_CONTENTPARAM_PLANETMODULES"
-                                     : allPlanets     ? L"IDS_ENTITYGROUPINFOCARD_CONTENTPARAM_PLANETS"
+    const wchar_t* const content = isAllPlanetModules ? L"IDS_ENTITYGROUPINFOCARD_CONTENTPARAM_PLANETMODULES"
+                                   : isAllPlanets     ? L"IDS_ENTITYGROUPINFOCARD_CONTENTPARAM_PLANETS"
                                                       : L"IDS_ENTITYGROUPINFOCARD_CONTENTPARAM_SHIPS";
-    const InfoCardStringInfo values[] = {
-        ownership, InfoCardStringInfo(InfoCard::GetText(contentID), g_HUDColor.GetNormalColor(alpha))};
+    values[1] = InfoCardStringInfo(InfoCard::GetText(content), g_HUDColor.GetNormalColor(alpha));
     InfoCard::AddCategoryGap(state);
     InfoCard::AddCategoryGap(state);
-    const InfoCardLine line =
-        InfoCardStringInfo::BuildLine(L"IDS_ENTITYGROUPINFOCARD_HEADER", values, 2, Color(1.0f, 1.0f, 1.0f, 1.0f));
-    InfoCard::AddLine(state, line.pItems, line.count, FontID::EntityGroupHeader);
+    InfoCardStringInfo items[InfoCardStringInfo::MAX_LINE_ITEMS];
+    const int count =
+        InfoCardStringInfo::MakeLine(InfoCard::GetText(L"IDS_ENTITYGROUPINFOCARD_HEADER"), values, 2, WHITE, items);
+    InfoCard::AddLine(state, items, count, FontID::EntityGroupHeader);
     InfoCard::AddCategoryGap(state);
     InfoCard::AddCategoryGap(state);
 }
 
 void EntityGroup::AddItemLines(InfoCardRenderState& state, float alpha, EntityGroupStatKind::Enum statKind,
-                               bool colourByOwner, bool includeOwn) const
+                               bool isColourByOwner, bool isOwnIncluded) const
 {
-    const int activeIndex = GetActivePlayerIndex(m_pPlayers);
-    const Color white(1.0f, 1.0f, 1.0f, 1.0f);
-    const Color negative = g_HUDColor.GetNegativeColor(alpha);
-    bool isAnyAdded = false;
-    for (const EntityGroupItem& item : m_Items)
+    const int activeIndex = GetActivePlayerIndex();
+    bool isAnyLine = false;
+    for (int i = 0; i < m_Items.Size(); ++i)
     {
+        const EntityGroupItem& item = m_Items[i];
         if ((statKind == EntityGroupStatKind::ShipSlots && item.shipSlots == 0.0f) ||
-            (!includeOwn && item.playerIndex == activeIndex))
+            (!isOwnIncluded && item.playerIndex == activeIndex))
         {
             continue;
         }
-        const InfoCardStringInfo name(item.pEntity != nullptr ? InfoCard::GetEntityName(item.pEntity)
-                                                              : InfoCard::GetEntityDefDisplayName(item.defType),
-                                      item.GetNameColor(colourByOwner, alpha));
+        const FixedString<256> name =
+            item.pEntity != nullptr ? InfoCard::GetEntityName(item.pEntity) : GetEntityDefDisplayName(item.defType);
+        const InfoCardStringInfo nameValue(name.GetText(), item.GetNameColor(isColourByOwner, alpha));
         InfoCardStringInfo stat1;
         InfoCardStringInfo stat2;
+        const Color negative = g_HUDColor.GetNegativeColor(alpha);
         switch (statKind)
         {
             case EntityGroupStatKind::HullAndShield:
+                // An item without hull shows neither value, shields or not.
                 if (item.maxHull > 0.0f)
                 {
-                    stat1 =
-                        MakePercentage(item.GetHullFraction(), g_HUDColor.GetHullColor(item.GetHullFraction(), alpha));
+                    const float hull = item.GetHullFraction();
+                    stat1 = MakeNumber(L"%.0f%%", hull * 100.0, g_HUDColor.GetHullColor(hull, alpha));
                     if (item.maxShield > 0.0f)
                     {
-                        stat2 = MakePercentage(item.GetShieldFraction(),
-                                               g_HUDColor.GetShieldsColor(item.GetShieldFraction(), alpha));
+                        const float shield = item.GetShieldFraction();
+                        stat2 = MakeNumber(L"%.0f%%", shield * 100.0, g_HUDColor.GetShieldsColor(shield, alpha));
                     }
                 }
                 break;
             case EntityGroupStatKind::ShipSlots:
-                stat1 = MakeWhole(item.shipSlots, negative);
+                stat1 = MakeNumber(L"%.0f", item.shipSlots, negative);
                 break;
             case EntityGroupStatKind::Count:
-                stat1 = MakeCount(item.count, negative);
+                stat1 = MakeNumber(L"%.0f", item.count, negative);
                 break;
             case EntityGroupStatKind::CivilianModuleSlots:
-                stat1 = MakeWhole(item.civilianModuleSlots, negative);
+                stat1 = MakeNumber(L"%.0f", item.civilianModuleSlots, negative);
                 break;
             case EntityGroupStatKind::TacticalModuleSlots:
-                stat1 = MakeWhole(item.tacticalModuleSlots, negative);
+                stat1 = MakeNumber(L"%.0f", item.tacticalModuleSlots, negative);
                 break;
             default:
                 break;
         }
         const InfoCardStringInfo icon =
-            InfoCardStringInfo::MakeIcon(GetEntityInfoCardIconBrush(GetReference(item.defType, -1)));
+            InfoCardStringInfo::MakeIcon(GetEntityInfoCardIconBrush(GetReferenceEntity(item.defType, -1)));
         if (item.pEntity != nullptr)
         {
-            const InfoCardStringInfo values[] = {icon, name, stat1, stat2};
-            InfoCard::AddLine(state, L"IDS_ENTITYGROUPINFOCARD_ITEMWITHOUTCOUNT", values, 4, white);
+            const InfoCardStringInfo values[] = {icon, nameValue, stat1, stat2};
+            InfoCard::AddLine(state, L"IDS_ENTITYGROUPINFOCARD_ITEMWITHOUTCOUNT", values, 4, WHITE);
         }
         else
         {
-            const InfoCardStringInfo values[] = {icon, name, MakeCount(item.count, g_HUDColor.GetHighlightColor(alpha)),
-                                                 stat1, stat2};
-            InfoCard::AddLine(state, L"IDS_ENTITYGROUPINFOCARD_ITEMWITHCOUNT", values, 5, white);
+            const InfoCardStringInfo values[] = {
+                icon, nameValue, MakeNumber(L"%.0f", item.count, g_HUDColor.GetHighlightColor(alpha)), stat1, stat2};
+            InfoCard::AddLine(state, L"IDS_ENTITYGROUPINFOCARD_ITEMWITHCOUNT", values, 5, WHITE);
         }
-        isAnyAdded = true;
+        isAnyLine = true;
     }
-    if (m_IsMaxItemCountExceeded)
+    if (m_HasExceededMaxItemCount)
     {
         InfoCard::AddText(state, InfoCard::GetText(L"IDS_ENTITYGROUPINFOCARD_EXCEEDEDMAXITEMCOUNT"),
                           g_HUDColor.GetNormalColor(alpha));
     }
-    if (isAnyAdded)
+    if (isAnyLine)
     {
         InfoCard::AddCategoryGap(state);
     }
+}
+
+void EntityGroup::Load(Archive& archive)
+{
+    int count = 0;
+    archive.ReadInt(L"entityGroupItemCount", count);
+    if (count > MAX_ITEMS)
+    {
+        LOG(L"%s exceeds the maximum allowed. %d requested but only %d allowed. If a larger number is needed bug a "
+            L"programmer!\n",
+            L"entityGroupItemCount", count, MAX_ITEMS);
+    }
+    m_Items.Clear();
+    // Never more blocks than the file can still hold: a huge count in a broken file ends the read.
+    for (int i = 0; i < count && !archive.HasFailed(); ++i)
+    {
+        if (static_cast<int64_t>(count - i) > archive.GetMaxRemainingValueCount())
+        {
+            archive.SetFailed();
+            break;
+        }
+        EntityGroupItem item;
+        archive.ReadBlock(L"entityGroupItem", item);
+        if (i < MAX_ITEMS)
+        {
+            m_Items.PushBack(item);
+        }
+    }
+}
+
+void EntityGroup::Save(Archive& archive) const
+{
+    archive.WriteInt(L"entityGroupItemCount", m_Items.Size());
+    for (int i = 0; i < m_Items.Size(); ++i)
+    {
+        archive.WriteBlock(L"entityGroupItem", m_Items[i]);
+    }
+}
+
+FixedString<256> EntityGroup::GetEntityDefDisplayName(const EntityDefName& defType)
+{
+    FixedString<256> name;
+    const Entity* const pRef = GetReferenceEntity(defType, -1);
+    const wchar_t* stringId = nullptr;
+    if (pRef == nullptr)
+    {
+        stringId = L"IDS_UNDETECTED_ENTITY_NAME";
+    }
+    else if (const IFrigate* const pFrigate = pRef->GetIFrigatePtr())
+    {
+        stringId = pFrigate->GetDefinition().nameStringID.GetText();
+    }
+    else if (const ICapitalShip* const pCapitalShip = pRef->GetICapitalShipPtr())
+    {
+        stringId = pCapitalShip->GetDefinition().nameStringID.GetText();
+    }
+    else if (const IPlanetModule* const pModule = pRef->GetIPlanetModulePtr())
+    {
+        stringId = pModule->GetDefinition().nameStringID.GetText();
+    }
+    else if (const IStarBase* const pStarBase = pRef->GetIStarBasePtr())
+    {
+        stringId = pStarBase->GetDefinition().nameStringID.c_str();
+    }
+    else
+    {
+        // Planets and the rest carry their names themselves.
+        name = InfoCard::GetEntityName(pRef);
+        return name;
+    }
+    name = InfoCard::GetText(stringId);
+    return name;
 }
 
 } // namespace Yarv

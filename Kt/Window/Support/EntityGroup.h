@@ -1,6 +1,11 @@
 #pragma once
 
+#include "Engine/Archive/Archivable.h"
+#include "Engine/DataStructures/FixedVector.h"
+#include "Engine/DataStructures/List.h"
+#include "Engine/DataStructures/ListNodeFactory_Pool.h"
 #include "Engine/Render/Color.h"
+#include "Engine/String/FixedString.h"
 #include "Kt/Entity/EntityDefName.h"
 
 #include <vector>
@@ -9,10 +14,11 @@ namespace Yarv
 {
 
 class Entity;
-class PlayerSystem;
+struct GalaxyEntityListTag;
 struct InfoCardRenderState;
+using EntityList = List<Entity*, ListNodeFactory_Pool<Entity*, 500000, GalaxyEntityListTag, 1>>;
 
-// The statistic columns of a group's item lines.
+// The statistic columns of an entity group's item lines.
 namespace EntityGroupStatKind
 {
 enum Enum : int
@@ -26,11 +32,22 @@ enum Enum : int
 };
 } // namespace EntityGroupStatKind
 
-// The entities of one definition and owner summed up.
-struct EntityGroupItem
+// The entities of one definition and owner summed up: how many, their hull and shields, and the
+// ship and module slots they hold.
+class EntityGroupItem : public Archivable
 {
-    // The entity the item was made from, when it was not formed by merging; used only while the
-    // card that built the group is being built.
+public:
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+
+    float GetHullFraction() const { return maxHull > 0.0f ? hull / maxHull : 0.0f; }
+    float GetShieldFraction() const { return maxShield > 0.0f ? shield / maxShield : 0.0f; }
+    // The normal colour when not coloured by owner or when the item holds a selected entity, else
+    // the owner's display colour.
+    Color GetNameColor(bool isColourByOwner, float alpha) const;
+
+    // The entity the item was made from when it was not formed by merging; only valid during the
+    // build that filled the group, never saved.
     const Entity* pEntity = nullptr;
     EntityDefName defType;
     int playerIndex = -1;
@@ -42,43 +59,45 @@ struct EntityGroupItem
     float shipSlots = 0.0f;
     float civilianModuleSlots = 0.0f;
     float tacticalModuleSlots = 0.0f;
-    // At least one summed entity was selected.
     bool isSelected = false;
-
-    float GetHullFraction() const { return maxHull > 0.0f ? hull / maxHull : 0.0f; }
-    float GetShieldFraction() const { return maxShield > 0.0f ? shield / maxShield : 0.0f; }
-    // The owner's colour, or the normal colour for a selected item and without colouring by owner.
-    Color GetNameColor(bool colourByOwner, float alpha) const;
 };
 
-// A list of entities summed into at most 25 items, one per definition and owner (planets always
-// stand alone), for a card that lists several entities: a header naming whose they are and what,
-// then one line per item.
-class EntityGroup
+// A list of entities summed into at most 25 items, one per definition and owner (planets are never
+// merged), painted on an info card as a header line and one line per item.
+class EntityGroup : public Archivable
 {
 public:
-    static constexpr int MAX_ITEM_COUNT = 25;
+    static constexpr int MAX_ITEMS = 25;
 
     void Clear();
-    // Adds the entities that are neither debris nor dead, then orders the items by owner (unowned
-    // first), keeping the order in which each owner's items were made.
-    void AddEntities(const std::vector<Entity*>& entities, bool mergeByType);
-    void AddEntity(const Entity* pEntity, bool mergeByType);
+    // Every entity of the list that is neither debris nor dead, then the items sorted by owner
+    // (unowned first), items of one owner in the order they were made.
+    void AddEntities(const EntityList& entities, bool isMergedByType);
+    void AddEntities(const std::vector<Entity*>& entities, bool isMergedByType);
+    void AddEntity(const Entity& entity, bool isMergedByType);
 
-    // The header: whose the items are and what they are; nothing for an empty group.
+    int GetItemCount() const { return m_Items.Size(); }
+    const EntityGroupItem& GetItem(int index) const { return m_Items[index]; }
+    bool HasExceededMaxItemCount() const { return m_HasExceededMaxItemCount; }
+
+    // Who owns the group and what it holds, between two pairs of gaps; nothing for an empty group.
     void AddHeaderLines(InfoCardRenderState& state, float alpha) const;
-    // One line per shown item: its icon, name, count and statistics.
-    void AddItemLines(InfoCardRenderState& state, float alpha, EntityGroupStatKind::Enum statKind, bool colourByOwner,
-                      bool includeOwn) const;
+    // One line per item: its icon, name, count when merged, and the statistic columns.
+    void AddItemLines(InfoCardRenderState& state, float alpha, EntityGroupStatKind::Enum statKind, bool isColourByOwner,
+                      bool isOwnIncluded) const;
 
-    const std::vector<EntityGroupItem>& GetItems() const { return m_Items; }
-    bool HasExceededMaxItemCount() const { return m_IsMaxItemCountExceeded; }
+    void Load(Archive& archive) override;
+    void Save(Archive& archive) const override;
+
+    // The name a definition shows under on cards: its name string's text.
+    static FixedString<256> GetEntityDefDisplayName(const EntityDefName& defType);
 
 private:
-    std::vector<EntityGroupItem> m_Items;
-    bool m_IsMaxItemCountExceeded = false;
-    // The players of the galaxy the entities are in: the active player's view of their owners.
-    const PlayerSystem* m_pPlayers = nullptr;
+    void AddLiving(const Entity* pEntity, bool isMergedByType);
+    void SortByOwner();
+
+    FixedVector<EntityGroupItem, MAX_ITEMS> m_Items;
+    bool m_HasExceededMaxItemCount = false;
 };
 
 } // namespace Yarv

@@ -15,6 +15,7 @@
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/IFleetMember.h"
+#include "Kt/Entity/Interfaces/IHUD.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IShipBuilder.h"
 #include "Kt/Entity/Interfaces/ISquad.h"
@@ -99,6 +100,15 @@ const Brush* GetEntityHUDIconBrush(const Entity* pEntity)
 
 const Brush* GetEntityInfoCardIconBrush(const Entity* pEntity)
 {
+    // A look of its own (a planet's type) names its icon first.
+    const IHUD* const pEntityHUD = pEntity != nullptr ? pEntity->GetIHUDPtr() : nullptr;
+    if (const wchar_t* const pName = pEntityHUD != nullptr ? pEntityHUD->GetInfoCardIconName() : nullptr)
+    {
+        if (const Brush* const pBrush = FindBrush(pName))
+        {
+            return pBrush;
+        }
+    }
     const IHUDDefinition* const pHUD = pEntity != nullptr ? GetHUDDefinition(pEntity->GetEntityDef()) : nullptr;
     if (pHUD == nullptr)
     {

@@ -491,6 +491,16 @@ CheckSums Harness::RunNewGame(int tickCount, int saveTick, const wchar_t* saveNa
 CheckSums Harness::ContinueSavedGame(const wchar_t* saveName, int endTick)
 {
     StartGame();
+    if (m_Options.continueInLobby)
+    {
+        PlayerSetup saved;
+        if (!m_pGame->GetSaveSystem().ReadPlayerSetup(GameSaveType::SavedSinglePlayer, saveName, saved))
+        {
+            StopGame();
+            return {};
+        }
+        m_Options.continueInLobby(saved, m_pGame->GetPlayerSetup());
+    }
     if (!m_pGame->StartSimulationFromSave(GameSaveType::SavedSinglePlayer, saveName))
     {
         StopGame();

@@ -107,6 +107,9 @@ public:
         // seats' difficulty), made before the galaxy is built; every run and every loaded game of
         // the harness is given the same lobby.
         std::function<void(GalaxySetup&, PlayerSetup&)> chooseInLobby;
+        // The lobby a saved game is continued from, made from the seats the save holds; without it
+        // a continued game is given the lobby of the new one, every human back in their seat.
+        std::function<void(const PlayerSetup& saved, PlayerSetup& lobby)> continueInLobby;
     };
 
     static constexpr const wchar_t* GENERATED_MAP = L"Random-Small";

@@ -69,6 +69,18 @@ TEST(TakeOverGameTest, AHumanWhoDropsOutIsPlayedOnByTheComputerAlikeInEveryRunAn
     };
     DroppedSeatState atEnd;
     options.inspectAtEnd = [&atEnd](Game& game) { atEnd = InspectDroppedSeat(game); };
+    // The saved game goes on from the game's lobby turned into a host's lobby of the save: the
+    // dropped human's seat is open, nobody takes it, and at the start the computer gets it. Or its
+    // human comes back to it.
+    bool isHumanBack = false;
+    options.continueInLobby = [&isHumanBack](const PlayerSetup& saved, PlayerSetup& lobby)
+    {
+        EXPECT_EQ(saved.GetSlot(0).status, PlayerSetupSlotStatus::Human) << "the save keeps the human's seat";
+        lobby.type = PlayerSetupType::MultiPlayerLANHostLoadSavedGame;
+        lobby.GetSlot(0).status = isHumanBack ? PlayerSetupSlotStatus::Human : PlayerSetupSlotStatus::Available;
+        lobby.CloseAvailableSlots();
+        EXPECT_EQ(lobby.GetSlot(0).status, isHumanBack ? PlayerSetupSlotStatus::Human : PlayerSetupSlotStatus::AI);
+    };
     Harness harness(options);
 
     const CheckSums first = harness.RunNewGame(TAKE_OVER_GAME_TICKS, TAKE_OVER_SAVE_TICK, L"TakeOverGame");
@@ -90,7 +102,16 @@ TEST(TakeOverGameTest, AHumanWhoDropsOutIsPlayedOnByTheComputerAlikeInEveryRunAn
     const CheckSums tail(first.begin() + TAKE_OVER_SAVE_TICK, first.end());
     EXPECT_EQ(Determinism::FirstDifference(tail, continued), -1);
     EXPECT_TRUE(atEnd.isPlayerAIControlActive) << "the take-over outlives a save";
+    EXPECT_TRUE(atEnd.isUnitAIControlActive);
     EXPECT_EQ(atEnd.difficulty, PlayerAIDifficulty::Hard) << "and so does the difficulty it is played at";
+
+    // A human who takes the seat again in the lobby gets it back from the computer.
+    isHumanBack = true;
+    atEnd = DroppedSeatState();
+    const CheckSums rejoined = harness.ContinueSavedGame(L"TakeOverGame", TAKE_OVER_SAVE_TICK + 100);
+    ASSERT_EQ(rejoined.size(), 100u);
+    EXPECT_FALSE(atEnd.isPlayerAIControlActive) << "the human plays the seat again";
+    EXPECT_FALSE(atEnd.isUnitAIControlActive);
 }
 
 } // namespace

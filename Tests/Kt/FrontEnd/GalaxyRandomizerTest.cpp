@@ -244,6 +244,18 @@ TEST_F(GalaxyRandomizerTest, TheCountsFollowTheEditsAndASaveOrdersEachGroupsLeas
     EXPECT_FLOAT_EQ(range.maxPercentage, 0.5f);
 
     // Stars, rings and groups are added from the layout's templates and removed at the selection.
+    const GalaxyScenarioRandomizer::StarParams& firstStar = editor.GetCurrentScenario().randomizerParams.stars[0];
+    PressInEditor(editor.GetAddPlanetButton());
+    ASSERT_EQ(firstStar.rings[0].planetGroups.Size(), 2);
+    PressInEditor(editor.GetRemovePlanetButton());
+    ASSERT_EQ(firstStar.rings[0].planetGroups.Size(), 1);
+    EXPECT_NE(firstStar.rings[0].planetGroups[0].minCount, 8) << "the selected group went, the template's stayed";
+    PressInEditor(editor.GetAddRingButton());
+    ASSERT_EQ(firstStar.rings.Size(), 2);
+    EXPECT_FLOAT_EQ(firstStar.rings[0].starRadiusRange.minPercentage, 0.5f);
+    PressInEditor(editor.GetRemoveRingButton());
+    ASSERT_EQ(firstStar.rings.Size(), 1);
+    EXPECT_NE(firstStar.rings[0].starRadiusRange.minPercentage, 0.5f) << "the selected ring went";
     PressInEditor(editor.GetRemoveStarButton());
     EXPECT_EQ(editor.GetCurrentScenario().randomizerParams.stars.Size(), 1);
     EXPECT_EQ(editor.GetTotalPlayerCount(), 1) << "the second star is left";

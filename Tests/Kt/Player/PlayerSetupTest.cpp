@@ -2,6 +2,7 @@
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
 #include "Engine/Core/Core.h"
+#include "Engine/Math/RandomStream.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
 
 #include <fstream>
@@ -140,6 +141,26 @@ TEST(PlayerSetupTest, WhenAGameCanStart)
     EXPECT_FALSE(setup.CanStartGame());
     setup.CloseAvailableSlots();
     EXPECT_EQ(setup.GetSlot(5).status, PlayerSetupSlotStatus::Closed);
+}
+
+// At the start of a loaded game an open seat is one whose human nobody took again: its player is in
+// the save, so the computer plays it rather than the seat being closed; a closed seat stays closed.
+TEST(PlayerSetupTest, ALoadedGamesOpenSeatsGoToTheComputerAtTheStart)
+{
+    PlayerSetup saved = MakeLanHost();
+    saved.GetSlot(1).status = PlayerSetupSlotStatus::Human;
+    saved.GetSlot(1).aiDifficulty = PlayerAIDifficulty::Hard;
+    saved.GetSlot(2).status = PlayerSetupSlotStatus::Closed;
+    RandomStream lobbyStream;
+    lobbyStream.Seed(7);
+    PlayerSetup lobby;
+    lobby.SetUpHostLoadSavedGame(PlayerSetupType::MultiPlayerLANHostLoadSavedGame, saved,
+                                 PlayerSetupSlotStatus::Available, lobbyStream);
+    ASSERT_EQ(lobby.GetSlot(1).status, PlayerSetupSlotStatus::Available);
+    lobby.CloseAvailableSlots();
+    EXPECT_EQ(lobby.GetSlot(1).status, PlayerSetupSlotStatus::AI);
+    EXPECT_EQ(lobby.GetSlot(1).aiDifficulty, PlayerAIDifficulty::Hard) << "the seat keeps what the save held";
+    EXPECT_EQ(lobby.GetSlot(2).status, PlayerSetupSlotStatus::Closed);
 }
 
 TEST(PlayerSetupTest, TheSetupComesBackFromItsArchiveAndTenSeatsOnly)

@@ -120,4 +120,29 @@ TEST_F(BrushAnimationDataTest, TheShippedFileGivesTheGridsOverlaysFourFramesEach
     EXPECT_EQ(system.GetFrameBrushCount(BrushAnimationSystem::BottomWindowCoinDrop), 0);
 }
 
+// The top bar's buttons call for attention with a rim that runs round them: four frames as large as
+// the button, each a frame of its own brush.
+TEST_F(BrushAnimationDataTest, TheTopBarButtonsOverlaysRunFourFramesAsLargeAsTheButton)
+{
+    BrushAnimationSystem& system = m_Game.GetBrushAnimationSystem();
+    for (int type : {BrushAnimationSystem::ResearchButtonOverlay, BrushAnimationSystem::OpenNPCWindowButtonOverlay,
+                     BrushAnimationSystem::OpenPlayersWindowButtonOverlay,
+                     BrushAnimationSystem::OpenRelationshipWindowButtonOverlay})
+    {
+        SCOPED_TRACE(BrushAnimationSystem::ToString(type));
+        ASSERT_EQ(system.GetFrameBrushCount(type), 4);
+        EXPECT_EQ(system.GetInfo(type).width, 24);
+        EXPECT_EQ(system.GetInfo(type).height, 24);
+        const Brush* const pFirst = system.GetCurrentBrush(type, 0.0);
+        ASSERT_NE(pFirst, nullptr);
+        // Half a second on at eight frames a second the rim has moved on.
+        const Brush* pLater = pFirst;
+        for (int query = 1; query <= 16 && pLater == pFirst; ++query)
+        {
+            pLater = system.GetCurrentBrush(type, query / 32.0);
+        }
+        EXPECT_NE(pLater, pFirst);
+    }
+}
+
 } // namespace Yarv

@@ -285,28 +285,28 @@ TEST_F(CardLinesTest, ShipsOfOneDefinitionAndOwnerMergeAndItemsAreOrderedByOwner
     Entity* const pD = Ship(-1, 300.0f);
     EntityGroup merged;
     merged.AddEntities({pA, pB, pC, pD}, true);
-    ASSERT_EQ(merged.GetItems().size(), 3u);
-    EXPECT_EQ(merged.GetItems()[0].playerIndex, -1);
-    EXPECT_EQ(merged.GetItems()[1].playerIndex, 1);
-    EXPECT_EQ(merged.GetItems()[2].playerIndex, 3);
-    EXPECT_EQ(merged.GetItems()[2].count, 2);
+    ASSERT_EQ(merged.GetItemCount(), 3);
+    EXPECT_EQ(merged.GetItem(0).playerIndex, -1);
+    EXPECT_EQ(merged.GetItem(1).playerIndex, 1);
+    EXPECT_EQ(merged.GetItem(2).playerIndex, 3);
+    EXPECT_EQ(merged.GetItem(2).count, 2);
     // A merged item keeps no entity, even when it holds one.
-    EXPECT_EQ(merged.GetItems()[1].pEntity, nullptr);
-    EXPECT_GT(merged.GetItems()[2].maxHull, 0.0f);
-    EXPECT_FLOAT_EQ(merged.GetItems()[2].GetHullFraction(), 1.0f);
+    EXPECT_EQ(merged.GetItem(1).pEntity, nullptr);
+    EXPECT_GT(merged.GetItem(2).maxHull, 0.0f);
+    EXPECT_FLOAT_EQ(merged.GetItem(2).GetHullFraction(), 1.0f);
 
     EntityGroup apart;
     apart.AddEntities({pA, pB, pC}, false);
-    ASSERT_EQ(apart.GetItems().size(), 3u);
-    EXPECT_EQ(apart.GetItems()[1].pEntity, pA);
-    EXPECT_EQ(apart.GetItems()[2].pEntity, pC);
+    ASSERT_EQ(apart.GetItemCount(), 3);
+    EXPECT_EQ(apart.GetItem(1).pEntity, pA);
+    EXPECT_EQ(apart.GetItem(2).pEntity, pC);
 
     // Two planets of one type and owner stay two items.
     Entity* const pOther = CreateWell(L"Planet_Barren", Vector3(50000.0f, 0.0f, 0.0f));
     pOther->GetIPlayerOwnedPtr()->SetPlayerIndex(0, true);
     EntityGroup planets;
     planets.AddEntities({m_pHome, pOther}, true);
-    EXPECT_EQ(planets.GetItems().size(), 2u);
+    EXPECT_EQ(planets.GetItemCount(), 2);
 }
 
 TEST_F(CardLinesTest, TheCardNamesTheOneOwnerAndListsEachKindWithItsCountAndHull)
@@ -332,13 +332,13 @@ TEST_F(CardLinesTest, TheCardNamesTheOneOwnerAndListsEachKindWithItsCountAndHull
 TEST_F(CardLinesTest, TheTwentySixthKindIsDroppedAndTheCardSaysSo)
 {
     std::vector<Entity*> planets;
-    for (int i = 0; i < EntityGroup::MAX_ITEM_COUNT + 1; ++i)
+    for (int i = 0; i < EntityGroup::MAX_ITEMS + 1; ++i)
     {
         planets.push_back(CreateWell(L"Planet_Barren", Vector3(10000.0f * static_cast<float>(i + 1), 0.0f, 0.0f)));
     }
     EntityGroup group;
     group.AddEntities(planets, true);
-    EXPECT_EQ(group.GetItems().size(), static_cast<size_t>(EntityGroup::MAX_ITEM_COUNT));
+    EXPECT_EQ(group.GetItemCount(), EntityGroup::MAX_ITEMS);
     EXPECT_TRUE(group.HasExceededMaxItemCount());
     const std::wstring card = PaintGroup(planets);
     EXPECT_NE(card.find(g_StringSystem.GetString(L"IDS_ENTITYGROUPINFOCARD_EXCEEDEDMAXITEMCOUNT")), std::wstring::npos);
