@@ -39,17 +39,16 @@ const PlayerSystem* GetPlayers()
     return g_Game.HasGalaxy() ? &g_Game.GetGalaxy().GetPlayerSystem() : nullptr;
 }
 
-int GetActivePlayerIndex()
+int GetGroupViewerIndex()
 {
     const PlayerSystem* const pPlayers = GetPlayers();
     return pPlayers != nullptr ? pPlayers->GetActivePlayerIndex() : -1;
 }
 
-const IPlayer* GetActivePlayer()
+const IPlayer* GetGroupViewer()
 {
     const PlayerSystem* const pPlayers = GetPlayers();
-    const Entity* const pPlayer =
-        pPlayers != nullptr ? pPlayers->GetAnyPlayer(pPlayers->GetActivePlayerIndex()) : nullptr;
+    const Entity* const pPlayer = pPlayers != nullptr ? pPlayers->GetActivePlayer() : nullptr;
     return pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
 }
 
@@ -221,8 +220,8 @@ void EntityGroup::AddHeaderLines(InfoCardRenderState& state, float alpha) const
     {
         return;
     }
-    const int activeIndex = GetActivePlayerIndex();
-    const IPlayer* const pActive = GetActivePlayer();
+    const int activeIndex = GetGroupViewerIndex();
+    const IPlayer* const pActive = GetGroupViewer();
     bool isAllPlanetModules = true;
     bool isAllPlanets = true;
     bool isOnePlayer = true;
@@ -285,7 +284,7 @@ void EntityGroup::AddHeaderLines(InfoCardRenderState& state, float alpha) const
 void EntityGroup::AddItemLines(InfoCardRenderState& state, float alpha, EntityGroupStatKind::Enum statKind,
                                bool isColourByOwner, bool isOwnIncluded) const
 {
-    const int activeIndex = GetActivePlayerIndex();
+    const int activeIndex = GetGroupViewerIndex();
     bool isAnyLine = false;
     for (int i = 0; i < m_Items.Size(); ++i)
     {
