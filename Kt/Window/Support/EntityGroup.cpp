@@ -34,20 +34,13 @@ namespace Yarv
 namespace
 {
 
-const PlayerSystem* GetPlayers()
+int GetGroupViewerIndex(const PlayerSystem* pPlayers)
 {
-    return g_Game.HasGalaxy() ? &g_Game.GetGalaxy().GetPlayerSystem() : nullptr;
-}
-
-int GetGroupViewerIndex()
-{
-    const PlayerSystem* const pPlayers = GetPlayers();
     return pPlayers != nullptr ? pPlayers->GetActivePlayerIndex() : -1;
 }
 
-const IPlayer* GetGroupViewer()
+const IPlayer* GetGroupViewer(const PlayerSystem* pPlayers)
 {
-    const PlayerSystem* const pPlayers = GetPlayers();
     const Entity* const pPlayer = pPlayers != nullptr ? pPlayers->GetActivePlayer() : nullptr;
     return pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
 }
@@ -110,6 +103,16 @@ void EntityGroup::Clear()
 {
     m_Items.Clear();
     m_HasExceededMaxItemCount = false;
+    m_pPlayers = nullptr;
+}
+
+const PlayerSystem* EntityGroup::GetPlayers() const
+{
+    if (m_pPlayers != nullptr)
+    {
+        return m_pPlayers;
+    }
+    return g_Game.HasGalaxy() ? &g_Game.GetGalaxy().GetPlayerSystem() : nullptr;
 }
 
 void EntityGroup::AddEntities(const EntityList& entities, bool isMergedByType)
@@ -132,6 +135,11 @@ void EntityGroup::AddEntities(const std::vector<Entity*>& entities, bool isMerge
 
 void EntityGroup::AddLiving(const Entity* pEntity, bool isMergedByType)
 {
+    // The owners are seen by the active player of the galaxy the entities are in.
+    if (m_pPlayers == nullptr && pEntity != nullptr && pEntity->GetGalaxy() != nullptr)
+    {
+        m_pPlayers = &pEntity->GetGalaxy()->GetPlayerSystem();
+    }
     if (pEntity != nullptr && pEntity->GetIDebrisPtr() == nullptr && !IDamage::IsEntityDead(pEntity))
     {
         AddEntity(*pEntity, isMergedByType);
@@ -220,8 +228,8 @@ void EntityGroup::AddHeaderLines(InfoCardRenderState& state, float alpha) const
     {
         return;
     }
-    const int activeIndex = GetGroupViewerIndex();
-    const IPlayer* const pActive = GetGroupViewer();
+    const int activeIndex = GetGroupViewerIndex(GetPlayers());
+    const IPlayer* const pActive = GetGroupViewer(GetPlayers());
     bool isAllPlanetModules = true;
     bool isAllPlanets = true;
     bool isOnePlayer = true;
@@ -284,7 +292,7 @@ void EntityGroup::AddHeaderLines(InfoCardRenderState& state, float alpha) const
 void EntityGroup::AddItemLines(InfoCardRenderState& state, float alpha, EntityGroupStatKind::Enum statKind,
                                bool isColourByOwner, bool isOwnIncluded) const
 {
-    const int activeIndex = GetGroupViewerIndex();
+    const int activeIndex = GetGroupViewerIndex(GetPlayers());
     bool isAnyLine = false;
     for (int i = 0; i < m_Items.Size(); ++i)
     {

@@ -14,6 +14,7 @@ namespace Yarv
 {
 
 class Entity;
+class PlayerSystem;
 struct GalaxyEntityListTag;
 struct InfoCardRenderState;
 using EntityList = List<Entity*, ListNodeFactory_Pool<Entity*, 500000, GalaxyEntityListTag, 1>>;
@@ -94,10 +95,13 @@ public:
 
 private:
     void AddLiving(const Entity* pEntity, bool isMergedByType);
+    // The players of the galaxy the entities are in, else those of the game's galaxy.
+    const PlayerSystem* GetPlayers() const;
     void SortByOwner();
 
     FixedVector<EntityGroupItem, MAX_ITEMS> m_Items;
     bool m_HasExceededMaxItemCount = false;
+    const PlayerSystem* m_pPlayers = nullptr;
 };
 
 } // namespace Yarv
