@@ -28,6 +28,7 @@
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
+#include "Tests/Kt/Determinism/HomeSystemPlanets.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -206,23 +207,6 @@ int CountGalaxyTravelPlanned(IPlayer& player)
     return count;
 }
 
-// The colonisable planets of the player's home star that nobody owns.
-std::vector<Entity*> FreeHomeSystemPlanets(Galaxy& galaxy, const IPlayer& player)
-{
-    std::vector<Entity*> free;
-    const Entity* const pStar = player.GetHomePlanet()->GetIChildPtr()->GetStar();
-    const EntityList& planets = galaxy.GetEntityListOfType(EntityType::Planet);
-    for (auto it = planets.Begin(); it != planets.End(); ++it)
-    {
-        if ((*it)->GetIChildPtr()->GetStar() == pStar && (*it)->GetIPlanetPtr()->GetDefinition().isColonizable &&
-            IPlayerOwned::GetEntityPlayerOwnerIndex(*it) == -1)
-        {
-            free.push_back(*it);
-        }
-    }
-    return free;
-}
-
 // The planners' next choices for the computer seat of the generated small map at the start of the
 // game, and again as its empire changes, each worked out from the planners' rules.
 //
@@ -287,7 +271,7 @@ TEST(BuildPlannerChoiceGameTest, EachPlannerChoosesByTheRulesForTheEmpireItHas)
         upgrades.BuildList(true);
         upgradesAtStart = upgrades.GetPriorityBuildList().Size();
 
-        const std::vector<Entity*> free = FreeHomeSystemPlanets(game.GetGalaxy(), player);
+        const std::vector<Entity*> free = Testing::FreeHomeSystemPlanets(game.GetGalaxy(), player);
         freeHomePlanets = static_cast<int>(free.size());
         for (size_t i = 0; i < 3 && i < free.size(); ++i)
         {

@@ -29,6 +29,7 @@
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
+#include "Tests/Kt/Determinism/HomeSystemPlanets.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -62,23 +63,6 @@ Harness::Options TableGame(PlayerAIStyle::Enum style)
     options.chooseInLobby = [style](GalaxySetup&, PlayerSetup& playerSetup)
     { playerSetup.GetSlot(TABLE_PLAYER).aiStyle = style; };
     return options;
-}
-
-// The colonisable planets of the player's home star that nobody owns.
-std::vector<Entity*> FreePlanetsAtHome(Galaxy& galaxy, const IPlayer& player)
-{
-    std::vector<Entity*> free;
-    const Entity* const pStar = player.GetHomePlanet()->GetIChildPtr()->GetStar();
-    const EntityList& planets = galaxy.GetEntityListOfType(EntityType::Planet);
-    for (auto it = planets.Begin(); it != planets.End(); ++it)
-    {
-        if ((*it)->GetIChildPtr()->GetStar() == pStar && (*it)->GetIPlanetPtr()->GetDefinition().isColonizable &&
-            IPlayerOwned::GetEntityPlayerOwnerIndex(*it) == -1)
-        {
-            free.push_back(*it);
-        }
-    }
-    return free;
 }
 
 // Star bases of the player's race, deployed by constructors at its home planet, as the deploy
@@ -172,7 +156,7 @@ TEST(BuildPlannerTableGameTest, TheStarBasePlannerSpreadsItsPurchasesOverTheOpen
             BuildAI& buildAI = player.GetBuildAI();
             if (row.isAnotherPlannerAsking)
             {
-                const std::vector<Entity*> free = FreePlanetsAtHome(game.GetGalaxy(), player);
+                const std::vector<Entity*> free = Testing::FreeHomeSystemPlanets(game.GetGalaxy(), player);
                 ASSERT_FALSE(free.empty());
                 free.front()->GetIPlanetPtr()->ChangeOwner(TABLE_PLAYER, IPlanet::OWNER_CHANGE_OTHER);
                 player.SetHomePlanet(nullptr);
@@ -452,7 +436,7 @@ TEST(BuildPlannerTableGameTest, ThePopulationPathGoesToThePlanetInDebtOrToTheChe
         options.setUp = [&](Game& game)
         {
             IPlayer& player = *game.GetGalaxy().GetPlayerSystem().GetNormalPlayer(TABLE_PLAYER)->GetIPlayerPtr();
-            const std::vector<Entity*> free = FreePlanetsAtHome(game.GetGalaxy(), player);
+            const std::vector<Entity*> free = Testing::FreeHomeSystemPlanets(game.GetGalaxy(), player);
             ASSERT_GE(free.size(), 2u);
             pStaged = free[0];
             pFresh = free[1];
