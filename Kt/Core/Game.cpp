@@ -780,7 +780,7 @@ void Game::StartGameFromSetups(int randomSeed, const GalaxySetup& galaxySetup, c
     m_pGalaxy->GetPlayerSystem().SetActivePlayerIndex(GetLocalSlot());
     // The galaxy builds itself from this setup when the simulation starts.
     m_pGalaxy->GetGalaxySetup() = galaxySetup;
-    // Placeholder: two developer menu toggles are switched off here.
+    // Placeholder: two developer menu toggles are switched off here, once the developer tools say which.
     // The meshes the entity definitions named without reading are read now, in a headless game as in
     // a drawn one, so that both see the same mesh data.
     g_MeshSystem.LoadAllMeshData();
