@@ -5,6 +5,8 @@
 #include "Engine/Window/ButtonPressType.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameOptions.h"
+#include "Kt/Core/GameRecordSystem.h"
+#include "Kt/Core/GameSaveSystem.h"
 #include "Kt/Core/GameSetup.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IParent.h"
@@ -215,6 +217,87 @@ TEST_F(FrontEndFlowTest, TheGalaxyBehindTheScreensRunsAndLeavesNoTraceInTheNextG
     EXPECT_FALSE(frontEnd.HasGalaxy());
     EXPECT_FALSE(galaxy.IsStartedUp());
     EXPECT_FALSE(camera.IsFrontEndRotating());
+}
+
+// The rest of the menu's single-player path without a window: a game saved as it plays is loaded
+// from the saved games' tab and the lobby, and goes on with the checksums the game had after its
+// save; the game's own record, chosen on the records' tab, plays to its end with no tick that
+// differs from the game it recorded.
+TEST_F(FrontEndFlowTest, ASavedGameAndARecordStartFromTheLoadTabsAndGoOnAsTheyWereWritten)
+{
+    constexpr int TICKS_BEFORE_SAVE = 30;
+    constexpr int TICKS_COMPARED = 20;
+    Settings::SetBool(SettingIndex::IsAutoRecordOn, true);
+    m_Game.AutoStartGame();
+    for (int i = 0; i < 20 && !m_Game.IsSimulationStarted(); ++i)
+    {
+        m_Game.Update(0.01f);
+    }
+    ASSERT_TRUE(m_Game.IsSimulationStarted());
+    for (int i = 0; i < TICKS_BEFORE_SAVE; ++i)
+    {
+        m_Game.Update(0.01f);
+    }
+    // The save holds the state between ticks: it is written once the next tick is over.
+    ASSERT_TRUE(m_Game.SaveGame(L"FrontEndFlow"));
+    m_Game.Update(0.01f);
+    std::vector<int32_t> afterSave;
+    for (int i = 0; i < TICKS_COMPARED; ++i)
+    {
+        m_Game.Update(0.01f);
+        afterSave.push_back(m_Game.GetGalaxy().GetCheckSum(true));
+    }
+    m_Game.GetGameSetup().QuitToFrontEnd();
+    ASSERT_FALSE(m_Game.IsSimulationStarted());
+
+    SinglePlayerSetupScreen& setup = GetScreen<SinglePlayerSetupScreen>(FrontEnd::SINGLE_PLAYER_SETUP);
+    SinglePlayerLoadSavedGameContentWindow& saves = setup.GetLoadSavedGameTab();
+    saves.OnTabActivated();
+    ASSERT_EQ(saves.GetGameSaveType(), GameSaveType::SavedSinglePlayer);
+    ASSERT_NE(saves.GetFileNameList().GetSelectedFileName(), nullptr);
+    EXPECT_STREQ(saves.GetFileNameList().GetSelectedFileName(), L"FrontEndFlow");
+    ASSERT_TRUE(saves.GetGalaxyInfoWindow().IsValid());
+    Press(saves.GetLoadButton());
+    SinglePlayerGameLobbyScreen& lobby = GetScreen<SinglePlayerGameLobbyScreen>(FrontEnd::SINGLE_PLAYER_LOBBY);
+    lobby.SetGameSetup();
+    Press(lobby.GetStartGameButton());
+    for (int i = 0; i < 20 && !m_Game.IsSimulationStarted(); ++i)
+    {
+        m_Game.Update(0.01f);
+    }
+    ASSERT_TRUE(m_Game.IsSimulationStarted()) << "the saved game starts from its lobby";
+    std::vector<int32_t> loaded;
+    for (int i = 0; i < TICKS_COMPARED; ++i)
+    {
+        m_Game.Update(0.01f);
+        loaded.push_back(m_Game.GetGalaxy().GetCheckSum(true));
+    }
+    EXPECT_EQ(loaded, afterSave);
+    m_Game.GetGameSetup().QuitToFrontEnd();
+
+    // The newest of the automatic records, which the games wrote as they ended.
+    SinglePlayerLoadSavedGameContentWindow& records = setup.GetLoadRecordedGameTab();
+    records.OnTabActivated();
+    // The kind button steps from the records kept by hand to the automatic ones.
+    Press(records.GetSaveTypeButton());
+    ASSERT_EQ(records.GetGameSaveType(), GameSaveType::AutoRecordedSinglePlayer);
+    ASSERT_NE(records.GetFileNameList().GetSelectedFileName(), nullptr) << "the games were recorded";
+    ASSERT_TRUE(records.GetGalaxyInfoWindow().IsValid());
+    Press(records.GetLoadButton());
+    for (int i = 0; i < 20 && !m_Game.IsSimulationStarted(); ++i)
+    {
+        m_Game.Update(0.01f);
+    }
+    ASSERT_TRUE(m_Game.IsPlayingBackRecord()) << "the record plays at once, with no lobby";
+    GameRecordSystem& recordSystem = m_Game.GetRecordSystem();
+    int played = 0;
+    for (; played < 1000 && recordSystem.CanPlaybackAdvance(); ++played)
+    {
+        m_Game.Update(0.01f);
+    }
+    EXPECT_FALSE(recordSystem.CanPlaybackAdvance()) << "the record played to its end";
+    EXPECT_GE(played, TICKS_COMPARED);
+    EXPECT_EQ(recordSystem.GetPlaybackMismatchCount(), 0);
 }
 
 } // namespace
