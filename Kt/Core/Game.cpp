@@ -63,6 +63,7 @@
 #include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Galaxy/PathFinder.h"
+#include "Kt/Galaxy/SensorSystem.h"
 #include "Kt/Galaxy/SpatialSystem.h"
 #include "Kt/Player/PlayerPicturesDef.h"
 #include "Kt/Player/PlayerSetup.h"
@@ -447,6 +448,8 @@ void Game::Shutdown()
     {
         ReleaseGame(false);
     }
+    // The galaxy behind the front end goes while the systems that hear of its entities' end are up.
+    m_pFrontEnd->Hide();
     GameSound::ShutDown();
     EffectPresentation::ShutDown();
     if (m_pMessageWindow->HasParent())
@@ -454,7 +457,6 @@ void Game::Shutdown()
         m_pMessageWindow->Close();
         m_pMessageWindow->UnregisterDefs(*m_pWindowDefs);
     }
-    m_pFrontEnd->Hide();
     g_MainWindow.RemoveProxyChild(m_pFrontEnd);
     m_pFrontEnd->ShutDown(*m_pWindowDefs);
     // Placeholder: the statistics screen leaves the root window here.
@@ -526,13 +528,22 @@ void Game::Shutdown()
 void Game::Update(float)
 {
     m_pNetworkSystem->Update();
-    // Placeholder: while the front end is active, the front-end galaxy and its starscape update here
-    // instead of the simulation, once the front end has a galaxy (its windows update as they draw).
+    // While the front end is active its galaxy and starscape update instead of the simulation (its
+    // windows update as they draw).
     if (m_pFrontEnd->IsActive() && !m_IsSimulationStarted)
     {
         // Without a game the front end's particles run on its updates: 0.05 s on every fifth.
         g_ParticleSimulationSystem.AccumulateTime(ParticleSimulationSystem::TIME_QUANTUM, m_FrontEndUpdateCount);
         m_FrontEndUpdateCount = (m_FrontEndUpdateCount + 1) % PARTICLE_UPDATES_PER_QUANTUM;
+        if (m_pFrontEnd->HasGalaxy())
+        {
+            m_pFrontEnd->UpdateGalaxy();
+            m_LastTickRealTime = g_TimeSystem.GetRealTime();
+            if (g_Core.IsDrawing())
+            {
+                m_pStarscape->Update(g_Core.GetNonDeterministicRandomStream(), 0.01f);
+            }
+        }
     }
     const int steps = GetSimulationStepsPerUpdate();
     for (int i = 0; i < steps; ++i)
@@ -573,13 +584,15 @@ void Game::Render(bool)
         m_pFrontEnd->Update();
     }
     m_IsCursorOverWindow = UpdateWindowCursor();
-    if (m_IsGameCreated)
+    // The front end's galaxy is drawn behind its screens the way a game's is.
+    const bool isGalaxyDrawn = m_IsGameCreated || m_pFrontEnd->HasGalaxy();
+    if (isGalaxyDrawn)
     {
         RenderGalaxy(*pDevice);
     }
     RenderInterface();
     // After the interface pass, whose main-view overlays read the camera's lists of this frame.
-    if (m_IsGameCreated)
+    if (isGalaxyDrawn)
     {
         g_CameraSystem.EndFrame();
     }
@@ -680,12 +693,16 @@ void Game::RenderGalaxy(Platform::GfxDevice& device)
     }
     // Picking reads what the camera draws in this frame, before its lists are let go.
     // The window tree had the cursor first (Render): a window that claims it hides the galaxy's hover.
-    g_UserInterface.Update();
-    if (!m_IsCursorOverWindow)
+    // The galaxy behind the front end is only looked at.
+    if (m_IsGameCreated)
     {
-        g_UserInterface.UpdateCursorQuery();
+        g_UserInterface.Update();
+        if (!m_IsCursorOverWindow)
+        {
+            g_UserInterface.UpdateCursorQuery();
+        }
+        g_UserInterface.UpdateCursorKind();
     }
-    g_UserInterface.UpdateCursorKind();
     g_CameraSystem.SetDeviceViewport(CameraID::MainView);
     if (g_PostProcess.IsEnabled())
     {
@@ -722,6 +739,12 @@ void Game::CreateGame()
 {
     LOG(L"Game: CreateGame.\n");
     ASSERT(!m_IsGameCreated);
+    // A game takes the galaxy over from the front end, which is hidden by now; a tool that creates
+    // a game while the front end shows lets its galaxy go here.
+    if (m_pFrontEnd->HasGalaxy())
+    {
+        m_pFrontEnd->Hide();
+    }
     m_IsGameCreated = true;
     g_RandomStream.Seed(RandomStream::DEFAULT_SEED);
     m_pCommandSystem->SetGalaxy(m_pGalaxy);
@@ -855,6 +878,54 @@ void Game::StartSimulation(int randomSeed)
     }
     m_IsSimulationStarted = true;
     AnnounceGameStart();
+}
+
+bool Game::StartFrontEndGalaxy(const GalaxySetup& galaxySetup, const PlayerSetup& playerSetup, int randomSeed)
+{
+    if (m_IsGameCreated || m_IsSimulationStarted || m_pGalaxy->IsStartedUp())
+    {
+        return false;
+    }
+    if (!GalaxyScenarioFileSystem::DoesScenarioFileExist(galaxySetup.scenarioFileName,
+                                                         galaxySetup.scenarioFileLocation))
+    {
+        LOG(L"Game: the front end's map '%s' is missing: no galaxy behind the screens.\n",
+            galaxySetup.scenarioFileName.GetText());
+        return false;
+    }
+    // Every game seeds the stream again, or takes it from its save: nothing drawn here reaches one.
+    g_Core.GetDeterministicRandomStream().Seed(randomSeed);
+    g_TimeSystem.SetGameTime(0, 0.0);
+    m_pGalaxy->GetPlayerSystem().SetPlayerSetup(playerSetup);
+    m_pGalaxy->GetPlayerSystem().SetGameOptions(galaxySetup.gameOptions);
+    // Nobody plays it: everything in it is in sight.
+    m_pGalaxy->GetPlayerSystem().SetActivePlayerIndex(-1);
+    m_pGalaxy->GetGalaxySetup() = galaxySetup;
+    g_MeshSystem.LoadAllMeshData();
+    m_pGalaxy->StartNewGame();
+    m_pGalaxy->GetSensorSystem().UpdateDetection();
+    PrepareGamePathFinder(*m_pGalaxy);
+    PipCloud::AssignPlanetTypeIndices(m_pGalaxy->GetEntityListOfType(EntityType::Planet));
+    if (g_Core.IsDrawing())
+    {
+        g_MeshSystem.CreateAllRenderInfo(nullptr);
+    }
+    LOG(L"Game: the galaxy behind the front end is '%s', %d entities.\n", galaxySetup.scenarioFileName.GetText(),
+        m_pGalaxy->GetNextEntityID());
+    return true;
+}
+
+void Game::StopFrontEndGalaxy()
+{
+    if (m_IsGameCreated || !m_pGalaxy->IsStartedUp())
+    {
+        return;
+    }
+    // No effect or event outlives the galaxy it came from.
+    g_EffectSystem.Clear();
+    m_pGalaxy->ShutDown(false);
+    m_pGameEventSystem->Reset();
+    g_TimeSystem.SetGameTime(0, 0.0);
 }
 
 void Game::AnnounceGameStart()

@@ -117,6 +117,11 @@ public:
     static constexpr const wchar_t* AUTO_START_SCENARIO = L"Random-Small";
     // Auto-started games are the same galaxy on every run, so that runs can be compared.
     static constexpr int AUTO_START_SEED = 20261214;
+    // The galaxy behind the front end's screens: the game's galaxy, built from the setups while no
+    // game is created (false, with nothing started, when a game is or the map is missing), and shut
+    // down again before a game starts.
+    bool StartFrontEndGalaxy(const GalaxySetup& galaxySetup, const PlayerSetup& playerSetup, int randomSeed);
+    void StopFrontEndGalaxy();
 
     bool IsPaused() const;
     // Pause requests nest: each pause needs its own unpause, and the count never goes below 0.

@@ -40,6 +40,9 @@ namespace Yarv
 namespace
 {
 
+// The first version whose saves hold the block "startPlayerSetup".
+constexpr int32_t START_PLAYER_SETUP_VERSION_NUMBER = 31;
+
 // The commands sent and not executed yet, as the block "queuedCommands" of a save.
 class QueuedCommandsBlock final : public Archivable
 {
@@ -230,7 +233,7 @@ void GameSaveInfo::Load(Archive& archive)
         LOG(L"Ignoring newer Saved File - has newer version...\n");
         return;
     }
-    if (versionNumber != VERSION_NUMBER)
+    if (!IsReadableVersion(versionNumber))
     {
         LOG(L"Ignoring old Saved File - has old version...\n");
         return;
@@ -253,13 +256,14 @@ void GameSaveInfo::Save(Archive& archive) const
 
 GameSaveSystem::GameSaveSystem()
     : m_pEnvironment(&m_DefaultEnvironment), m_pReadPlayerSetup(new PlayerSetup()),
-      m_pReadQueuedClumps(new QueuedCommandClumps())
+      m_pReadStartPlayerSetup(new PlayerSetup()), m_pReadQueuedClumps(new QueuedCommandClumps())
 {
 }
 
 GameSaveSystem::~GameSaveSystem()
 {
     delete m_pReadQueuedClumps;
+    delete m_pReadStartPlayerSetup;
     delete m_pReadPlayerSetup;
 }
 
@@ -448,6 +452,7 @@ void GameSaveSystem::WriteSaveBody(Archive& archive, const Galaxy& galaxy) const
     info.isValid = true;
     archive.WriteBlock(L"gameSaveInfo", info);
     archive.WriteBlock(L"playerSetup", galaxy.GetPlayerSystem().GetPlayerSetup());
+    archive.WriteBlock(L"startPlayerSetup", galaxy.GetPlayerSystem().GetStartPlayerSetup());
     archive.WriteString(L"calvorinVersion", VERSION_TEXT, 64);
     const int gameTick = g_TimeSystem.GetTick();
     const double gameSeconds = g_TimeSystem.GetGameSeconds();
@@ -515,7 +520,7 @@ GameFileReadResult GameSaveSystem::ReadBody(Archive& archive, Galaxy& galaxy, Ga
     if (!info.isValid)
     {
         outcome.versionNumber = info.versionNumber;
-        if (archive.HasFailed() || info.versionNumber <= 0 || info.versionNumber == GameSaveInfo::VERSION_NUMBER)
+        if (archive.HasFailed() || info.versionNumber <= 0 || GameSaveInfo::IsReadableVersion(info.versionNumber))
         {
             return GameFileReadResult::Damaged;
         }
@@ -525,6 +530,14 @@ GameFileReadResult GameSaveSystem::ReadBody(Archive& archive, Galaxy& galaxy, Ga
     // The game's own player setup came with the start command and stays in use.
     *m_pReadPlayerSetup = PlayerSetup();
     archive.ReadBlock(L"playerSetup", *m_pReadPlayerSetup);
+    // The setup a game began with outlives the seats' changes since (a computer that took over a
+    // human's seat plays it at Hard, but the seat's income stays as it began).
+    *m_pReadStartPlayerSetup = PlayerSetup();
+    m_HasReadStartPlayerSetup = info.versionNumber >= START_PLAYER_SETUP_VERSION_NUMBER;
+    if (m_HasReadStartPlayerSetup)
+    {
+        archive.ReadBlock(L"startPlayerSetup", *m_pReadStartPlayerSetup);
+    }
     FixedString<64> version;
     archive.ReadString(L"calvorinVersion", version.GetText(), version.BUFFER_SIZE);
     int gameTick = -1;
@@ -721,9 +734,10 @@ void GameSaveSystem::ReportReadOutcome(const wchar_t* path, bool isRecord, const
         case GameFileReadResult::OlderVersion:
         case GameFileReadResult::NewerVersion:
             String::Format(reason.GetStringBuffer(),
-                           L"it was saved by %s version of the game (file version %d; this version reads %d).",
+                           L"it was saved by %s version of the game (file version %d; this version reads %d to %d).",
                            outcome.result == GameFileReadResult::NewerVersion ? L"a newer" : L"an older",
-                           outcome.versionNumber, GameSaveInfo::VERSION_NUMBER);
+                           outcome.versionNumber, GameSaveInfo::OLDEST_READABLE_VERSION_NUMBER,
+                           GameSaveInfo::VERSION_NUMBER);
             break;
         case GameFileReadResult::NoTicks:
             reason = L"it holds no tick to play back.";

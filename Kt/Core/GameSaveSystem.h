@@ -54,7 +54,13 @@ int GetDirectoryEntry(Enum type);
 class GameSaveInfo : public Archivable
 {
 public:
-    static constexpr int32_t VERSION_NUMBER = 30;
+    // 31 added the start-of-game player setup; a file of 30 loads without it.
+    static constexpr int32_t VERSION_NUMBER = 31;
+    static constexpr int32_t OLDEST_READABLE_VERSION_NUMBER = 30;
+    static bool IsReadableVersion(int32_t version)
+    {
+        return version >= OLDEST_READABLE_VERSION_NUMBER && version <= VERSION_NUMBER;
+    }
 
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
@@ -170,6 +176,10 @@ public:
     // The lobby's setup that the last body read was saved with. A loaded game keeps the setup its
     // start command brought; a record, which has no lobby, plays with this one.
     const PlayerSetup& GetReadPlayerSetup() const { return *m_pReadPlayerSetup; }
+    // The setup the game of the last body read was started with (its computers' difficulty and
+    // the other fixed facts of its seats); false for a file older than the block.
+    bool HasReadStartPlayerSetup() const { return m_HasReadStartPlayerSetup; }
+    const PlayerSetup& GetReadStartPlayerSetup() const { return *m_pReadStartPlayerSetup; }
 
 private:
     void BuildSaveInfo(const Galaxy& galaxy, GameSaveInfo& info) const;
@@ -187,6 +197,8 @@ private:
     bool m_IsArchivingLocalState = true;
     FixedString<MAX_FILENAME_SIZE> m_PendingAutoSaveName;
     PlayerSetup* m_pReadPlayerSetup;
+    PlayerSetup* m_pReadStartPlayerSetup;
+    mutable bool m_HasReadStartPlayerSetup = false;
     // The queued commands of the last body read, until the loading game takes them.
     QueuedCommandClumps* m_pReadQueuedClumps;
 };

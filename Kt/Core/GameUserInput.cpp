@@ -10,6 +10,7 @@
 #include "Kt/Core/UserActionSystem.h"
 #include "Kt/Core/UserInterface.h"
 #include "Kt/Debug/GameDebugMenu.h"
+#include "Kt/FrontEnd/FrontEnd.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerStats.h"
 #include "Kt/Player/PlayerSystem.h"
@@ -83,8 +84,18 @@ bool GameUserInputHandler::PerformUserAction(UserInputID::Enum id)
     return g_UserActionSystem.Perform(id, true);
 }
 
+bool GameUserInputHandler::IsGalaxyViewLive() const
+{
+    // The galaxy behind the front end's screens is only looked at: the cursor acts on the windows.
+    return !m_Game.GetFrontEnd().IsActive();
+}
+
 void GameUserInputHandler::OnCursorMove(int axis, float delta)
 {
+    if (!IsGalaxyViewLive())
+    {
+        return;
+    }
     if (axis == 0)
     {
         g_UserInterface.OnCursorMoveX(delta);
@@ -98,7 +109,8 @@ void GameUserInputHandler::OnCursorMove(int axis, float delta)
 void GameUserInputHandler::OnScrollWheel(float delta)
 {
     // A window under the cursor (a list, a scroll bar) takes the wheel before the camera's zoom.
-    if (g_MainWindow.HandleScrollWheelMoved(CursorCoord{g_Cursor.GetX(), g_Cursor.GetY()}, delta))
+    if (g_MainWindow.HandleScrollWheelMoved(CursorCoord{g_Cursor.GetX(), g_Cursor.GetY()}, delta) ||
+        !IsGalaxyViewLive())
     {
         return;
     }
@@ -113,10 +125,15 @@ void GameUserInputHandler::OnCursorButton(int button, bool isDown)
     // A press goes to the windows first: one that lands on a window never reaches the galaxy view.
     if (isDown)
     {
-        if (!g_MainWindow.HandleCursorDown(position, button))
+        if (!g_MainWindow.HandleCursorDown(position, button) && IsGalaxyViewLive())
         {
             g_UserInterface.OnCursorDown(button);
         }
+        return;
+    }
+    if (!IsGalaxyViewLive())
+    {
+        g_MainWindow.HandleCursorUp(position, button);
         return;
     }
     // A release may end one of the galaxy view's own gestures (the band box) before any window

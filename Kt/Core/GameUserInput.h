@@ -31,6 +31,7 @@ public:
 
 private:
     bool IsGalaxyStartedUp() const;
+    bool IsGalaxyViewLive() const;
 
     Game& m_Game;
 };

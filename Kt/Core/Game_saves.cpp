@@ -65,6 +65,25 @@ void HandSeatsToTheirPlayers(PlayerSystem& players, const PlayerSetup& saved)
     }
 }
 
+// A loaded game goes on from the setup its first start had, so that what a seat's difficulty gives at
+// the start of a game (its income, its capital ships' and star bases' levels) stays as it began,
+// whoever plays the seat now. A computer's difficulty that the lobby changed is the player's choice
+// and counts from here on. A record replays the setup it holds.
+void RestoreStartPlayerSetup(PlayerSystem& players, const PlayerSetup& savedStart, const PlayerSetup& savedSeats,
+                             const PlayerSetup* pLobby)
+{
+    PlayerSetup start = savedStart;
+    for (int i = 0; pLobby != nullptr && i < PlayerSetup::SLOT_COUNT; ++i)
+    {
+        const PlayerSetupSlot& seat = pLobby->GetSlot(i);
+        if (seat.status == PlayerSetupSlotStatus::AI && seat.aiDifficulty != savedSeats.GetSlot(i).aiDifficulty)
+        {
+            start.GetSlot(i).aiDifficulty = seat.aiDifficulty;
+        }
+    }
+    players.GetStartPlayerSetup() = start;
+}
+
 } // namespace
 
 bool Game::IsPlayingBackRecord() const
@@ -112,6 +131,12 @@ bool Game::StartSimulationFromSave(GameSaveType::Enum saveType, const wchar_t* f
     if (isLoaded && !isRecord)
     {
         HandSeatsToTheirPlayers(m_pGalaxy->GetPlayerSystem(), m_pSaveSystem->GetReadPlayerSetup());
+    }
+    // A save older than the start setup's block starts from the lobby's setup, as it always did.
+    if (isLoaded && m_pSaveSystem->HasReadStartPlayerSetup())
+    {
+        RestoreStartPlayerSetup(m_pGalaxy->GetPlayerSystem(), m_pSaveSystem->GetReadStartPlayerSetup(),
+                                m_pSaveSystem->GetReadPlayerSetup(), isRecord ? nullptr : m_pPlayerSetup);
     }
     if (!isLoaded)
     {

@@ -14,6 +14,7 @@ namespace Yarv
 {
 
 class CameraController;
+enum class CameraID : int;
 class Cursor;
 class Entity;
 class Galaxy;
@@ -150,6 +151,10 @@ public:
     // The local player may zoom to an entity the interface shows (or debris) that its sensors let it
     // see or that it owns.
     static bool CanZoomToEntity(const Entity* pEntity);
+    // The camera goes to the entity, in a flight where the camera flies (the front end) or at once,
+    // to the distance when useDistance is set; false, the camera left alone, when the entity may not
+    // be zoomed to.
+    static bool ZoomToEntityEx(Entity* pEntity, CameraID cameraID, bool isFlight, bool useDistance, float distance);
 
     // Picking.
     void PickEntityUnderCursor();

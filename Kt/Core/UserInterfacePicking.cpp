@@ -28,6 +28,7 @@
 #include "Kt/Galaxy/SensorSystem.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Render/CameraController.h"
+#include "Kt/Render/CameraSystem.h"
 #include "Kt/Render/GalaxyCamera.h"
 #include "Kt/Render/VisibilitySystem.h"
 
@@ -156,6 +157,16 @@ bool UserInterface::CanZoomToEntity(const Entity* pEntity)
     const int localIndex = pGalaxy->GetPlayerSystem().GetActivePlayerIndex();
     return pGalaxy->GetSensorSystem().IsPotentiallyVisible(*pEntity) ||
            (localIndex != -1 && IPlayerOwned::GetEntityPlayerOwnerIndex(pEntity) == localIndex);
+}
+
+bool UserInterface::ZoomToEntityEx(Entity* pEntity, CameraID cameraID, bool isFlight, bool useDistance, float distance)
+{
+    if (!CanZoomToEntity(pEntity) || !g_CameraSystem.IsStartedUp())
+    {
+        return false;
+    }
+    g_CameraSystem.ZoomToEntity(cameraID, pEntity, isFlight, useDistance, distance);
+    return true;
 }
 
 bool UserInterface::GetPickRay(int x, int y, Ray& ray) const

@@ -1,7 +1,14 @@
 #include "Kt/FrontEnd/FrontEnd.h"
 
 #include "Engine/Core/Core.h"
+#include "Engine/Core/Settings.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Kt/Core/Game.h"
+#include "Kt/Core/UserInterface.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IParent.h"
+#include "Kt/Entity/Interfaces/IUserInterface.h"
 #include "Kt/FrontEnd/FrontEndScreen.h"
 #include "Kt/FrontEnd/MainMenuScreen.h"
 #include "Kt/FrontEnd/MovieScreen.h"
@@ -10,6 +17,12 @@
 #include "Kt/FrontEnd/Options/OptionsScreen.h"
 #include "Kt/FrontEnd/SinglePlayerGameLobbyScreen.h"
 #include "Kt/FrontEnd/SinglePlayerSetupScreen.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
+#include "Kt/Galaxy/GalaxySetup.h"
+#include "Kt/Player/PlayerSetup.h"
+#include "Kt/Render/CameraController.h"
+#include "Kt/Render/CameraSystem.h"
 #include "Kt/Sound/MusicSystem.h"
 #include "Kt/Window/Support/HUD.h"
 
@@ -133,7 +146,10 @@ void FrontEnd::Show(bool keepScreen)
     }
     g_HUD.SetIsVisible(false);
     g_MusicSystem.EnterFrontEnd();
-    // Placeholder: the main camera turns slowly at its front-end speed here, with the front-end galaxy.
+    if (g_CameraSystem.IsStartedUp())
+    {
+        g_CameraSystem.GetMainCameraController().StartFrontEndRotation();
+    }
 }
 
 void FrontEnd::Hide()
@@ -144,10 +160,15 @@ void FrontEnd::Hide()
     }
     m_CurrentScreen = NO_SCREEN;
     m_ScreenToOpen = NO_SCREEN;
+    ReleaseGalaxy();
     if (IsVisible())
     {
         SetIsVisible(false);
         g_MusicSystem.LeaveFrontEnd();
+    }
+    if (g_CameraSystem.IsStartedUp())
+    {
+        g_CameraSystem.GetMainCameraController().StopFrontEndRotation();
     }
 }
 
@@ -173,13 +194,126 @@ void FrontEnd::ChangeScreen(int id)
         LOG(L"FrontEnd: screen %d does not exist in this build: not opened.\n", id);
         return;
     }
-    // Placeholder: the front-end galaxy is built here (once) and the camera pointed at it per screen.
+    // The logos come before the galaxy: it is built on the first switch past them.
+    const bool isAmongLogos = m_CurrentScreen == PUBLISHER_LOGO || m_CurrentScreen == DEVELOPER_LOGO ||
+                              (m_CurrentScreen == NO_SCREEN && id == PUBLISHER_LOGO);
+    if (!isAmongLogos)
+    {
+        BuildGalaxy();
+    }
     if (FrontEndScreen* pCurrent = GetScreen(m_CurrentScreen))
     {
         pCurrent->OnScreenChangeRequested();
     }
     m_ScreenToOpen = id;
     m_ChangeScreenTimeGate.Close();
+    if (g_CameraSystem.IsStartedUp())
+    {
+        g_CameraSystem.GetMainCameraController().SetFrontEndMenuShown(id <= MAIN_MENU);
+    }
+    PointCameraForScreen(id, m_CurrentScreen != NO_SCREEN && m_CurrentScreen != OPENING_CINEMATIC);
+}
+
+Galaxy* FrontEnd::GetGalaxy() const
+{
+    return m_HasGalaxy ? &m_Game.GetGalaxy() : nullptr;
+}
+
+void FrontEnd::BuildGalaxy()
+{
+    if (m_HasGalaxy || !Settings::GetBool(SettingIndex::Kt_CREATE_GALAXY_FOR_FRONTEND))
+    {
+        return;
+    }
+    // Built while a frame is drawn (a click opens the screen): the simulation's stream may be used.
+    const bool isStreamLocked = g_Core.IsDeterministicRandomStreamLocked();
+    if (isStreamLocked)
+    {
+        g_Core.LockDeterministicRandomStream(false);
+    }
+    GalaxySetup galaxySetup;
+    galaxySetup.scenarioFileName = GALAXY_SCENARIO_NAME;
+    galaxySetup.scenarioFileLocation = GalaxyScenarioFileLocation::BuiltInSmall;
+    PlayerSetup playerSetup;
+    m_HasGalaxy = m_Game.StartFrontEndGalaxy(galaxySetup, playerSetup, GALAXY_RANDOM_SEED);
+    if (isStreamLocked)
+    {
+        g_Core.LockDeterministicRandomStream(true);
+    }
+    if (!m_HasGalaxy)
+    {
+        return;
+    }
+    // The galaxy's start tells the music a game began: the front end is still what plays.
+    g_MusicSystem.EnterFrontEnd();
+    if (g_CameraSystem.IsStartedUp())
+    {
+        g_CameraSystem.StartUp(m_Game.GetGalaxy());
+        CameraController& controller = g_CameraSystem.GetMainCameraController();
+        controller.EnterFrontEnd();
+        if (IsVisible())
+        {
+            controller.StartFrontEndRotation();
+        }
+    }
+}
+
+void FrontEnd::ReleaseGalaxy()
+{
+    if (!m_HasGalaxy)
+    {
+        return;
+    }
+    m_HasGalaxy = false;
+    if (g_CameraSystem.IsStartedUp())
+    {
+        g_CameraSystem.GetMainCameraController().LeaveFrontEnd();
+    }
+    m_Game.StopFrontEndGalaxy();
+}
+
+void FrontEnd::UpdateGalaxy()
+{
+    if (!m_HasGalaxy)
+    {
+        return;
+    }
+    // Its particles gather their time on the game's front-end updates, and step as frames draw.
+    m_Game.GetGalaxy().Update();
+    g_TimeSystem.Tick();
+}
+
+void FrontEnd::PointCameraForScreen(int id, bool isSmooth)
+{
+    const Galaxy* const pGalaxy = GetGalaxy();
+    if (pGalaxy == nullptr || !g_CameraSystem.IsStartedUp() || pGalaxy->GetStars().Size() == 0)
+    {
+        return;
+    }
+    const Entity* const pStar = *pGalaxy->GetStars().ConstBegin();
+    const IParent* const pParent = pStar->GetIParentPtr();
+    const int childCount = pParent != nullptr ? pParent->GetChildren().Size() : 0;
+    if (childCount == 0)
+    {
+        return;
+    }
+    const int index = id == NO_SCREEN ? 0 : id % childCount;
+    Entity* pChild = nullptr;
+    int at = 0;
+    for (EntityList::ConstIterator it = pParent->GetChildren().ConstBegin(); it != pParent->GetChildren().ConstEnd();
+         ++it, ++at)
+    {
+        if (at == index)
+        {
+            pChild = *it;
+        }
+    }
+    const IUserInterface* const pInterface = pChild != nullptr ? pChild->GetIUserInterfacePtr() : nullptr;
+    if (pInterface == nullptr)
+    {
+        return;
+    }
+    UserInterface::ZoomToEntityEx(pChild, CameraID::MainView, isSmooth, true, pInterface->GetMinZoomDistance());
 }
 
 void FrontEnd::Update()

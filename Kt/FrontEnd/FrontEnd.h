@@ -7,6 +7,7 @@ namespace Yarv
 {
 
 class FrontEndScreen;
+class Galaxy;
 class Game;
 class WindowDefs;
 
@@ -15,6 +16,12 @@ class WindowDefs;
 // short fade: the current screen fades out (and takes no input meanwhile), then the requested one
 // is shown and fades in. The game starts it at set-up, shows it when no game is played, hides it
 // when a game starts and shows it again when the game ends.
+//
+// Behind the screens a small galaxy runs (while the setting "Kt_CREATE_GALAXY_FOR_FRONTEND" is on):
+// the game's own galaxy, started with the map "FrontEnd" while no game is played and shut down when
+// one starts, so that the scene the game draws and the camera that looks at it serve both. The
+// camera turns slowly about a different planet of its star for each screen. Nothing of it reaches a
+// game: every game seeds the simulation's random stream and restarts the galaxy and the clock.
 class FrontEnd : public Window
 {
 public:
@@ -38,6 +45,10 @@ public:
 
     // The fade moves at this rate per second of real time: a whole fade takes a sixth of a second.
     static constexpr float FADE_RATE = 6.0f;
+    // The map of the galaxy behind the screens, found by name among the built-in maps.
+    static constexpr const wchar_t* GALAXY_SCENARIO_NAME = L"FrontEnd";
+    // The galaxy behind the screens looks the same at every start.
+    static constexpr int GALAXY_RANDOM_SEED = 1013;
 
     explicit FrontEnd(Game& game);
     ~FrontEnd() override;
@@ -66,11 +77,23 @@ public:
 
     Game& GetGame() const { return m_Game; }
 
+    // The galaxy behind the screens; null when there is none.
+    Galaxy* GetGalaxy() const;
+    bool HasGalaxy() const { return m_HasGalaxy; }
+    // One update of the galaxy behind the screens, while no game runs: its tick, then the clock's.
+    // Nothing without a galaxy.
+    void UpdateGalaxy();
+
     bool IsWindowEnabled(const Window* pChild) const override;
     void OnParentRectChanged() override;
 
 private:
     static bool IsScreenId(int id) { return id >= 0 && id < SCREEN_COUNT; }
+    // Built once, on the first switch past the logos; released when the front end hides.
+    void BuildGalaxy();
+    void ReleaseGalaxy();
+    // The camera goes to the child of the galaxy's first star that belongs to the screen.
+    void PointCameraForScreen(int id, bool isSmooth);
 
     Game& m_Game;
     FrontEndScreen* m_pScreens[SCREEN_COUNT] = {};
@@ -79,6 +102,7 @@ private:
     int m_ScreenToOpen = NO_SCREEN;
     bool m_IsStartedUp = false;
     bool m_IsFirstMainMenu = true;
+    bool m_HasGalaxy = false;
 };
 
 } // namespace Yarv

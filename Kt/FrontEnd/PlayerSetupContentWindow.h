@@ -108,6 +108,7 @@ public:
     void AddDialogsTo(Window& parent);
     void RemoveDialogsFrom(Window& parent);
     // Where the name comes from elsewhere (an online account).
+    // Placeholder: the online-service lobby calls this when it builds its profile tab, with that lobby.
     void HideChangeNameButton() { m_ChangeNameButton.SetIsVisible(false); }
 
     void GetCurrent(int& themeIndex, int& colorIndex) const override;

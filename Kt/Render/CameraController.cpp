@@ -245,6 +245,16 @@ void CameraController::LeaveFrontEnd()
     m_IsFlightInProgress = false;
 }
 
+void CameraController::StartFrontEndRotation()
+{
+    m_IsFrontEndRotating = true;
+}
+
+void CameraController::StopFrontEndRotation()
+{
+    m_IsFrontEndRotating = false;
+}
+
 double CameraController::GetNow() const
 {
     return g_TimeSystem.GetRealTime();

@@ -123,6 +123,14 @@ public:
 
     void EnterFrontEnd();
     void LeaveFrontEnd();
+    // Behind the front end's screens the camera turns slowly about what it looks at, by itself.
+    static constexpr float FRONT_END_ROTATION_DEGREES_PER_SECOND = 3.0f;
+    void StartFrontEndRotation();
+    void StopFrontEndRotation();
+    bool IsFrontEndRotating() const { return m_IsFrontEndRotating; }
+    // Behind the main menu the target stands in the screen's middle; behind the other screens it
+    // stands off it by the front-end offset percentages.
+    void SetFrontEndMenuShown(bool isShown) { m_IsFrontEndMenuShown = isShown; }
 
     void AddHorizontalRotation(float amount);
     void AddVerticalRotation(float amount);
@@ -195,6 +203,9 @@ private:
     GalaxyBasis m_TargetBasis;
     bool m_IsFlightInProgress = false;
     bool m_IsFlightEnabled = false;
+    bool m_IsFrontEndRotating = false;
+    bool m_IsFrontEndMenuShown = true;
+    float m_FrontEndOffsetFactor = 0.0f;
     double m_FlightStartTime = 0.0;
     GalaxyBasis m_FlightStartBasis;
     GalaxyBasis m_FlightEndBasis;

@@ -317,7 +317,10 @@ void CameraController::UpdateStrafe(float dt)
 
 void CameraController::UpdateRotation(float dt)
 {
-    const float dx = ApplyDrag(m_HorizontalRotationRate, m_Constants.rotationDragRate, dt) + m_ExtraRotation.x;
+    const float frontEndTurn =
+        m_IsFrontEndRotating ? FRONT_END_ROTATION_DEGREES_PER_SECOND * CAMERA_MOTION_DEGREES_TO_RADIANS * dt : 0.0f;
+    const float dx =
+        ApplyDrag(m_HorizontalRotationRate, m_Constants.rotationDragRate, dt) + m_ExtraRotation.x + frontEndTurn;
     const float dy = ApplyDrag(m_VerticalRotationRate, m_Constants.rotationDragRate, dt) + m_ExtraRotation.y;
     const float dz = ApplyDrag(m_RollRotationRate, m_Constants.rotationDragRate, dt) + m_ExtraRotation.z;
     if (IsFreeRotate() && !m_IsFlightEnabled)
@@ -337,11 +340,26 @@ void CameraController::UpdateRotation(float dt)
         const Matrix33 turned = RotateCameraOrientation(orbit, orbit.GetUp(), m_HorizontalAngle);
         m_Orientation = RotateCameraOrientation(turned, turned.GetCross(), m_VerticalAngle);
     }
-    // Placeholder: in the front end the target is shifted on screen by the front-end offset
-    // percentages here, with the front end.
+    // In the front end the target stands off the screen's middle beside the screens' panels, and
+    // comes back to the middle behind the main menu, following the flight between them.
+    Vector3 frontEndOffset(0.0f, 0.0f, 0.0f);
+    if (m_IsFlightEnabled)
+    {
+        const float u = !m_IsFlightInProgress || m_Constants.transitionTime <= 0.0f
+                            ? 1.0f
+                            : Math::Clamp(static_cast<float>(GetNow() - m_FlightStartTime) / m_Constants.transitionTime,
+                                          0.0f, 1.0f);
+        m_FrontEndOffsetFactor =
+            m_IsFrontEndMenuShown ? Math::Min(m_FrontEndOffsetFactor, 1.0f - u) : Math::Max(m_FrontEndOffsetFactor, u);
+        frontEndOffset =
+            m_Orientation.GetCross() *
+                (m_FrontEndOffsetFactor * m_DistanceToTarget * m_Constants.frontEndHorizontalOffsetPercentage) +
+            m_Orientation.GetUp() *
+                (m_FrontEndOffsetFactor * m_DistanceToTarget * m_Constants.frontEndVerticalOffsetPercentage);
+    }
     GalaxyBasis basis;
     basis.rotation = m_Orientation;
-    basis.position = m_TargetBasis.position + m_Orientation.GetForward() * -m_DistanceToTarget;
+    basis.position = m_TargetBasis.position + frontEndOffset + m_Orientation.GetForward() * -m_DistanceToTarget;
     if (m_pGalaxy != nullptr)
     {
         const float fromCentre = GalaxyPosition::DifferenceBySector(m_pGalaxy->GetCenter(), basis.position).GetLength();

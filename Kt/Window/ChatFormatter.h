@@ -35,6 +35,7 @@ public:
     ChatLine FormatGameSetupChanged() const;
     // A name added to (isAdded) or removed from the ignore list.
     ChatLine FormatIgnoreChange(const wchar_t* playerName, bool isAdded) const;
+    // Placeholder: the online service's lines (its messages, channel and friend changes) are made here, with it.
 
 private:
     static ChatLine MakeLine(const wchar_t* stringId, int context, const wchar_t* first = nullptr,

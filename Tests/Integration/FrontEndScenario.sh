@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Under Xvfb with Mesa's software renderer, a 1024x768 window driven by a scripted mouse: the main
-# menu, a new game against computer players set up in the single-player setup and the lobby (a
+# menu with the front end's galaxy turning behind it, a new game against computer players set up in the single-player setup and the lobby (a
 # computer given another colour in the theme picker, the game options changed in their dialog),
 # the galaxy, a save and the return to the menu; then a second run of the program shows the
 # achievements and makes a random map, loads the save from the menu (its first ticks' checksums
@@ -20,9 +20,9 @@ export LIBGL_ALWAYS_SOFTWARE=1
 
 update=${3:-}
 "$program" play "$work/checksums.txt" "$pictures" $update >"$work/play.out" 2>&1 || fail "the new game did not go as scripted"
-grep "^PASS\|pixels differ\|came up\|message box\|lobby\|harder\|game options\|loading screen\|galaxy runs\|matches" "$work/play.out"
+grep "^PASS\|pixels differ\|came up\|turns behind\|message box\|lobby\|harder\|game options\|loading screen\|galaxy runs\|matches" "$work/play.out"
 "$program" load "$work/checksums.txt" "$pictures" $update >"$work/load.out" 2>&1 || fail "the saved game or the record did not go as scripted"
-grep "^PASS\|pixels differ\|achievements\|random map\|checksums\|record\|matches" "$work/load.out"
+grep "^PASS\|pixels differ\|turns behind\|achievements\|random map\|checksums\|record\|matches" "$work/load.out"
 for output in "$work/play.out" "$work/load.out"; do
     if grep -q '^\[\(Error\|Assert\)\]' "$output"; then fail "a report was raised"; fi
 done

@@ -628,6 +628,8 @@ void BandBoxScenario::SetPlacementPicture(const char* picturePath)
 bool BandBoxScenario::Setup()
 {
     g_Core.GetNonDeterministicRandomStream().Seed(BAND_BOX_RENDER_SEED);
+    // No galaxy behind the front end in this run: the front-end scenario is the one that shows it.
+    Settings::SetBool(SettingIndex::Kt_CREATE_GALAXY_FOR_FRONTEND, false);
     if (!g_Game.Setup())
     {
         return false;

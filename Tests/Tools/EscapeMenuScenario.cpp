@@ -11,6 +11,7 @@
 // software renderer; exit 0 when every step happened.
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Core/Core.h"
+#include "Engine/Core/Settings.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Platform/Input.h"
@@ -72,6 +73,8 @@ public:
     bool Setup() override
     {
         g_Core.GetNonDeterministicRandomStream().Seed(20261217);
+        // No galaxy behind the front end in this run: the front-end scenario is the one that shows it.
+        Settings::SetBool(SettingIndex::Kt_CREATE_GALAXY_FOR_FRONTEND, false);
         if (!g_Game.Setup())
         {
             return false;

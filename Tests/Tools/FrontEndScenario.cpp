@@ -48,6 +48,8 @@
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Kt/Render/CameraController.h"
+#include "Kt/Render/CameraSystem.h"
 #include "Kt/Window/DialogWindow.h"
 #include "Tests/Support/FakeClock.h"
 #include "Tests/Tools/CoreWindowRun.h"
@@ -262,6 +264,14 @@ private:
                     ComparePicture(m_IsLoad ? "FrontEndMenuAgain.png" : "FrontEndMenu.png"))
                 {
                     printf("the main menu came up\n");
+                    // Behind it the galaxy of the front end runs, and the camera turns about its planet.
+                    if (!g_Game.GetFrontEnd().HasGalaxy() ||
+                        !g_CameraSystem.GetMainCameraController().IsFrontEndRotating())
+                    {
+                        Finish(false, "no galaxy turns behind the main menu");
+                        return;
+                    }
+                    printf("the front end's galaxy turns behind the menu\n");
                     if (m_IsLoad)
                     {
                         Click(menu.GetSinglePlayerButton());

@@ -149,6 +149,8 @@ public:
         Settings::SetBool(SettingIndex::ShowInfoCards, false);
         // What only drawing draws at random (the starscape) is drawn from a seed of ours.
         g_Core.GetNonDeterministicRandomStream().Seed(RENDER_SEED);
+        // No galaxy behind the front end in this run: the front-end scenario is the one that shows it.
+        Settings::SetBool(SettingIndex::Kt_CREATE_GALAXY_FOR_FRONTEND, false);
         if (!g_Game.Setup())
         {
             return false;

@@ -1144,6 +1144,8 @@ HUDScenario::~HUDScenario() = default;
 bool HUDScenario::Setup()
 {
     g_Core.GetNonDeterministicRandomStream().Seed(HUD_RENDER_SEED);
+    // No galaxy behind the front end in this run: the front-end scenario is the one that shows it.
+    Settings::SetBool(SettingIndex::Kt_CREATE_GALAXY_FOR_FRONTEND, false);
     if (!g_Game.Setup())
     {
         return false;

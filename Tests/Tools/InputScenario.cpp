@@ -27,6 +27,7 @@
 // Time is a clock of our own that moves one tick per frame. Run under Xvfb with Mesa's software
 // renderer; exit 0 when every step happened.
 #include "Engine/Core/Core.h"
+#include "Engine/Core/Settings.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Platform/Input.h"
@@ -128,6 +129,8 @@ public:
     bool Setup() override
     {
         g_Core.GetNonDeterministicRandomStream().Seed(RENDER_SEED);
+        // No galaxy behind the front end in this run: the front-end scenario is the one that shows it.
+        Settings::SetBool(SettingIndex::Kt_CREATE_GALAXY_FOR_FRONTEND, false);
         if (!g_Game.Setup())
         {
             return false;

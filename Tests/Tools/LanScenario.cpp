@@ -103,6 +103,8 @@ public:
     {
         // The same seats, colours and looks on every run; each program its own.
         g_Core.GetNonDeterministicRandomStream().Seed(m_Options.isHost ? 20261217 : 20261218);
+        // No galaxy behind the front end in this run: the front-end scenario is the one that shows it.
+        Settings::SetBool(SettingIndex::Kt_CREATE_GALAXY_FOR_FRONTEND, false);
         if (!g_Game.Setup())
         {
             return false;

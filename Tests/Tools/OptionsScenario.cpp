@@ -86,6 +86,8 @@ public:
     bool Setup() override
     {
         g_Core.GetNonDeterministicRandomStream().Seed(20261217);
+        // No galaxy behind the front end in this run: the front-end scenario is the one that shows it.
+        Settings::SetBool(SettingIndex::Kt_CREATE_GALAXY_FOR_FRONTEND, false);
         return g_Game.Setup();
     }
 

@@ -225,6 +225,8 @@ SoundMixScenario::~SoundMixScenario() = default;
 bool SoundMixScenario::Setup()
 {
     g_Core.GetNonDeterministicRandomStream().Seed(SOUND_MIX_RENDER_SEED);
+    // No galaxy behind the front end in this run: the front-end scenario is the one that shows it.
+    Settings::SetBool(SettingIndex::Kt_CREATE_GALAXY_FOR_FRONTEND, false);
     if (!g_Game.Setup())
     {
         return false;

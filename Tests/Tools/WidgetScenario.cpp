@@ -15,6 +15,7 @@
 // pictures are written instead. Time is a clock of our own that moves a step per frame and while the loop waits. Run
 // under Xvfb with Mesa's software renderer; exit 0 when every step happened.
 #include "Engine/Core/Core.h"
+#include "Engine/Core/Settings.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Platform/Input.h"
 #include "Engine/Platform/Os.h"
@@ -197,6 +198,8 @@ public:
 
     bool Setup() override
     {
+        // No galaxy behind the front end in this run: the front-end scenario is the one that shows it.
+        Settings::SetBool(SettingIndex::Kt_CREATE_GALAXY_FOR_FRONTEND, false);
         if (!g_Game.Setup())
         {
             return false;

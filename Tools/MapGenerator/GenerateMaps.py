@@ -174,6 +174,27 @@ def ring_map(name, description, game_types, player_count, teams, spokes):
     return entries
 
 
+def front_end_map():
+    """The system behind the menus: one star and its planets, no seat, hidden from the map lists.
+    The front end looks at a different planet of it for each screen, in the order listed here."""
+    centre = (500, 500)
+    worlds = [("Terran", 70, 0.0), ("GasGiant", 120, 1.9), ("Ice", 95, 3.5), ("Volcanic", 55, 4.6),
+              ("AsteroidBelt", 140, 5.6), ("Desert", 85, 2.7)]
+    planets = [planet("FrontEnd-%s" % kind, kind, (centre[0] + int(distance * math.cos(angle)),
+                                                    centre[1] + int(distance * math.sin(angle))))
+               for kind, distance, angle in worlds]
+    lanes = [connection(-1, i) for i in range(len(planets))]
+    stars = [star("FrontEnd-Star", "Yellow", centre, 160, planets, lanes)]
+    entries = scenario_head("FrontEnd", "", [], browsable=False)
+    entries += [("useRandomGenerator", False), ("galaxyWidth", 1000.0), ("galaxyHeight", 1000.0),
+                ("nextStarNameUniqueId", len(stars)), ("nextPlanetNameUniqueId", len(planets))]
+    entries += counted("starCount", "star", stars)
+    entries += counted("interStarConnectionCount", "interStarConnection", [])
+    entries += counted("playerCount", "player", [])
+    entries += counted("templates", "template", [])
+    return entries
+
+
 # Random parameter sets --------------------------------------------------------------------------
 
 def radius_range(low, high):
@@ -336,6 +357,8 @@ def files():
         out["Galaxy/%s.galaxy" % file_name] = text_file(random_set(browse, description, game_types, stars))
         names.append(file_name)
     out["galaxy.manifest"] = text_file(counted("fileCount", "fileName", names))
+    # Found by its name, not listed: no map list offers it.
+    out["Galaxy/FrontEnd.galaxy"] = text_file(front_end_map())
     out["GameInfo/galaxyScenarioDef.galaxyScenarioDef"] = text_file(scenario_def())
     return out
 

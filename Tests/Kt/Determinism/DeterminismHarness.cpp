@@ -149,6 +149,8 @@ Harness::Harness(const Options& options) : m_Options(options)
     }
     Settings::SetBool(SettingIndex::IsAutoRecordOn, false);
     Settings::SetBool(SettingIndex::IsAutoSaveOn, false);
+    // A test that drives the front end's screens builds no galaxy behind them unless it asks.
+    Settings::SetBool(SettingIndex::Kt_CREATE_GALAXY_FOR_FRONTEND, false);
     Settings::SetInt(SettingIndex::SavedGameFileFormat, options.archiveKind);
     Settings::SetInt(SettingIndex::RecordedGameFileFormat, options.archiveKind);
     DataFileSystem& data = g_Core.GetDataFileSystem();

@@ -1,14 +1,21 @@
+#include "Engine/File/Directories.h"
+#include "Engine/Math/RandomStream.h"
 #include "Kt/Command/CommandSystem.h"
 #include "Kt/Command/Types/InGamePlayerDisconnectedCommand.h"
 #include "Kt/Core/Game.h"
+#include "Kt/Core/GameSaveSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Tests/Engine/File/DataTreeFixture.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
+#include <string>
 
 namespace Yarv
 {
@@ -29,8 +36,35 @@ struct DroppedSeatState
     bool isPlayerAIControlActive = false;
     bool isUnitAIControlActive = false;
     PlayerAIDifficulty::Enum difficulty = PlayerAIDifficulty::Easy;
+    // The seat's difficulty as the game began, which its income follows.
+    PlayerAIDifficulty::Enum startDifficulty = PlayerAIDifficulty::Easy;
     int missions = 0;
 };
+
+// The text save as the version before the start setup's block wrote it.
+std::string AsOlderSave(std::string text)
+{
+    const std::string version = "versionNumber " + std::to_string(GameSaveInfo::VERSION_NUMBER);
+    const size_t versionAt = text.find(version);
+    EXPECT_NE(versionAt, std::string::npos);
+    if (versionAt != std::string::npos)
+    {
+        text.replace(versionAt, version.size(), "versionNumber 30");
+    }
+    const size_t blockAt = text.find("\nstartPlayerSetup");
+    EXPECT_NE(blockAt, std::string::npos);
+    if (blockAt == std::string::npos)
+    {
+        return text;
+    }
+    size_t end = text.find('\n', blockAt + 1);
+    while (end != std::string::npos && end + 1 < text.size() && text[end + 1] == '\t')
+    {
+        end = text.find('\n', end + 1);
+    }
+    text.erase(blockAt, end - blockAt);
+    return text;
+}
 
 DroppedSeatState InspectDroppedSeat(Game& game)
 {
@@ -44,6 +78,7 @@ DroppedSeatState InspectDroppedSeat(Game& game)
     state.isPlayerAIControlActive = player.IsPlayerAIControlActive();
     state.isUnitAIControlActive = player.IsUnitAIControlActive();
     state.difficulty = game.GetGalaxy().GetPlayerSystem().GetPlayerSetupSlot(0).aiDifficulty;
+    state.startDifficulty = game.GetGalaxy().GetPlayerSystem().GetStartPlayerSetup().GetSlot(0).aiDifficulty;
     state.missions = player.GetMissionManagement().GetMissions().Size();
     return state;
 }
@@ -73,9 +108,22 @@ TEST(TakeOverGameTest, AHumanWhoDropsOutIsPlayedOnByTheComputerAlikeInEveryRunAn
     // dropped human's seat is open, nobody takes it, and at the start the computer gets it. Or its
     // human comes back to it.
     bool isHumanBack = false;
-    options.continueInLobby = [&isHumanBack](const PlayerSetup& saved, PlayerSetup& lobby)
+    bool isLobbyFromSave = false;
+    options.continueInLobby = [&isHumanBack, &isLobbyFromSave](const PlayerSetup& saved, PlayerSetup& lobby)
     {
         EXPECT_EQ(saved.GetSlot(0).status, PlayerSetupSlotStatus::Human) << "the save keeps the human's seat";
+        if (isLobbyFromSave)
+        {
+            // A host's lobby made from the save's own seats, as the multiplayer setup makes it:
+            // the seats carry the difficulty they are played at now.
+            RandomStream lobbyStream;
+            lobby.SetUpHostLoadSavedGame(PlayerSetupType::MultiPlayerLANHostLoadSavedGame, saved,
+                                         PlayerSetupSlotStatus::Available, lobbyStream);
+            lobby.CloseAvailableSlots();
+            EXPECT_EQ(lobby.GetSlot(0).status, PlayerSetupSlotStatus::AI);
+            EXPECT_EQ(lobby.GetSlot(0).aiDifficulty, PlayerAIDifficulty::Hard);
+            return;
+        }
         lobby.type = PlayerSetupType::MultiPlayerLANHostLoadSavedGame;
         lobby.GetSlot(0).status = isHumanBack ? PlayerSetupSlotStatus::Human : PlayerSetupSlotStatus::Available;
         lobby.CloseAvailableSlots();
@@ -89,6 +137,8 @@ TEST(TakeOverGameTest, AHumanWhoDropsOutIsPlayedOnByTheComputerAlikeInEveryRunAn
     EXPECT_TRUE(atEnd.isPlayerAIControlActive);
     EXPECT_TRUE(atEnd.isUnitAIControlActive);
     EXPECT_EQ(atEnd.difficulty, PlayerAIDifficulty::Hard);
+    EXPECT_EQ(atEnd.startDifficulty, atStart.startDifficulty) << "the seat's income stays as it began";
+    ASSERT_NE(atStart.startDifficulty, PlayerAIDifficulty::Hard) << "else the continuations below prove nothing";
     // One owned planet: the explore creator keeps two explore missions, and the colonise creator
     // adds its own.
     EXPECT_GE(atEnd.missions, 2) << "the computer runs the seat's missions";
@@ -104,6 +154,37 @@ TEST(TakeOverGameTest, AHumanWhoDropsOutIsPlayedOnByTheComputerAlikeInEveryRunAn
     EXPECT_TRUE(atEnd.isPlayerAIControlActive) << "the take-over outlives a save";
     EXPECT_TRUE(atEnd.isUnitAIControlActive);
     EXPECT_EQ(atEnd.difficulty, PlayerAIDifficulty::Hard) << "and so does the difficulty it is played at";
+    EXPECT_EQ(atEnd.startDifficulty, atStart.startDifficulty);
+
+    // The same from a lobby made of the save's own seats, whose dropped seat says Hard: the game
+    // goes on as it did, the seat's income as it began.
+    isLobbyFromSave = true;
+    atEnd = DroppedSeatState();
+    const CheckSums fromSavedSeats = harness.ContinueSavedGame(L"TakeOverGame", TAKE_OVER_GAME_TICKS);
+    ASSERT_EQ(fromSavedSeats.size(), tail.size());
+    EXPECT_EQ(Determinism::FirstDifference(tail, fromSavedSeats), -1);
+    EXPECT_TRUE(atEnd.isPlayerAIControlActive);
+    EXPECT_EQ(atEnd.difficulty, PlayerAIDifficulty::Hard);
+    EXPECT_EQ(atEnd.startDifficulty, atStart.startDifficulty);
+
+    // A save older than the start setup's block loads as it always did: the lobby's seats are the
+    // game's start from here on.
+    const std::string folder = Testing::ToNarrow(
+        Directories::GetDirectoryPath(GameSaveType::GetDirectoryEntry(GameSaveType::SavedSinglePlayer)).GetText());
+    const std::string extension = Testing::ToNarrow(GameSaveType::GetExtension(GameSaveType::SavedSinglePlayer));
+    std::string whole;
+    {
+        std::ifstream file(folder + "/TakeOverGame" + extension, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << file.rdbuf();
+        whole = bytes.str();
+    }
+    std::ofstream(folder + "/TakeOverGameOlder" + extension, std::ios::binary) << AsOlderSave(whole);
+    atEnd = DroppedSeatState();
+    const CheckSums fromOlderSave = harness.ContinueSavedGame(L"TakeOverGameOlder", TAKE_OVER_SAVE_TICK + 10);
+    ASSERT_EQ(fromOlderSave.size(), 10u) << "an older save still loads";
+    EXPECT_EQ(atEnd.startDifficulty, PlayerAIDifficulty::Hard) << "its lobby's seats, as before";
+    isLobbyFromSave = false;
 
     // A human who takes the seat again in the lobby gets it back from the computer.
     isHumanBack = true;

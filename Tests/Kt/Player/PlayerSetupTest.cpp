@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace Yarv
 {
@@ -73,6 +74,79 @@ TEST(PlayerSetupTest, EditRulesOfALanHostsSeats)
     setup.type = PlayerSetupType::MultiPlayerLANClientSkirmish;
     EXPECT_FALSE(setup.GetSlotEditRules(1, 0).canChangeStatus);
     EXPECT_EQ(setup.GetSlotEditRules(1, 0).allowedStatuses.Size(), 0);
+}
+
+// The rules by setup type for three seats: the local human's (0), a computer's (1) and a closed
+// one (2). Each flag is written as three letters, one per seat.
+TEST(PlayerSetupTest, EditRulesOfEverySetupType)
+{
+    using Status = PlayerSetupSlotStatus::Enum;
+    struct Case
+    {
+        PlayerSetupType::Enum type;
+        const char* isUsed;
+        const char* isHumanAndReady;
+        const char* canChangeLooks;
+        const char* canChangeStatus;
+        std::vector<Status> allowedStatuses;
+    };
+    const Status AI = PlayerSetupSlotStatus::AI;
+    const Status CLOSED = PlayerSetupSlotStatus::Closed;
+    const Status HUMAN = PlayerSetupSlotStatus::Human;
+    const Status OPEN = PlayerSetupSlotStatus::Available;
+    const Status FRIEND = PlayerSetupSlotStatus::AvailableForFriend;
+    const Case cases[] = {
+        {PlayerSetupType::SinglePlayerTutorial, "---", "---", "---", "---", {}},
+        {PlayerSetupType::SinglePlayerSkirmish, "xx-", "---", "xxx", "-xx", {CLOSED, AI}},
+        {PlayerSetupType::SinglePlayerGalaxyTest, "---", "---", "---", "---", {}},
+        {PlayerSetupType::SinglePlayerLoadSavedGame, "xx-", "---", "---", "-x-", {HUMAN, AI}},
+        {PlayerSetupType::SinglePlayerLoadRecordedGame, "---", "---", "---", "---", {}},
+        {PlayerSetupType::MultiPlayerLANHostSkirmish, "xx-", "x--", "xx-", "-xx", {AI, CLOSED, OPEN}},
+        {PlayerSetupType::MultiPlayerLANClientSkirmish, "xx-", "x--", "x--", "---", {}},
+        {PlayerSetupType::MultiPlayerLANHostLoadSavedGame, "xx-", "x--", "---", "-x-", {AI, OPEN}},
+        {PlayerSetupType::MultiPlayerLANClientLoadSavedGame, "xx-", "x--", "---", "---", {}},
+        {PlayerSetupType::MultiPlayerQelHostSkirmish, "xx-", "x--", "xx-", "-xx", {AI, CLOSED, OPEN, FRIEND}},
+        {PlayerSetupType::MultiPlayerQelClientSkirmish, "xx-", "x--", "x--", "---", {}},
+        {PlayerSetupType::MultiPlayerQelHostLoadSavedGame, "xx-", "x--", "---", "-x-", {AI, OPEN, FRIEND}},
+        {PlayerSetupType::MultiPlayerQelClientLoadSavedGame, "xx-", "x--", "---", "---", {}},
+        {PlayerSetupType::MultiPlayerQelHostMatchedGame, "---", "---", "---", "---", {}},
+        {PlayerSetupType::MultiPlayerQelClientMatchedGame, "---", "---", "---", "---", {}},
+    };
+    for (const Case& c : cases)
+    {
+        PlayerSetup setup;
+        setup.type = c.type;
+        setup.GetSlot(0).status = HUMAN;
+        setup.GetSlot(1).status = AI;
+        setup.GetSlot(2).status = CLOSED;
+        for (int seat = 0; seat < 3; ++seat)
+        {
+            SCOPED_TRACE(testing::Message() << "type " << c.type << ", seat " << seat);
+            const PlayerSetupSlotEditRules rules = setup.GetSlotEditRules(seat, 0);
+            EXPECT_TRUE(rules.isAvailable);
+            EXPECT_EQ(rules.isUsed, c.isUsed[seat] == 'x');
+            EXPECT_EQ(rules.isHuman, c.isHumanAndReady[seat] == 'x');
+            EXPECT_EQ(rules.canChangeReady, c.isHumanAndReady[seat] == 'x');
+            EXPECT_EQ(rules.canChangeRace, c.canChangeLooks[seat] == 'x');
+            EXPECT_EQ(rules.canChangeTeam, c.canChangeLooks[seat] == 'x');
+            EXPECT_EQ(rules.canChangeTheme, c.canChangeLooks[seat] == 'x');
+            EXPECT_EQ(rules.canChangeStatus, c.canChangeStatus[seat] == 'x');
+            const std::vector<Status> allowed(rules.allowedStatuses.ConstBegin(), rules.allowedStatuses.ConstEnd());
+            EXPECT_EQ(allowed, c.allowedStatuses);
+            // Only a computer's seat shows its difficulty and style, changeable with its status.
+            EXPECT_EQ(rules.showAIDifficulty, seat == 1);
+            EXPECT_EQ(rules.showAIStyle, seat == 1);
+            EXPECT_EQ(rules.canChangeAIDifficulty, seat == 1 && rules.canChangeStatus);
+            EXPECT_EQ(rules.canChangeAIStyle, seat == 1 && rules.canChangeStatus);
+        }
+    }
+    // A seat that cannot be open tells only that.
+    PlayerSetup setup;
+    setup.type = PlayerSetupType::SinglePlayerSkirmish;
+    setup.GetSlot(3).SetCanBeAvailable(false);
+    const PlayerSetupSlotEditRules unavailable = setup.GetSlotEditRules(3, 0);
+    EXPECT_FALSE(unavailable.isAvailable || unavailable.isUsed || unavailable.canChangeStatus ||
+                 unavailable.canChangeRace);
 }
 
 TEST(PlayerSetupTest, PlayersJoinLeaveAndKeepTheColoursAPermutation)
