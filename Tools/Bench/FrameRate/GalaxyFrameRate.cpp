@@ -16,6 +16,10 @@
 // rings about its home planet and measures two views with every one of them drawn as an icon, with
 // its overlays: the home planet's well from just inside the distance at which its ships still show
 // their own icons, and the whole galaxy from afar; the "icons" figure is then the icon system's share.
+// --callgrind counts instructions only while a view is measured, for a run under
+//   valgrind --tool=callgrind --instr-atstart=no
+// each view's counts in a file of their own (the frames of the view on its printed line); outside
+// valgrind it does nothing.
 // Without a display the program says so and ends without a figure (exit status 0).
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
@@ -46,6 +50,13 @@
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
 #include "Tools/Bench/BenchScratchFolder.h"
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define FRAME_RATE_HAS_CALLGRIND 1
+#else
+#define FRAME_RATE_HAS_CALLGRIND 0
+#endif
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -72,7 +83,36 @@ struct FrameRateOptions
     bool isBloom = false;
     bool isBattle = false;
     bool isIcons = false;
+    bool isCallgrind = false;
 };
+
+// Instructions are counted from here to the end of the view under callgrind.
+void StartFrameRateCount(const FrameRateOptions& options)
+{
+#if FRAME_RATE_HAS_CALLGRIND
+    if (options.isCallgrind)
+    {
+        CALLGRIND_ZERO_STATS;
+        CALLGRIND_START_INSTRUMENTATION;
+    }
+#else
+    (void)options;
+#endif
+}
+
+void StopFrameRateCount(const FrameRateOptions& options, const char* view)
+{
+#if FRAME_RATE_HAS_CALLGRIND
+    if (options.isCallgrind)
+    {
+        CALLGRIND_STOP_INSTRUMENTATION;
+        CALLGRIND_DUMP_STATS_AT(view);
+    }
+#else
+    (void)options;
+    (void)view;
+#endif
+}
 
 // The battle of --battle: two blocks of 100 ships ten wide, fronts this far apart, in every gun's reach.
 constexpr int FRAME_RATE_BATTLE_SHIPS_PER_SIDE = 100;
@@ -440,6 +480,7 @@ private:
                 if (phaseSeconds >= m_Options.warmupSeconds)
                 {
                     BeginStretch(FrameRatePhase::Measuring, now);
+                    StartFrameRateCount(m_Options);
                 }
                 break;
             case FrameRatePhase::Settling:
@@ -447,11 +488,13 @@ private:
                 if (phaseSeconds >= 1.0)
                 {
                     BeginStretch(FrameRatePhase::Measuring, now);
+                    StartFrameRateCount(m_Options);
                 }
                 break;
             case FrameRatePhase::Measuring:
                 if (phaseSeconds >= m_Options.seconds)
                 {
+                    StopFrameRateCount(m_Options, GetFrameRateViewName(m_View));
                     PrintFrameRateLine(GetFrameRateViewName(m_View), m_Totals, now - m_PhaseStart);
                     m_View = static_cast<FrameRateView>(static_cast<int>(m_View) + 1);
                     if (m_View == FrameRateView::Count || m_View == FrameRateView::IconWell ||
@@ -494,6 +537,10 @@ bool ParseFrameRateOptions(int argc, char** argv, FrameRateOptions& options)
         {
             options.isIcons = true;
         }
+        else if (strcmp(argv[i], "--callgrind") == 0)
+        {
+            options.isCallgrind = true;
+        }
         else if (strcmp(argv[i], "--seconds") == 0 && hasValue)
         {
             options.seconds = atof(argv[++i]);
@@ -531,7 +578,7 @@ int main(int argc, char** argv)
     {
         fprintf(stderr,
                 "usage: %s [--seconds <s>] [--warmup <s>] [--seats <1-10>] [--size <w>x<h>] [--bloom] [--battle | "
-                "--icons]\n",
+                "--icons] [--callgrind]\n",
                 argv[0]);
         return 2;
     }
