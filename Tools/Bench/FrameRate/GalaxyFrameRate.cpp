@@ -16,6 +16,8 @@
 // rings about its home planet and measures two views with every one of them drawn as an icon, with
 // its overlays: the home planet's well from just inside the distance at which its ships still show
 // their own icons, and the whole galaxy from afar; the "icons" figure is then the icon system's share.
+// --pictures <prefix> writes each view's last measured frame to "<prefix><view>.png", to see what
+// was measured.
 // --callgrind counts instructions only while a view is measured, for a run under
 //   valgrind --tool=callgrind --instr-atstart=no
 // each view's counts in a file of their own (the frames of the view on its printed line); outside
@@ -48,6 +50,7 @@
 #include "Kt/Render/CameraSystem.h"
 #include "Kt/Render/VisibilitySystem.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
+#include "Tests/Tools/ReferencePicture.h"
 #include "Tools/Bench/BenchScratchFolder.h"
 
 #if __has_include(<valgrind/callgrind.h>)
@@ -62,6 +65,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace Yarv;
 
@@ -84,6 +88,7 @@ struct FrameRateOptions
     bool isBattle = false;
     bool isIcons = false;
     bool isCallgrind = false;
+    std::string picturePrefix;
 };
 
 // Instructions are counted from here to the end of the view under callgrind.
@@ -447,6 +452,24 @@ private:
         return count;
     }
 
+    // The frame just drawn, read back from the device.
+    void WriteViewPicture() const
+    {
+        if (m_Options.picturePrefix.empty())
+        {
+            return;
+        }
+        std::vector<uint32_t> pixels;
+        int width = 0;
+        int height = 0;
+        const std::string path = m_Options.picturePrefix + GetFrameRateViewName(m_View) + ".png";
+        if (!g_Core.GetD3D9()->GetDevice()->ReadBackBuffer(pixels, width, height) ||
+            !ReferencePicture::WritePng(path, pixels, width, height))
+        {
+            fprintf(stderr, "the picture %s could not be written\n", path.c_str());
+        }
+    }
+
     void BeginStretch(FrameRatePhase phase, int64_t now)
     {
         m_Phase = phase;
@@ -495,6 +518,7 @@ private:
                 if (phaseSeconds >= m_Options.seconds)
                 {
                     StopFrameRateCount(m_Options, GetFrameRateViewName(m_View));
+                    WriteViewPicture();
                     PrintFrameRateLine(GetFrameRateViewName(m_View), m_Totals, now - m_PhaseStart);
                     m_View = static_cast<FrameRateView>(static_cast<int>(m_View) + 1);
                     if (m_View == FrameRateView::Count || m_View == FrameRateView::IconWell ||
@@ -541,6 +565,10 @@ bool ParseFrameRateOptions(int argc, char** argv, FrameRateOptions& options)
         {
             options.isCallgrind = true;
         }
+        else if (strcmp(argv[i], "--pictures") == 0 && hasValue)
+        {
+            options.picturePrefix = argv[++i];
+        }
         else if (strcmp(argv[i], "--seconds") == 0 && hasValue)
         {
             options.seconds = atof(argv[++i]);
@@ -578,7 +606,7 @@ int main(int argc, char** argv)
     {
         fprintf(stderr,
                 "usage: %s [--seconds <s>] [--warmup <s>] [--seats <1-10>] [--size <w>x<h>] [--bloom] [--battle | "
-                "--icons] [--callgrind]\n",
+                "--icons] [--callgrind] [--pictures <prefix>]\n",
                 argv[0]);
         return 2;
     }
