@@ -531,6 +531,9 @@ void MainViewIconSystem::RenderIcons(bool isLate)
         return;
     }
     g_Prim2D.Start();
+    // Neighbouring icons are mostly of one kind: its texture is looked up once for the run.
+    const wchar_t* pLastName = nullptr;
+    FileTexture* pLastTexture = nullptr;
     for (const IconEntry& entry : m_Icons)
     {
         if (entry.isDrawnLate != isLate)
@@ -549,7 +552,13 @@ void MainViewIconSystem::RenderIcons(bool isLate)
             RenderPipCloud(entry);
             continue;
         }
-        FileTexture* const pTexture = m_Textures.Get(GetIconTextureName(GetIconEntityType(entity)));
+        const wchar_t* const pName = GetIconTextureName(GetIconEntityType(entity));
+        if (pName != pLastName)
+        {
+            pLastName = pName;
+            pLastTexture = m_Textures.Get(pName);
+        }
+        FileTexture* const pTexture = pLastTexture;
         if (pTexture == nullptr)
         {
             continue;

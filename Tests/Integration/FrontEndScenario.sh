@@ -20,7 +20,7 @@ export LIBGL_ALWAYS_SOFTWARE=1
 
 update=${3:-}
 "$program" play "$work/checksums.txt" "$pictures" $update >"$work/play.out" 2>&1 || fail "the new game did not go as scripted"
-grep "^PASS\|pixels differ\|came up\|turns behind\|message box\|lobby\|harder\|game options\|loading screen\|galaxy runs\|matches" "$work/play.out"
+grep "^PASS\|pixels differ\|came up\|turns behind\|particles\|message box\|lobby\|harder\|game options\|loading screen\|galaxy runs\|matches" "$work/play.out"
 "$program" load "$work/checksums.txt" "$pictures" $update >"$work/load.out" 2>&1 || fail "the saved game or the record did not go as scripted"
 grep "^PASS\|pixels differ\|turns behind\|achievements\|random map\|checksums\|record\|matches" "$work/load.out"
 for output in "$work/play.out" "$work/load.out"; do

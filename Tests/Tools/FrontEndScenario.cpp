@@ -50,12 +50,14 @@
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Render/CameraController.h"
 #include "Kt/Render/CameraSystem.h"
+#include "Kt/Render/Particle/ParticleSimulationSystem.h"
 #include "Kt/Window/DialogWindow.h"
 #include "Tests/Support/FakeClock.h"
 #include "Tests/Tools/CoreWindowRun.h"
 #include "Tests/Tools/ReferencePicture.h"
 #include "Tests/Tools/TickCheckSumRecorder.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -83,6 +85,10 @@ constexpr int ACHIEVEMENTS_TAB = 5;
 // What the load run picks in the theme picker.
 constexpr int PICKED_THEME = 4;
 constexpr int PICKED_COLOR = 2;
+// Without a game the front end's particles run on its updates: a quantum of particle time on every
+// this many. At most the first this many updates of the front end are watched.
+constexpr int FRONT_END_UPDATES_PER_QUANTUM = 5;
+constexpr int FRONT_END_PARTICLE_UPDATES = 200;
 
 class FrontEndScenario : public Core::Functor
 {
@@ -112,7 +118,20 @@ public:
         g_Game.SetSystems(nullptr);
     }
 
-    void Update(float dt) override { g_Game.Update(dt); }
+    void Update(float dt) override
+    {
+        const float before = g_ParticleSimulationSystem.GetAccumulatedTime();
+        g_Game.Update(dt);
+        if (GetFrontEnd().IsActive() && !g_Game.IsSimulationStarted() && m_FrontEndUpdates < FRONT_END_PARTICLE_UPDATES)
+        {
+            // What one update gave the particles: nothing or one quantum.
+            const float given = g_ParticleSimulationSystem.GetAccumulatedTime() - before;
+            ++m_FrontEndUpdates;
+            m_FrontEndParticleTime += given;
+            m_IsFrontEndParticleStepWrong |=
+                given != 0.0f && std::fabs(given - ParticleSimulationSystem::TIME_QUANTUM) > 1.0e-6f;
+        }
+    }
 
     void Render(bool isWithinForceRender) override
     {
@@ -151,6 +170,25 @@ private:
     }
 
     FrontEnd& GetFrontEnd() { return g_Game.GetFrontEnd(); }
+
+    // The particles of the front end's first updates were given a quantum on every fifth of them.
+    bool IsFrontEndParticleTimeRight()
+    {
+        const int quanta =
+            static_cast<int>(std::lround(m_FrontEndParticleTime / ParticleSimulationSystem::TIME_QUANTUM));
+        const int fewest = m_FrontEndUpdates / FRONT_END_UPDATES_PER_QUANTUM;
+        const int most = (m_FrontEndUpdates + FRONT_END_UPDATES_PER_QUANTUM - 1) / FRONT_END_UPDATES_PER_QUANTUM;
+        if (m_FrontEndUpdates < 4 * FRONT_END_UPDATES_PER_QUANTUM || m_IsFrontEndParticleStepWrong || quanta < fewest ||
+            quanta > most)
+        {
+            printf("the front end's particles had %.2f s over %d updates\n", m_FrontEndParticleTime, m_FrontEndUpdates);
+            Finish(false, "the front end's particles do not take 0.05 s on every fifth update");
+            return false;
+        }
+        printf("the front end's particles took %.2f s over its first %d updates\n", m_FrontEndParticleTime,
+               m_FrontEndUpdates);
+        return true;
+    }
 
     template <class T>
     T& GetScreen(int id)
@@ -272,6 +310,10 @@ private:
                         return;
                     }
                     printf("the front end's galaxy turns behind the menu\n");
+                    if (!IsFrontEndParticleTimeRight())
+                    {
+                        return;
+                    }
                     if (m_IsLoad)
                     {
                         Click(menu.GetSinglePlayerButton());
@@ -757,6 +799,9 @@ private:
     int m_Step = 0;
     bool m_IsLoadingCompared = false;
     int m_Frames = 0;
+    int m_FrontEndUpdates = 0;
+    float m_FrontEndParticleTime = 0.0f;
+    bool m_IsFrontEndParticleStepWrong = false;
     int m_StepFrames = 0;
     int m_Color = 0;
     int m_ClickPhase = 0;

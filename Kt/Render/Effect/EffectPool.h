@@ -5,7 +5,20 @@
 #include "Engine/DataStructures/Pool.h"
 #include "Engine/Debug/Report.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
+
+// Under the address sanitizer a released effect's storage is marked unreadable until the pool hands
+// it out again, so that a holder that kept a pointer past the release is reported where it reads.
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define YARV_EFFECT_POOL_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
+#define YARV_EFFECT_POOL_UNPOISON(address, size) ASAN_UNPOISON_MEMORY_REGION(address, size)
+#else
+#define YARV_EFFECT_POOL_POISON(address, size) ((void)(address), (void)(size))
+#define YARV_EFFECT_POOL_UNPOISON(address, size) ((void)(address), (void)(size))
+#endif
 
 namespace Yarv
 {
@@ -39,7 +52,9 @@ public:
             m_Effects.PopFront();
             ++m_EvictedCount;
         }
-        T* const pEffect = m_Storage.template New<T>();
+        void* const pStorage = m_Storage.template Allocate<T>();
+        YARV_EFFECT_POOL_UNPOISON(pStorage, sizeof(T));
+        T* const pEffect = ::new (pStorage) T();
         m_Effects.PushBack(pEffect);
         if (m_Effects.Size() > m_HighWaterMark)
         {
@@ -135,7 +150,12 @@ public:
 
 private:
     // The destructor tells the holder, frees the children and leaves the parent.
-    void Release(T* pEffect) { m_Storage.Delete(pEffect); }
+    // The storage's first word links the pool's free list; the rest is marked unreadable.
+    void Release(T* pEffect)
+    {
+        m_Storage.Delete(pEffect);
+        YARV_EFFECT_POOL_POISON(reinterpret_cast<unsigned char*>(pEffect) + sizeof(void*), sizeof(T) - sizeof(void*));
+    }
 
     Pool m_Storage;
     EffectList m_Effects;

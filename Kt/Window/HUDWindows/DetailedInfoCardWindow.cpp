@@ -220,7 +220,14 @@ void DetailedInfoCardWindow::BuildCard(InfoCardRenderState& state) const
             InfoCard::AddText(state, m_Context.text, g_HUDColor.GetHighlightColor(1.0f));
             break;
         case DetailedInfoCardContext::EntityList:
-            AddEntityListCard(state, m_Context.entities);
+            if (m_pPaintedGroup != nullptr)
+            {
+                AddEntityListCard(state, *m_pPaintedGroup);
+            }
+            else
+            {
+                AddEntityListCard(state, m_Context.entities);
+            }
             break;
         default:
             // Placeholder: the statistic, player and game event category cards are built here, with
@@ -233,6 +240,11 @@ void DetailedInfoCardWindow::AddEntityListCard(InfoCardRenderState& state, const
 {
     EntityGroup group;
     group.AddEntities(entities, true);
+    AddEntityListCard(state, group);
+}
+
+void DetailedInfoCardWindow::AddEntityListCard(InfoCardRenderState& state, const EntityGroup& group)
+{
     group.AddHeaderLines(state, state.alpha);
     group.AddItemLines(state, state.alpha, EntityGroupStatKind::HullAndShield, true, true);
 }
@@ -269,6 +281,13 @@ void DetailedInfoCardWindow::Render(const CursorCoord&)
     {
         return;
     }
+    // A pip cloud of two thousand ships is summed once a frame, not once to measure and again to paint.
+    EntityGroup group;
+    if (m_Context.kind == DetailedInfoCardContext::EntityList)
+    {
+        group.AddEntities(m_Context.entities, true);
+        m_pPaintedGroup = &group;
+    }
     Rectangle backdropArea;
     int mode = InfoCardPlacement::ScreenBottomRight;
     const Rectangle area = Layout(GetParent()->GetRect(), backdropArea, mode);
@@ -292,6 +311,7 @@ void DetailedInfoCardWindow::Render(const CursorCoord&)
     paint.isRendering = true;
     paint.pSize = &size;
     BuildCard(paint);
+    m_pPaintedGroup = nullptr;
 }
 
 } // namespace Yarv

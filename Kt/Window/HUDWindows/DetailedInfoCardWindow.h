@@ -11,6 +11,8 @@
 namespace Yarv
 {
 
+class EntityGroup;
+
 class Brush;
 class Entity;
 class WindowDefs;
@@ -137,6 +139,7 @@ public:
     // Several entities under the cursor (a fleet, a pip cloud): summed into an entity group, its
     // header, then a line per definition and owner with the hull and shields.
     static void AddEntityListCard(InfoCardRenderState& state, const std::vector<Entity*>& entities);
+    static void AddEntityListCard(InfoCardRenderState& state, const EntityGroup& group);
     // Measures the card and lays it out as Render paints it: the content rectangle.
     Rectangle Layout(const Rectangle& screen, Rectangle& backdropArea, int& mode) const;
 
@@ -147,6 +150,8 @@ private:
 
     InfoCardDef m_Def;
     DetailedInfoCardContext m_Context;
+    // While Render measures and paints an entity list, the group both passes list, gathered once.
+    const EntityGroup* m_pPaintedGroup = nullptr;
     bool m_IsStarted = false;
 };
 

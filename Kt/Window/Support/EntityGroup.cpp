@@ -164,7 +164,7 @@ void EntityGroup::AddEntity(const Entity& entity, bool isMergedByType)
     {
         for (int i = 0; i < m_Items.Size() && pItem == nullptr; ++i)
         {
-            if (m_Items[i].defType == defType && m_Items[i].playerIndex == owner)
+            if (m_Items[i].playerIndex == owner && m_Items[i].defType == defType)
             {
                 pItem = &m_Items[i];
             }
@@ -180,13 +180,13 @@ void EntityGroup::AddEntity(const Entity& entity, bool isMergedByType)
         pItem = m_Items.PushBackDefault();
         *pItem = EntityGroupItem();
         pItem->pEntity = isMerging ? nullptr : &entity;
+        pItem->defType = defType;
+        pItem->playerIndex = owner;
     }
     if (g_Selection.IsSelected(&entity))
     {
         pItem->isSelected = true;
     }
-    pItem->defType = defType;
-    pItem->playerIndex = owner;
     ++pItem->count;
     if (const IDamage* const pDamage = entity.GetIDamagePtr())
     {

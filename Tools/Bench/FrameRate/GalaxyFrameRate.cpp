@@ -16,6 +16,12 @@
 // rings about its home planet and measures two views with every one of them drawn as an icon, with
 // its overlays: the home planet's well from just inside the distance at which its ships still show
 // their own icons, and the whole galaxy from afar; the "icons" figure is then the icon system's share.
+// --pictures <prefix> writes each view's last measured frame to "<prefix><view>.png", to see what
+// was measured.
+// --callgrind counts instructions only while a view is measured, for a run under
+//   valgrind --tool=callgrind --instr-atstart=no
+// each view's counts in a file of their own (the frames of the view on its printed line); outside
+// valgrind it does nothing.
 // Without a display the program says so and ends without a figure (exit status 0).
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
@@ -44,13 +50,22 @@
 #include "Kt/Render/CameraSystem.h"
 #include "Kt/Render/VisibilitySystem.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
+#include "Tests/Tools/ReferencePicture.h"
 #include "Tools/Bench/BenchScratchFolder.h"
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define FRAME_RATE_HAS_CALLGRIND 1
+#else
+#define FRAME_RATE_HAS_CALLGRIND 0
+#endif
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace Yarv;
 
@@ -72,7 +87,37 @@ struct FrameRateOptions
     bool isBloom = false;
     bool isBattle = false;
     bool isIcons = false;
+    bool isCallgrind = false;
+    std::string picturePrefix;
 };
+
+// Instructions are counted from here to the end of the view under callgrind.
+void StartFrameRateCount(const FrameRateOptions& options)
+{
+#if FRAME_RATE_HAS_CALLGRIND
+    if (options.isCallgrind)
+    {
+        CALLGRIND_ZERO_STATS;
+        CALLGRIND_START_INSTRUMENTATION;
+    }
+#else
+    (void)options;
+#endif
+}
+
+void StopFrameRateCount(const FrameRateOptions& options, const char* view)
+{
+#if FRAME_RATE_HAS_CALLGRIND
+    if (options.isCallgrind)
+    {
+        CALLGRIND_STOP_INSTRUMENTATION;
+        CALLGRIND_DUMP_STATS_AT(view);
+    }
+#else
+    (void)options;
+    (void)view;
+#endif
+}
 
 // The battle of --battle: two blocks of 100 ships ten wide, fronts this far apart, in every gun's reach.
 constexpr int FRAME_RATE_BATTLE_SHIPS_PER_SIDE = 100;
@@ -407,6 +452,24 @@ private:
         return count;
     }
 
+    // The frame just drawn, read back from the device.
+    void WriteViewPicture() const
+    {
+        if (m_Options.picturePrefix.empty())
+        {
+            return;
+        }
+        std::vector<uint32_t> pixels;
+        int width = 0;
+        int height = 0;
+        const std::string path = m_Options.picturePrefix + GetFrameRateViewName(m_View) + ".png";
+        if (!g_Core.GetD3D9()->GetDevice()->ReadBackBuffer(pixels, width, height) ||
+            !ReferencePicture::WritePng(path, pixels, width, height))
+        {
+            fprintf(stderr, "the picture %s could not be written\n", path.c_str());
+        }
+    }
+
     void BeginStretch(FrameRatePhase phase, int64_t now)
     {
         m_Phase = phase;
@@ -440,6 +503,7 @@ private:
                 if (phaseSeconds >= m_Options.warmupSeconds)
                 {
                     BeginStretch(FrameRatePhase::Measuring, now);
+                    StartFrameRateCount(m_Options);
                 }
                 break;
             case FrameRatePhase::Settling:
@@ -447,11 +511,14 @@ private:
                 if (phaseSeconds >= 1.0)
                 {
                     BeginStretch(FrameRatePhase::Measuring, now);
+                    StartFrameRateCount(m_Options);
                 }
                 break;
             case FrameRatePhase::Measuring:
                 if (phaseSeconds >= m_Options.seconds)
                 {
+                    StopFrameRateCount(m_Options, GetFrameRateViewName(m_View));
+                    WriteViewPicture();
                     PrintFrameRateLine(GetFrameRateViewName(m_View), m_Totals, now - m_PhaseStart);
                     m_View = static_cast<FrameRateView>(static_cast<int>(m_View) + 1);
                     if (m_View == FrameRateView::Count || m_View == FrameRateView::IconWell ||
@@ -494,6 +561,14 @@ bool ParseFrameRateOptions(int argc, char** argv, FrameRateOptions& options)
         {
             options.isIcons = true;
         }
+        else if (strcmp(argv[i], "--callgrind") == 0)
+        {
+            options.isCallgrind = true;
+        }
+        else if (strcmp(argv[i], "--pictures") == 0 && hasValue)
+        {
+            options.picturePrefix = argv[++i];
+        }
         else if (strcmp(argv[i], "--seconds") == 0 && hasValue)
         {
             options.seconds = atof(argv[++i]);
@@ -531,7 +606,7 @@ int main(int argc, char** argv)
     {
         fprintf(stderr,
                 "usage: %s [--seconds <s>] [--warmup <s>] [--seats <1-10>] [--size <w>x<h>] [--bloom] [--battle | "
-                "--icons]\n",
+                "--icons] [--callgrind] [--pictures <prefix>]\n",
                 argv[0]);
         return 2;
     }
