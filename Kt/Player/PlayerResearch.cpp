@@ -509,9 +509,11 @@ void PlayerResearch::UpdateFieldTiers()
 void PlayerResearch::UpdateFieldTiers(const ModuleCounts& builtCounts, const ModuleCounts& builtAndQueuedCounts)
 {
     const bool hasConstants = g_GameplayConstantsSystem.IsStartedUp();
+    bool isCurrentTierChanged = false;
     for (int field = 0; field < ResearchField::Count; ++field)
     {
         FieldInfo& info = m_FieldInfos[field];
+        const int previousTier = info.currentTier;
         info = FieldInfo();
         const LabRoleTypes roles = GetLabModuleRoleTypes(static_cast<ResearchField::Enum>(field));
         if (roles.Size() == 0 || !hasConstants)
@@ -535,6 +537,14 @@ void PlayerResearch::UpdateFieldTiers(const ModuleCounts& builtCounts, const Mod
                 info.futureTier = tier;
             }
         }
+        isCurrentTierChanged = isCurrentTierChanged || info.currentTier != previousTier;
+    }
+    // A subject that only works while its tier's labs stand loses or regains its levels with the
+    // tier: the sums follow at once, as a loaded game's rebuilt ones would.
+    if (isCurrentTierChanged)
+    {
+        RebuildModifierTables(false);
+        RebuildModifierTables(true);
     }
     RefreshHasAvailableResearch();
 }

@@ -1632,11 +1632,16 @@ void BuffInstantAction::Execute(const BuffInstantActionParams& params) const
 
 void BuffOverTimeAction::DoModuleConstruction(const BuffOverTimeActionParams& params, int level, float step) const
 {
-    ASSERT_TEXT(params.target != nullptr, L"params.target != NULL");
-    ASSERT_TEXT(params.target == nullptr || params.target->GetIPlanetModulePtr() != nullptr,
-                L"params.target->GetIPlanetModulePtr() != NULL");
-    IBuildOverTime* const pBuild = params.target != nullptr ? params.target->GetIBuildOverTimePtr() : nullptr;
-    const IPlanetModule* const pModule = params.target != nullptr ? params.target->GetIPlanetModulePtr() : nullptr;
+    // A module destroyed or taken down between two updates of its builder's work is forgotten by
+    // the work (its target reads as null from then on), and one that is dying can no longer be
+    // built: nothing is done, and the work ends by its "NoTarget" condition once the module is gone.
+    if (params.target == nullptr || IDamage::IsEntityDead(params.target))
+    {
+        return;
+    }
+    ASSERT_TEXT(params.target->GetIPlanetModulePtr() != nullptr, L"params.target->GetIPlanetModulePtr() != NULL");
+    IBuildOverTime* const pBuild = params.target->GetIBuildOverTimePtr();
+    const IPlanetModule* const pModule = params.target->GetIPlanetModulePtr();
     if (pBuild == nullptr || pModule == nullptr || !pBuild->CanProgress())
     {
         return;

@@ -853,7 +853,8 @@ void PlanetModules::UpdateModuleConstruction(float seconds)
     {
         Entity* const pModule = *i;
         IBuildOverTime* const pBuild = pModule->GetIBuildOverTimePtr();
-        if (pBuild == nullptr || pBuild->IsConstructionFinished() || !pBuild->CanProgress())
+        // A destroyed module stays listed until it is released; no builder is sent to it.
+        if (pBuild == nullptr || pBuild->IsConstructionFinished() || !pBuild->CanProgress() || IsModuleDead(*pModule))
         {
             continue;
         }

@@ -311,8 +311,12 @@ TEST(ComputerPlayersHourGameTest, TenComputerSeatsFightWithinTheHourAlikeInEvery
 
 // The seats of the neighbours' game are the hour game's ten.
 constexpr int NEIGHBOUR_SEAT_COUNT = HOUR_SEAT_COUNT;
-constexpr int NEIGHBOUR_TICKS = 45 * 60 * 100;
-constexpr int NEIGHBOUR_SAVE_TICK = 35 * 60 * 100;
+constexpr int NEIGHBOUR_TICKS = 47 * 60 * 100;
+// Half a minute before the end, just after a beaten seat has lost the last lab of three research
+// fields: the lab-bound research it still held stops working there, and the load must agree.
+constexpr int NEIGHBOUR_SAVE_TICK = 46 * 60 * 100 + 30 * 100;
+// The ten seconds after the save are summed whole on every tick, the rest by the game's own sum.
+constexpr int NEIGHBOUR_SUMMED_TICKS = 1000;
 constexpr int NEIGHBOUR_ENVOY_LOOK_PERIOD = 500;
 // A pact whose requirement fails ends at once: the pacts are looked at often.
 constexpr int NEIGHBOUR_PACT_LOOK_PERIOD = 10;
@@ -346,19 +350,18 @@ bool WriteNeighbourMap()
     return outerSystems == NEIGHBOUR_SEAT_COUNT && GalaxyScenarioFileSystem::SaveUserScenario(NEIGHBOUR_MAP, scenario);
 }
 
-// Ten computer seats, hard, on a map where seats share their home systems: within three quarters of
-// an hour they offer each other cease fires and the pacts that follow; envoys reach their partners'
+// Ten computer seats, hard, on a map where seats share their home systems: within 47 game minutes
+// they offer each other cease fires and the pacts that follow; envoys reach their partners'
 // planets; a quest is given and finished; the relationship ranking holds values. A second run agrees
 // on every fiftieth tick of the game's own checksum and on what the seats did, and so does the game
-// continued from a save ten minutes before the end.
+// continued from a save half a minute before the end, whose first ten seconds are compared in
+// full on every tick.
 //
 // Told, not held to: no pact ended within the hour in the runs measured (a cease fire ends only
 // when fewer than two seats are left outside the seat's peace; the pacts that follow it last as
 // long as it does). Diplomatic victory stays off: with seats this close they come to think well of
 // each other so fast that one of them wins by points within a quarter of an hour, before any offer
-// pass (one seat every 50 s) finds a partner; the hour game above shows the points ranking. The
-// hour is not played whole: past 50 minutes this map's game no longer loads back to the checksum it
-// was saved with, and a module construction runs on without its module.
+// pass (one seat every 50 s) finds a partner; the hour game above shows the points ranking.
 TEST(NeighbourSeatsDiplomacyGameTest, TenComputerSeatsMakePactsSendEnvoysAndFinishAQuest)
 {
     Harness::Options options{4711, 1, Harness::GalaxyKind::Generated};
@@ -368,6 +371,8 @@ TEST(NeighbourSeatsDiplomacyGameTest, TenComputerSeatsMakePactsSendEnvoysAndFini
     options.humanName = nullptr;
     options.isCommanding = false;
     options.isSummedEveryTick = false;
+    options.summedEveryTickFrom = NEIGHBOUR_SAVE_TICK;
+    options.summedEveryTickUntil = NEIGHBOUR_SAVE_TICK + NEIGHBOUR_SUMMED_TICKS;
     options.chooseInLobby = [](GalaxySetup& galaxySetup, PlayerSetup& playerSetup)
     {
         for (int i = 0; i < NEIGHBOUR_SEAT_COUNT; ++i)

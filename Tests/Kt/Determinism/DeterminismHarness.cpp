@@ -142,10 +142,11 @@ int FirstDifference(const CheckSums& a, const CheckSums& b)
 Harness::Harness(const Options& options) : m_Options(options)
 {
     Settings::Setup();
+    m_GameCheckSumDetail = Settings::GetInt(SettingIndex::CalculateCheckSumDetail);
+    m_GameCheckSumTickFrequency = Settings::GetInt(SettingIndex::CalculateCheckSumTickFrequency);
     if (options.isSummedEveryTick)
     {
-        Settings::SetInt(SettingIndex::CalculateCheckSumDetail, options.checkSumDetail);
-        Settings::SetInt(SettingIndex::CalculateCheckSumTickFrequency, 1);
+        SetCheckSumSettings(0);
     }
     Settings::SetBool(SettingIndex::IsAutoRecordOn, false);
     Settings::SetBool(SettingIndex::IsAutoSaveOn, false);
@@ -173,6 +174,21 @@ Harness::~Harness()
     Settings::SetDefaults(Settings::GROUP_ALL);
     Settings::Shutdown();
     g_TimeSystem.SetGameTime(0, 0.0);
+}
+
+void Harness::SetCheckSumSettings(int tick) const
+{
+    const bool isInWindow = tick >= m_Options.summedEveryTickFrom && tick < m_Options.summedEveryTickUntil;
+    if (m_Options.isSummedEveryTick || isInWindow)
+    {
+        Settings::SetInt(SettingIndex::CalculateCheckSumDetail, m_Options.checkSumDetail);
+        Settings::SetInt(SettingIndex::CalculateCheckSumTickFrequency, 1);
+    }
+    else
+    {
+        Settings::SetInt(SettingIndex::CalculateCheckSumDetail, m_GameCheckSumDetail);
+        Settings::SetInt(SettingIndex::CalculateCheckSumTickFrequency, m_GameCheckSumTickFrequency);
+    }
 }
 
 PlayerSetup Harness::MakeLobbySetup(const wchar_t* humanName, int seatCount)
@@ -431,6 +447,11 @@ CheckSums Harness::RunTicks(int count, int saveTick, const wchar_t* saveName)
         if (tick == saveTick && saveName != nullptr)
         {
             game.GetSaveSystem().Save(GameSaveType::SavedSinglePlayer, saveName, game.GetGalaxy(), false);
+        }
+        const bool hasWindow = m_Options.summedEveryTickFrom >= 0;
+        if (hasWindow && (i == 0 || tick == m_Options.summedEveryTickFrom || tick == m_Options.summedEveryTickUntil))
+        {
+            SetCheckSumSettings(tick);
         }
         SendScriptedCommands(game, tick, m_Options.isCommanding, m_Options.isOrderingShips);
         if (m_Options.script)

@@ -98,6 +98,11 @@ public:
         // What is summed on every tick, as the setting "CalculateCheckSumDetail" names it: 3 the whole
         // galaxy, 2 the random stream and every entity's place (the quick sum, for long games).
         int checkSumDetail = 3;
+        // In a long game summed by its own settings, the ticks from summedEveryTickFrom up to (not
+        // including) summedEveryTickUntil are summed as isSummedEveryTick sums them: whatever a load
+        // got wrong shows at the first tick after it, in every part of the galaxy.
+        int summedEveryTickFrom = -1;
+        int summedEveryTickUntil = -1;
         // The seats taken in a generated galaxy: the human's, then computer players'.
         int seatCount = 2;
         // The name of the human seat, as the lobby took it (from a peer, it may hold anything); null
@@ -168,10 +173,15 @@ private:
     static void PlaceSkirmishFleets(Game& game);
     static void PlaceCarrierFleets(Game& game);
     CheckSums RunTicks(int count, int saveTick, const wchar_t* saveName);
+    // The checksum settings for the tick: every tick summed, or the game's own.
+    void SetCheckSumSettings(int tick) const;
 
     Options m_Options;
     const GameSaveSystem::Environment* m_pSaveEnvironment = nullptr;
     std::unique_ptr<Game> m_pGame;
+    // The game's own checksum settings, for the ticks not summed every tick.
+    int m_GameCheckSumDetail = 0;
+    int m_GameCheckSumTickFrequency = 0;
 };
 
 } // namespace Determinism

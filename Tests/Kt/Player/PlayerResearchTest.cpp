@@ -358,3 +358,77 @@ TEST_F(PlayerResearchTest, AResearchCommandSentShowsAtOnceInTheLocalPlayersView)
 
 } // namespace
 } // namespace Yarv
+
+namespace Yarv
+{
+namespace
+{
+
+// Player 0 with the fixture's research and one more combat subject of tier 1 that works only
+// while the tier's labs stand: a level of it gives 100 ship slots.
+class LabBoundResearchTest : public Testing::PlayerSystemTest
+{
+protected:
+    void SetUp() override
+    {
+        std::string text = ResearchSubjectText("Combat", 1, 1, "", "\tNumResearchPrerequisites 0\n",
+                                               "researchFloatModifiers 1\n"
+                                               "researchModifier\n\tmodifierType \"ShipMaxSlots\"\n"
+                                               "\tbaseValue 0.0\n\tperLevelValue 100.0\n");
+        const std::string off = "onlyWorksIfTierLabsExist FALSE";
+        text.replace(text.find(off), off.size(), "onlyWorksIfTierLabsExist TRUE");
+        extraDefinitions.push_back({"TestLabSlots", text});
+        PlayerSystemTest::SetUp();
+        const EntityDefName names[] = {EntityDefName(L"TestArmor"), EntityDefName(L"TestLabSlots")};
+        Research().CreateResearchSubjects(names, 2);
+        Give(0, 1000, 100, 0);
+    }
+
+    PlayerResearch& Research() { return PlayerAt(0); }
+
+    void SetCombatLabs(int finished)
+    {
+        PlayerResearch::ModuleCounts built{};
+        built[PlanetModuleRoleType::RESEARCHCOMBAT] = finished;
+        Research().UpdateFieldTiers(built, built);
+    }
+
+    float Slots(bool isQueuedIncluded)
+    {
+        return Research().GetResearchFloatModifier(ResearchFloatModifierType::ShipMaxSlots, isQueuedIncluded);
+    }
+};
+
+// The level stops working when the lab goes and works again when it is back, in both views at
+// once; and the sums the game plays by are those a loaded game rebuilds from its subjects, so that a
+// game saved without the lab goes on alike after the load.
+TEST_F(LabBoundResearchTest, ALevelThatNeedsItsLabsWorksOnlyWhileTheyStandAndLoadsAlike)
+{
+    SetCombatLabs(1);
+    IResearchSubject& slots = SubjectOf(0, L"TestLabSlots");
+    ASSERT_TRUE(slots.BuyUpgrade(false));
+    ASSERT_EQ(slots.GetCurrentLevel(false), 1);
+    // The armor's base value is 10.
+    EXPECT_FLOAT_EQ(Slots(false), 110.0f);
+    EXPECT_FLOAT_EQ(Slots(true), 110.0f);
+
+    SetCombatLabs(0);
+    EXPECT_EQ(slots.GetWorkingLevel(), 0);
+    EXPECT_FLOAT_EQ(Slots(false), 10.0f);
+    EXPECT_FLOAT_EQ(Slots(true), 10.0f);
+    const uint32_t played = Research().PlayerResearch::GetCheckSum();
+
+    CopyGalaxy();
+    m_OtherGalaxy.RebuildDerivedState();
+    const IPlayer& loaded = *m_OtherGalaxy.GetPlayerSystem().GetAnyPlayer(0)->GetIPlayerPtr();
+    EXPECT_EQ(loaded.PlayerResearch::GetCheckSum(), played);
+    EXPECT_FLOAT_EQ(loaded.GetResearchFloatModifier(ResearchFloatModifierType::ShipMaxSlots), 10.0f);
+
+    // Back without research.
+    SetCombatLabs(1);
+    EXPECT_FLOAT_EQ(Slots(false), 110.0f);
+    EXPECT_FLOAT_EQ(Slots(true), 110.0f);
+}
+
+} // namespace
+} // namespace Yarv

@@ -156,5 +156,36 @@ TEST_F(BuildOverTimeTest, AConstructorsWorkAdvancesItsModuleByTheRateOfItsLevel)
     EXPECT_TRUE(build.IsConstructionFinished());
 }
 
+// A module destroyed while a constructor works on it: its builder's work stops with it. While it
+// dies the work builds nothing; once it is released the work's target reads as null, which is no
+// broken invariant (the work ends by its "NoTarget" condition after that update).
+TEST_F(BuildOverTimeTest, AConstructorsWorkBuildsNothingOnceItsModuleIsDestroyed)
+{
+    SetPlanetOwner(0);
+    Entity* pModule = PlaceFactory(At(2000, 0, 0));
+    ASSERT_NE(pModule, nullptr);
+    IBuildOverTime& build = *pModule->GetIBuildOverTimePtr();
+    BuffOverTimeAction work;
+    work.buffOverTimeActionType = BuffOverTimeActionType::DoModuleConstruction;
+    work.buildRate = BuffLevelFloatTable(1.0f, 1.0f, 1.0f);
+    work.moduleCostFraction = BuffLevelFloatTable(0.0f, 0.0f, 0.0f);
+    BuffOverTimeActionParams params;
+    params.owner = pModule;
+    params.target = pModule;
+    params.level = 0;
+    params.timeStep = 2.5f;
+    work.Execute(params);
+    ASSERT_FLOAT_EQ(build.GetSimulationConstructionPerc(), 0.25f);
+
+    pModule->GetIDamagePtr()->Kill(false);
+    ASSERT_TRUE(IDamage::IsEntityDead(pModule));
+    work.Execute(params);
+    EXPECT_FLOAT_EQ(build.GetSimulationConstructionPerc(), 0.25f);
+    EXPECT_FALSE(build.IsConstructionFinished());
+
+    params.target = nullptr;
+    work.Execute(params);
+}
+
 } // namespace
 } // namespace Yarv
