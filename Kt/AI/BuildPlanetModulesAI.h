@@ -59,6 +59,8 @@ public:
     const Entity* GetHead(bool isPriority) const;
     // The planet on which the last order was refused for want of a slot or of space; null for none.
     Entity* GetPlanetToUpgrade() const;
+    // The turn names the planet when an order is refused there; null forgets it.
+    void SetPlanetToUpgrade(const Entity* pPlanet);
     PlanetModuleBuildType::Enum GetBuildType() const { return m_BuildType; }
     const BuildRefList& GetPriorityBuildList() const { return m_PriorityBuildList; }
     const BuildRefList& GetExtraBuildList() const { return m_ExtraBuildList; }

@@ -662,6 +662,11 @@ Entity* BuildPlanetModulesAI::GetPlanetToUpgrade() const
     return pGalaxy != nullptr && m_PlanetToUpgradeID >= 0 ? pGalaxy->GetEntityByID(m_PlanetToUpgradeID) : nullptr;
 }
 
+void BuildPlanetModulesAI::SetPlanetToUpgrade(const Entity* pPlanet)
+{
+    m_PlanetToUpgradeID = pPlanet != nullptr ? pPlanet->GetEntityID() : -1;
+}
+
 bool BuildPlanetModulesAI::HasFreeSlotSomewhere(const Entity& moduleRef) const
 {
     const EntityDefName& type = moduleRef.GetEntityDef()->GetName();

@@ -22,6 +22,7 @@
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IMission.h"
+#include "Kt/Entity/Interfaces/IMissionAttackPlanet.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
@@ -520,9 +521,8 @@ void GameDebugMenu::BuildPlayerOverlayLines(const IPlayer& player, DebugTextRend
                                           player.GetName().c_str(), attacks.Size());
         for (EntityList::ConstIterator it = attacks.Begin(); it != attacks.End(); ++it)
         {
-            // Placeholder: the attack mission's own lines (the eight armour types' hit points and
-            // times to destroy, both ways) follow each mission here, once the mission gives them.
             AddTextLines(missions, (*it)->GetIMissionPtr()->GetDebugText(), white);
+            AddTextLines(missions, (*it)->GetIMissionAttackPlanetPtr()->GetArmorDebugText(), white);
         }
     }
     const BuildAI& buildAI = player.GetBuildAI();

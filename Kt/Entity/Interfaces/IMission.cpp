@@ -18,6 +18,7 @@
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
+#include "Kt/Entity/Support/AttackMissionType.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
@@ -309,7 +310,16 @@ std::wstring IMission::GetDebugText() const
                    GetOwner()->GetEntityID(), GetOwner()->GetEntityDef()->GetName().GetText(), m_SourcePlayerIndex,
                    m_Priority);
     std::wstring text = line;
-    if (GetMissionType() != MissionType::AttackPlanet && GetMissionType() != MissionType::Raid)
+    const IMissionAttackPlanet* const pAttack = GetOwner()->GetIMissionAttackPlanetPtr();
+    if (GetMissionType() == MissionType::AttackPlanet && pAttack != nullptr)
+    {
+        const wchar_t* const attackType = AttackMissionType::ToString(pAttack->GetAttackType());
+        String::Format(line, L"\n     Obj: %s State: %s IsDoneAssemblyReason: %s IsRosterComplete %s",
+                       attackType != nullptr ? attackType : L"Invalid", pAttack->GetStateName(),
+                       pAttack->GetAssemblyReasonName(), pAttack->IsAttackRosterComplete() ? L"TRUE" : L"FALSE");
+        text += line;
+    }
+    else if (GetMissionType() != MissionType::AttackPlanet && GetMissionType() != MissionType::Raid)
     {
         String::Format(line, L"\n     Roster Size: %d", m_Roster.Size());
         text += line;

@@ -3,6 +3,7 @@
 #include "Kt/Entity/Interfaces/EntityInterface.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Yarv
 {
@@ -25,6 +26,13 @@ public:
     bool GetSkipTargetValidity() const { return m_SkipTargetValidity; }
     void SetSkipTargetValidity(bool isSkipped) { m_SkipTargetValidity = isSkipped; }
 
+    // The names of the mission's state and of why its assembly last counted as done, for the
+    // developer overlay.
+    virtual const wchar_t* GetStateName() const = 0;
+    virtual const wchar_t* GetAssemblyReasonName() const = 0;
+    // For the developer overlay: one line per armour type weighing the roster against the enemy the
+    // owner last saw at the target, both ways.
+    virtual std::wstring GetArmorDebugText() const = 0;
     // The target exists and the owner regards it as an enemy's.
     virtual bool IsTargetHostile() const = 0;
     // Still gathering its fleet at the staging wells.

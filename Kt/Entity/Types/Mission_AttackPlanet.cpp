@@ -4,6 +4,7 @@
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/File/File.h"
+#include "Engine/String/String.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/AI/AICommands.h"
 #include "Kt/AI/BuildAI.h"
@@ -359,6 +360,59 @@ void Mission_AttackPlanet::FinishAllyRequest()
     {
         pPlayer->GetIPlayerPtr()->GetDiplomacyAI().SendTauntTo(TauntType::AllyRequestFinished, source);
     }
+}
+
+const wchar_t* Mission_AttackPlanet::GetStateName() const
+{
+    return m_State == AttackPlanetState::Invalid ? L"Invalid" : AttackPlanetState::ToString(m_State);
+}
+
+const wchar_t* Mission_AttackPlanet::GetAssemblyReasonName() const
+{
+    return AssemblyDoneReason::ToString(m_AssemblyDoneReason);
+}
+
+std::wstring Mission_AttackPlanet::FormatArmorLine(ArmorType::Enum armor, float enemyHitPoints, float rosterTime,
+                                                   float rosterHitPoints, float enemyTime)
+{
+    constexpr float UNREACHABLE_TIME = 9999.0f;
+    const auto shown = [](float time) { return static_cast<double>(time == FLT_MAX ? UNREACHABLE_TIME : time); };
+    wchar_t line[256];
+    String::Format(line, L"Armor %s HpD %.02f TkD %.02f HpA %.02f TkA %.02f", ArmorType::ToString(armor),
+                   static_cast<double>(enemyHitPoints), shown(rosterTime), static_cast<double>(rosterHitPoints),
+                   shown(enemyTime));
+    return line;
+}
+
+std::wstring Mission_AttackPlanet::GetArmorDebugText() const
+{
+    const Entity* const pPlayer = GetPlayerOwnerIndex() != -1 ? GetPlayerOwner() : nullptr;
+    FleetInfo roster;
+    for (EntityList::ConstIterator it = GetRoster().Begin(); it != GetRoster().End(); ++it)
+    {
+        AddShip(roster, *it, pPlayer);
+    }
+    const FleetInfo& enemy = GetEnemyAt(GetPlayerOwnerIndex(), GetTarget());
+    std::wstring text;
+    for (int i = 0; i < ArmorType::Count; ++i)
+    {
+        const ArmorType::Enum armor = static_cast<ArmorType::Enum>(i);
+        // Each armour type alone: the hit points of the others left out.
+        FleetInfo::HitPoints enemyHitPoints;
+        FleetInfo::HitPoints rosterHitPoints;
+        for (int j = 0; j < ArmorType::Count; ++j)
+        {
+            enemyHitPoints[j] = j == i ? enemy.GetCombatHitPoints()[j] : 0.0f;
+            rosterHitPoints[j] = j == i ? roster.GetCombatHitPoints()[j] : 0.0f;
+        }
+        if (!text.empty())
+        {
+            text += L"\n";
+        }
+        text += FormatArmorLine(armor, enemyHitPoints[i], FleetInfo::GetTimeToDestroy(roster, enemyHitPoints),
+                                rosterHitPoints[i], FleetInfo::GetTimeToDestroy(enemy, rosterHitPoints));
+    }
+    return text;
 }
 
 bool Mission_AttackPlanet::IsAllyRequest() const

@@ -5,10 +5,12 @@
 #include "Kt/Entity/Interfaces/ICheckSum.h"
 #include "Kt/Entity/Interfaces/IMission.h"
 #include "Kt/Entity/Interfaces/IMissionAttackPlanet.h"
+#include "Kt/Entity/Support/ArmorType.h"
 #include "Kt/Entity/Support/FleetInfo.h"
 #include "Kt/Player/PlayerConst.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Yarv
@@ -183,6 +185,14 @@ public:
     void PrintCheckSum(File& file) const override;
 
     // IMissionAttackPlanet
+    const wchar_t* GetStateName() const override;
+    const wchar_t* GetAssemblyReasonName() const override;
+    std::wstring GetArmorDebugText() const override;
+    // One armour type's line of the overlay: the enemy's hit points of it and how long the roster
+    // needs to destroy them, the roster's and how long the enemy needs; a time that no damage can
+    // reach shows as 9999.
+    static std::wstring FormatArmorLine(ArmorType::Enum armor, float enemyHitPoints, float rosterTime,
+                                        float rosterHitPoints, float enemyTime);
     bool IsTargetHostile() const override;
     bool IsAssemblingForLaunch() const override { return m_State == AttackPlanetState::AssembleForLaunch; }
     bool IsLaunching() const override { return m_State == AttackPlanetState::Launching; }

@@ -19,9 +19,11 @@
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IResearchSubject.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/IStarBase.h"
 #include "Kt/Entity/Interfaces/IStarBaseUpgrade.h"
 #include "Kt/Entity/Support/PlanetModuleRoleType.h"
+#include "Kt/Entity/Support/PlanetModules.h"
 #include "Kt/Entity/Support/PlanetResources.h"
 #include "Kt/Entity/Support/PlanetUpgrade.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
@@ -32,6 +34,7 @@
 #include "Tests/Kt/Determinism/HomeSystemPlanets.h"
 
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -476,6 +479,134 @@ TEST(BuildPlannerTableGameTest, ThePopulationPathGoesToThePlanetInDebtOrToTheChe
         const Entity* const pExpected = row.pick == PopulationPick::InDebt  ? pStaged
                                         : row.pick == PopulationPick::Fresh ? pFresh
                                                                             : nullptr;
+        EXPECT_EQ(pChosen, pExpected);
+    }
+}
+
+enum class TacticalPick
+{
+    None,
+    Outpost,
+    Home,
+};
+
+struct TacticalRow
+{
+    const char* name;
+    // Every owned planet's tactical slots are taken, so that the defence the module planner wants
+    // has no room anywhere.
+    bool areSlotsFull;
+    // The module planner's last refused order was at the outpost.
+    bool hasFailedAtOutpost;
+    // The outpost's tactical path has reached its last stage, so that it can take no stage.
+    bool isOutpostAtLastStage;
+    TacticalPick pick;
+};
+
+// The tactical slot path's planet, chosen by the planet upgrade planner. The player holds its home,
+// where an enemy frigate stands, and an outpost of its home star; the defence module planner plans
+// a defence for the threat (a tactical module). While any owned planet has a tactical slot for it,
+// the path is not wanted. Without one, the path goes to the planet on which the module planner's
+// order was refused, when that planet can still take a stage; otherwise to a threatened planet that
+// can, which here is the home (the outpost is not threatened).
+TEST(BuildPlannerTableGameTest, TheTacticalPathGoesToThePlanetTheDefenceFailedOnOrToAThreatenedOne)
+{
+    const TacticalRow rows[] = {
+        {"a slot left for the defence", false, true, false, TacticalPick::None},
+        {"no slot, the defence failed at the outpost", true, true, false, TacticalPick::Outpost},
+        {"no slot, no failed order", true, false, false, TacticalPick::Home},
+        {"no slot, the defence failed at an outpost at its last stage", true, true, true, TacticalPick::Home},
+    };
+    for (const TacticalRow& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        Harness::Options options = TableGame(PlayerAIStyle::Defensive);
+        const Entity* pChosen = nullptr;
+        const Entity* pHome = nullptr;
+        const Entity* pOutpost = nullptr;
+        bool isDefencePlanned = false;
+        bool isSlotLeft = row.areSlotsFull;
+        options.setUp = [&](Game& game)
+        {
+            PlayerSystem& players = game.GetGalaxy().GetPlayerSystem();
+            IPlayer& player = *players.GetNormalPlayer(TABLE_PLAYER)->GetIPlayerPtr();
+            Entity& home = *player.GetHomePlanet();
+            pHome = &home;
+            const std::vector<Entity*> free = Testing::FreeHomeSystemPlanets(game.GetGalaxy(), player);
+            ASSERT_GE(free.size(), 1u);
+            Entity& outpost = *free[0];
+            pOutpost = &outpost;
+            outpost.GetIPlanetPtr()->ChangeOwner(TABLE_PLAYER, IPlanet::OWNER_CHANGE_OTHER);
+            PlanetUpgradePath& outpostPath =
+                *outpost.GetIPlanetPtr()->GetPlanetUpgrade().GetPath(PlanetUpgradePathType::TacticalModules);
+            if (row.isOutpostAtLastStage)
+            {
+                outpostPath.SetCurrentStageDirectly(outpostPath.GetMaxLevel());
+            }
+            // The home's constructor joins its module constructors, as a launched one does: the
+            // defence planner plans only what can be built.
+            for (auto it = player.GetOwnedFrigates().Begin(); it != player.GetOwnedFrigates().End(); ++it)
+            {
+                if (IModuleConstructor::IsEntityModuleConstructor(*it))
+                {
+                    home.GetIPlanetPtr()->modules.AddModuleConstructor(*it);
+                }
+            }
+            const int enemy = 1 - TABLE_PLAYER;
+            const std::wstring raider = L"Frigate_" + TableRaceOf(*players.GetNormalPlayer(enemy)) + L"_Light";
+            ASSERT_NE(Harness::PlaceShip(game, home, raider.c_str(), enemy, Vector3(0.0f, 0.0f, 15000.0f),
+                                         Vector3(0.0f, 0.0f, -1.0f)),
+                      nullptr);
+            game.GetGalaxy().FlushCreatedEntities();
+            home.GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(TABLE_PLAYER)->Refresh();
+            outpost.GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(TABLE_PLAYER)->Refresh();
+            ASSERT_TRUE(BuildPlanetModulesAI::IsWellThreatened(home, TABLE_PLAYER));
+            ASSERT_FALSE(BuildPlanetModulesAI::IsWellThreatened(outpost, TABLE_PLAYER));
+
+            BuildPlanetModulesAI& defence = player.GetBuildAI().GetModulesAI(PlanetModuleBuildType::Defense);
+            defence.BuildList(false);
+            const Entity* const pHead = defence.GetHead(false);
+            isDefencePlanned =
+                pHead != nullptr && pHead->GetIPlanetModulePtr()->GetDefinition().planetUpgradeSlotType ==
+                                        PlanetUpgradeModuleSlotType::Tactical;
+            if (!isDefencePlanned)
+            {
+                return;
+            }
+            const EntityDefName& defenceType = pHead->GetEntityDef()->GetName();
+            const EntityDefName filler(
+                (L"PlanetModule_" + TableRaceOf(*player.GetOwner()) + L"_HangarDefense").c_str());
+            isSlotLeft = false;
+            for (Entity* pPlanet : {&home, &outpost})
+            {
+                PlanetModules& modules = pPlanet->GetIPlanetPtr()->modules;
+                const float distance =
+                    0.5f * (modules.GetNearPlacementDistance(filler) + modules.GetFarPlacementDistance(filler));
+                for (int i = 0; row.areSlotsFull && i < 20 &&
+                                modules.HasModuleSlotAvailable(defenceType, true, false, true, false, nullptr);
+                     ++i)
+                {
+                    const float angle = 0.6f * static_cast<float>(i);
+                    const GalaxyPosition at = ISpatial::GetEntityPosition(pPlanet) +
+                                              Vector3(distance * std::cos(angle), 0.0f, distance * std::sin(angle));
+                    ASSERT_NE(modules.AddModule(at, nullptr, filler, true, false), nullptr);
+                }
+                isSlotLeft =
+                    isSlotLeft || modules.HasModuleSlotAvailable(defenceType, true, false, true, false, nullptr);
+            }
+            game.GetGalaxy().FlushCreatedEntities();
+            defence.SetPlanetToUpgrade(row.hasFailedAtOutpost ? &outpost : nullptr);
+            pChosen = player.GetBuildAI().GetPlanetUpgradesAI().ChoosePlanetForPath(
+                PlanetUpgradePathType::TacticalModules, false);
+        };
+        Harness harness(options);
+        harness.RunNewGame(1);
+
+        ASSERT_TRUE(isDefencePlanned);
+        ASSERT_EQ(isSlotLeft, !row.areSlotsFull);
+        const Entity* const pExpected = row.pick == TacticalPick::Outpost ? pOutpost
+                                        : row.pick == TacticalPick::Home  ? pHome
+                                                                          : nullptr;
         EXPECT_EQ(pChosen, pExpected);
     }
 }
