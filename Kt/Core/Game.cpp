@@ -426,7 +426,10 @@ void Game::RegisterWatchedFiles()
 
 void Game::UpdateMusic()
 {
-    g_MusicSystem.Update(g_TimeSystem.GetUpdateCount());
+    if (GameSound::IsAnyoneListening())
+    {
+        g_MusicSystem.Update(g_TimeSystem.GetUpdateCount());
+    }
 }
 
 void Game::OnEngineRestarted()

@@ -477,10 +477,12 @@ void DynamicsSystem::UpdateOrbitBodyCollisions(Entity& body, bool isLongPeriodTi
                 }
                 MakeBox(members[self]);
                 MakeBox(other);
-                ResolvePair(a, *other.pEntity, measure);
-                // A resolved pair has moved one or both of its two ships, and only those.
-                members[self].RefreshAfterMove();
-                other.RefreshAfterMove();
+                // A pair that collided has moved one or both of its two ships, and only those.
+                if (ResolvePair(a, *other.pEntity, measure))
+                {
+                    members[self].RefreshAfterMove();
+                    other.RefreshAfterMove();
+                }
             }
         }
     }
@@ -496,20 +498,22 @@ bool DynamicsSystem::IsMoving(const Entity& entity) const
     return pCollidable != nullptr && pCollidable->NeedsCollisionCheck();
 }
 
-void DynamicsSystem::ResolvePair(Entity& a, Entity& b, const ICollidable::PairMeasure& measure)
+bool DynamicsSystem::ResolvePair(Entity& a, Entity& b, const ICollidable::PairMeasure& measure)
 {
     ICollidable* const pCollidable = a.GetICollidablePtr();
     ICollidable* const pOtherCollidable = b.GetICollidablePtr();
     if (pCollidable == nullptr || pOtherCollidable == nullptr)
     {
-        return;
+        return false;
     }
     Vector3 normal;
     Vector3 push;
-    if (ICollidable::TestCollision(a, b, measure, normal, push))
+    if (!ICollidable::TestCollision(a, b, measure, normal, push))
     {
-        ICollidable::ResolveCollision(a, b, normal, push);
+        return false;
     }
+    ICollidable::ResolveCollision(a, b, normal, push);
+    return true;
 }
 
 } // namespace Yarv

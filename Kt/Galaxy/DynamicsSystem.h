@@ -39,8 +39,9 @@ public:
 protected:
     virtual bool IsMoving(const Entity& entity) const;
     // Asked only for the pairs whose spheres meet (the rest cannot collide), with both boxes made.
-    // The measure is the pair's, as ICollidable::MeasurePair takes it.
-    virtual void ResolvePair(Entity& a, Entity& b, const ICollidable::PairMeasure& measure);
+    // The measure is the pair's, as ICollidable::MeasurePair takes it. True when it has moved either
+    // of the two (most pairs that come this near do not collide, and move nothing).
+    virtual bool ResolvePair(Entity& a, Entity& b, const ICollidable::PairMeasure& measure);
 
 private:
     IOrbitBody::CollisionBubbleList m_Bubbles;

@@ -1,5 +1,7 @@
 #include "Kt/Sound/GameSound.h"
 
+#include "Engine/Core/Core.h"
+#include "Engine/Sound/AudioSystem.h"
 #include "Engine/Sound/SoundSystem.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Core/Game.h"
@@ -50,7 +52,7 @@ public:
     bool IsGamePaused() const override { return HasGalaxy() && g_Game.IsPaused(); }
     void UpdateSoundPositions() override
     {
-        if (HasGalaxy())
+        if (HasGalaxy() && GameSound::IsAnyoneListening())
         {
             g_Game.GetGalaxy().GetCombatSystems().soundPositions.Update(g_TimeSystem.GetUpdateCount());
         }
@@ -305,6 +307,11 @@ void GameSound::ShutDown()
     g_MusicSystem.ClearContexts();
     g_MusicSystem.SetEnvironment(nullptr);
     g_SoundSystem.SetHooks(nullptr);
+}
+
+bool GameSound::IsAnyoneListening()
+{
+    return g_Core.IsDrawing() || !g_AudioSystem.IsSilent();
 }
 
 bool GameSound::ToListenerFrame(const GalaxyPosition& position, Vector3& result)

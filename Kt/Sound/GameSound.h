@@ -19,6 +19,11 @@ namespace GameSound
 void StartUp();
 void ShutDown();
 
+// Whether anyone may see or hear the game: false on a host that draws no frames and plays through
+// the silent device (a headless server). Such a host keeps no sounds moving with entities and
+// picks no music; the sounds it is asked to play still run through the silent device.
+bool IsAnyoneListening();
+
 // A galaxy position in the listener's frame: relative to the main camera, in its axes (x right,
 // y up, z forward). False when the main camera is not enabled.
 bool ToListenerFrame(const GalaxyPosition& position, Vector3& result);

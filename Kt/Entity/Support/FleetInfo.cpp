@@ -550,26 +550,38 @@ void FleetInfo::ForEachEntry(Self& self, Visit visit)
     }
 }
 
+const std::vector<std::wstring>& FleetInfo::GetEntryKeys()
+{
+    static const std::vector<std::wstring> s_Keys = []
+    {
+        std::vector<std::wstring> keys;
+        FleetInfo blank;
+        ForEachEntry(blank,
+                     [&keys](const wchar_t* form, const wchar_t* name, float&)
+                     {
+                         wchar_t key[64];
+                         String::Format(key, form, name);
+                         keys.emplace_back(key);
+                     });
+        return keys;
+    }();
+    return s_Keys;
+}
+
 void FleetInfo::Load(Archive& archive)
 {
-    ForEachEntry(*this,
-                 [&archive](const wchar_t* form, const wchar_t* name, float& value)
-                 {
-                     wchar_t key[64];
-                     String::Format(key, form, name);
-                     archive.ReadFloat(key, value);
-                 });
+    const std::vector<std::wstring>& keys = GetEntryKeys();
+    size_t index = 0;
+    ForEachEntry(*this, [&archive, &keys, &index](const wchar_t*, const wchar_t*, float& value)
+                 { archive.ReadFloat(keys[index++].c_str(), value); });
 }
 
 void FleetInfo::Save(Archive& archive) const
 {
-    ForEachEntry(*this,
-                 [&archive](const wchar_t* form, const wchar_t* name, const float& value)
-                 {
-                     wchar_t key[64];
-                     String::Format(key, form, name);
-                     archive.WriteFloat(key, value);
-                 });
+    const std::vector<std::wstring>& keys = GetEntryKeys();
+    size_t index = 0;
+    ForEachEntry(*this, [&archive, &keys, &index](const wchar_t*, const wchar_t*, const float& value)
+                 { archive.WriteFloat(keys[index++].c_str(), value); });
 }
 
 CheckSum FleetInfo::GetCheckSum() const

@@ -9,6 +9,7 @@
 #include "Kt/Galaxy/Galaxy.h"
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace Yarv
@@ -154,6 +155,9 @@ private:
     // Every entry with its archive key, in the order saved and summed.
     template <typename Self, typename Visit>
     static void ForEachEntry(Self& self, Visit visit);
+    // The entries' archive keys, in that order, joined once: every player's view of every well
+    // saves and loads the same keys.
+    static const std::vector<std::wstring>& GetEntryKeys();
 
     FixedArray<float, AttackType::Count> m_Dps;
     HitPoints m_CombatHitPoints;

@@ -1,3 +1,4 @@
+#include "Engine/Core/Core.h"
 #include "Engine/Math/Vector3.h"
 #include "Engine/Platform/Audio.h"
 #include "Engine/Sound/AudioSystem.h"
@@ -19,10 +20,12 @@
 #include "Kt/Render/CameraSystem.h"
 #include "Kt/Render/GalaxyCamera.h"
 #include "Kt/Sound/EntitySound.h"
+#include "Kt/Sound/MusicSystem.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cwchar>
 #include <thread>
@@ -204,6 +207,46 @@ TEST(SoundGameTest, TheLocalPlayersRallyMarkerSoundsOnceEachTimeItIsSet)
     Harness harness(options);
     harness.RunNewGame(1);
     EXPECT_EQ(heard, (std::vector<int>{0, 1, 1, 1}));
+}
+
+// A host that draws no frames and plays through the silent device (a headless server) has nobody
+// to hear its music: the game's music step picks no track and keeps no place, however long it runs,
+// while the sound system itself still runs.
+TEST(SoundGameTest, AHostThatNeitherDrawsNorSoundsPicksNoMusic)
+{
+    Harness::Options options{4711, 0, Harness::GalaxyKind::Duel};
+    options.setUp = [](Game&)
+    {
+        g_AudioSystem.InitWithDevice(Platform::OpenNullAudioDevice(), false);
+        g_SoundSystem.Setup();
+        g_SoundSystem.OnWindowMinimized(false);
+        g_SoundSystem.OnWindowActivated(true);
+        g_MusicSystem.ClearContexts();
+    };
+    int mostContexts = 0;
+    bool wasTrackPicked = false;
+    options.script = [&mostContexts, &wasTrackPicked](Game& game, int)
+    {
+        g_SoundSystem.Update(0.01f);
+        game.UpdateMusic();
+        g_TimeSystem.CountUpdate();
+        mostContexts = std::max(mostContexts, g_MusicSystem.GetContextCount());
+        wasTrackPicked = wasTrackPicked || g_MusicSystem.GetMusicSound().GetSoundData() != nullptr;
+    };
+    bool wasSilentHost = false;
+    options.inspectAtEnd = [&wasSilentHost](Game&)
+    {
+        wasSilentHost = g_AudioSystem.IsStarted() && g_AudioSystem.IsSilent() && !g_Core.IsDrawing();
+        g_SoundSystem.OnWindowActivated(false);
+        g_SoundSystem.ShutDown();
+        g_AudioSystem.Close();
+    };
+    Harness harness(options);
+    // Past the music's first pick (4 game seconds).
+    harness.RunNewGame(1000);
+    EXPECT_TRUE(wasSilentHost);
+    EXPECT_EQ(mostContexts, 0);
+    EXPECT_FALSE(wasTrackPicked);
 }
 
 } // namespace

@@ -32,13 +32,14 @@ public:
 
 protected:
     bool IsMoving(const Entity& entity) const override { return moving.count(&entity) != 0; }
-    void ResolvePair(Entity& a, Entity& b, const ICollidable::PairMeasure& measure) override
+    bool ResolvePair(Entity& a, Entity& b, const ICollidable::PairMeasure& measure) override
     {
         pairs.push_back({&a, &b});
         const ICollidable::PairMeasure own = ICollidable::MeasurePair(a, b);
         EXPECT_EQ(measure.between, own.between);
         EXPECT_EQ(measure.distance, own.distance);
         EXPECT_EQ(measure.radii, own.radii);
+        return false;
     }
 };
 

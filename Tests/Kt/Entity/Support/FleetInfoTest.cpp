@@ -1,10 +1,18 @@
 #include "Kt/Entity/Support/FleetInfo.h"
+#include "Engine/Archive/FileArchive.h"
+#include "Engine/Archive/FileArchiveSystem.h"
+#include "Engine/Core/Core.h"
+#include "Engine/String/StringConvert.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/SensorSystem.h"
 #include "Tests/Kt/Entity/Interfaces/CombatFixture.h"
+#include "Tests/Support/ReportRecorder.h"
 
+#include <fstream>
+#include <iterator>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace Yarv
@@ -170,6 +178,66 @@ TEST_F(FleetInfoTest, ASummaryCountsDamageHitPointsAndWorthByRole)
     EXPECT_FLOAT_EQ(twice.GetCombatHitPoints()[ArmorType::CapitalShip], 4000.0f);
     pGunboat->GetIDamagePtr()->Kill(false);
     EXPECT_FLOAT_EQ(Summary({pGunboat, pCapital}).GetTotalStrength(), 12.0f);
+}
+
+// A summary is saved under one key an entry, "<name>-dps", "<name>-hp" (the fighting table, then the
+// other), "<name>-tt" and "<name>-frt", in that order, and a load reads every entry back; the keys
+// are what saves already written hold.
+TEST_F(FleetInfoTest, ASummaryIsSavedUnderItsEntriesKeysAndLoadsBackWhole)
+{
+    FleetInfo info = Summary({Place(L"Gunboat", 0), Place(L"Scout", 0), Place(L"Capital", 0)});
+    info.Add(Summary({Place(L"Escort", 0)}));
+    Testing::TemporaryFolder folder;
+    const std::wstring path = folder.GetWidePath() + L"/fleet.txt";
+    for (int round = 0; round < 2; ++round)
+    {
+        FileArchive* pArchive =
+            g_Core.GetFileArchiveSystem().OpenForWrite(path.c_str(), FileArchiveSystem::KIND_TEXT, false);
+        pArchive->WriteBlock(L"fleet", info);
+        g_Core.GetFileArchiveSystem().CloseArchive(pArchive);
+
+        FleetInfo loaded;
+        pArchive = g_Core.GetFileArchiveSystem().OpenForRead(path.c_str(), false);
+        pArchive->ReadBlock(L"fleet", loaded);
+        EXPECT_FALSE(pArchive->HasFailed());
+        g_Core.GetFileArchiveSystem().CloseArchive(pArchive);
+        EXPECT_EQ(loaded.GetCheckSum(), info.GetCheckSum());
+        EXPECT_EQ(loaded.GetDamagePerSecond(AttackType::COMPOSITE), 24.0f);
+        EXPECT_EQ(loaded.GetNonCombatHitPoints()[ArmorType::CapitalShip], 1000.0f);
+        EXPECT_EQ(loaded.GetFrigateRoleValue(FrigateRoleType::Heavy), 400.0f);
+        EXPECT_EQ(loaded.GetRoleValue(FleetRoleType::CapitalShip), 2000.0f);
+    }
+
+    std::vector<std::string> expected;
+    for (int i = 0; i < AttackType::Count; ++i)
+    {
+        expected.push_back(StringConvert::ToUtf8(AttackType::ToString(static_cast<AttackType::Enum>(i))) + "-dps");
+    }
+    for (int table = 0; table < 2; ++table)
+    {
+        for (int i = 0; i < ArmorType::Count; ++i)
+        {
+            expected.push_back(StringConvert::ToUtf8(ArmorType::ToString(static_cast<ArmorType::Enum>(i))) + "-hp");
+        }
+    }
+    for (int i = 0; i < FleetRoleType::Count; ++i)
+    {
+        expected.push_back(StringConvert::ToUtf8(FleetRoleType::ToString(static_cast<FleetRoleType::Enum>(i))) + "-tt");
+    }
+    for (int i = 0; i < FrigateRoleType::Count; ++i)
+    {
+        expected.push_back(StringConvert::ToUtf8(FrigateRoleType::ToString(static_cast<FrigateRoleType::Enum>(i))) +
+                           "-frt");
+    }
+    std::ifstream file(StringConvert::ToUtf8(path.c_str()), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    size_t at = 0;
+    for (const std::string& key : expected)
+    {
+        const size_t found = text.find(key + " ", at);
+        ASSERT_NE(found, std::string::npos) << key;
+        at = found + key.size();
+    }
 }
 
 // Each frigate role adds the frigate's worth to the fleet role of the same name, whatever place
