@@ -34,6 +34,10 @@ elseif(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     # through them); clang takes every value of a class that implements one, destroyed in a
     # container, for a deletion through the interface.
     list(APPEND YARV_COMMON_FLAGS -Wno-delete-non-abstract-non-virtual-dtor)
+    # Some windows and effects keep a setting given at construction that nothing reads yet, and a
+    # forward declaration may name a class a struct: clang warns of both (the second only matters to
+    # another platform's name mangling), g++ of neither.
+    list(APPEND YARV_COMMON_FLAGS -Wno-unused-private-field -Wno-mismatched-tags)
 endif()
 
 # CI builds treat every warning as an error, so that none comes back.
