@@ -4,10 +4,10 @@
 #   CheckHeaderAlone.sh prefix <prefix.h> <standard header>... -- <compiler> <flags>...
 #       Writes <prefix.h> including the standard headers named, precompiles it (<prefix.h>.gch)
 #       and lists every file it brings in (<prefix.h>.files, sorted).
-#   CheckHeaderAlone.sh check <stamp> <source> <prefix folder> -- <compiler> <flags>...
-#       Lists every file <source> brings in (written as <stamp>.d, the depfile), picks the largest
-#       precompiled prefix all of whose files are among them, and parses <source> after it. The
-#       stamp names the prefix used ("none" if none fits).
+#   CheckHeaderAlone.sh check <stamp> <source> <choice> -- <compiler> <flags>...
+#       Parses <source> after the precompiled prefix named in the file <choice> ("none": after
+#       none), which ChooseHeaderPrefixes.py wrote, and lists every file <source> brings in (written
+#       as <stamp>.d, the depfile). The stamp names the prefix used.
 #
 # A prefix brings in nothing that the header does not bring in by itself: a standard header that the
 # header neither includes nor reaches through its own includes is never in the prefix it is checked
@@ -48,57 +48,15 @@ prefix)
     mv "$prefix.files.new" "$prefix.files"
     ;;
 check)
-    stamp=$1 source=$2 prefixes=$3
+    stamp=$1 source=$2 choice=$3
     shift 4
-    "$@" -M -MF "$stamp.d" -MT "$stamp" "$source"
-    # One pass over the depfile and the prefixes' lists: the prefix with the most files, all of them
-    # among the header's.
-    shopt -s nullglob
-    lists=("$prefixes"/*.h.files)
-    chosen=none
-    if [ ${#lists[@]} -gt 0 ]; then
-        chosen=$(awk -v depfile="$stamp.d" '
-            function settle() {
-                if (list != "" && fits && count > best) {
-                    best = count
-                    chosen = list
-                }
-            }
-            BEGIN {
-                while ((getline line <depfile) > 0) {
-                    gsub(/\\/, " ", line)
-                    n = split(line, parts, " ")
-                    for (i = 1; i <= n; i++) {
-                        if (parts[i] !~ /:$/) {
-                            have[parts[i]] = 1
-                        }
-                    }
-                }
-                chosen = "none"
-            }
-            FNR == 1 {
-                settle()
-                list = FILENAME
-                fits = 1
-                count = 0
-            }
-            {
-                count++
-                if (!($0 in have)) {
-                    fits = 0
-                }
-            }
-            END {
-                settle()
-                print chosen
-            }' "${lists[@]}")
-    fi
+    chosen=$(cat "$choice")
+    # One parse, which also lists what the header brings in (<stamp>.d, the depfile).
     if [ "$chosen" = none ]; then
-        "$@" -fsyntax-only "$source"
+        "$@" -fsyntax-only -MD -MF "$stamp.d" -MT "$stamp" "$source"
     else
-        chosen=${chosen%.files}
         # -Winvalid-pch: a prefix that cannot be loaded is a fault of the check, not a slow parse.
-        "$@" -include "$chosen" -Winvalid-pch -fsyntax-only "$source"
+        "$@" -include "$chosen" -Winvalid-pch -fsyntax-only -MD -MF "$stamp.d" -MT "$stamp" "$source"
     fi
     echo "$(basename "$chosen")" >"$stamp"
     ;;

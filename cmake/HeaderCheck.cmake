@@ -5,11 +5,15 @@
 #
 # Most of such a parse is the standard library. A few sets of standard headers are precompiled once
 # (the prefixes below), and each header is parsed after the largest prefix that brings in no file
-# the header does not bring in itself (CheckHeaderAlone.sh): a missing include, of ours or of the
-# standard library, still fails. A prefix that fits no header any more only costs its precompiling.
+# the header does not bring in itself: a missing include, of ours or of the standard library, still
+# fails. ChooseHeaderPrefixes.py chooses every header's prefix in one pass over the headers' include
+# lines, instead of a preprocessor pass over each header and all it includes. A prefix that fits no
+# header any more only costs its precompiling.
 
 set(YARV_HEADER_CHECK_DIR ${CMAKE_BINARY_DIR}/HeaderCheck)
 set(YARV_HEADER_CHECK_SCRIPT ${CMAKE_SOURCE_DIR}/cmake/CheckHeaderAlone.sh)
+set(YARV_HEADER_CHECK_CHOOSER ${CMAKE_SOURCE_DIR}/cmake/ChooseHeaderPrefixes.py)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 file(GLOB_RECURSE yarv_checked_headers CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}
     ${CMAKE_SOURCE_DIR}/Engine/*.h ${CMAKE_SOURCE_DIR}/Kt/*.h)
 list(SORT yarv_checked_headers)
@@ -44,20 +48,46 @@ foreach(prefix ${yarv_header_check_prefixes})
     math(EXPR index "${index} + 1")
 endforeach()
 
+# The prefix of every header, chosen in one pass. Each choice file is rewritten only when its choice
+# changes (ninja checks its time again after the pass), so that a header's check runs again only
+# when its choice, its source or what it includes changed.
+set(yarv_header_check_list ${YARV_HEADER_CHECK_DIR}/Headers.txt)
+list(JOIN yarv_checked_headers "\n" yarv_header_check_lines)
+file(CONFIGURE OUTPUT ${yarv_header_check_list} CONTENT "${yarv_header_check_lines}\n")
+set(yarv_header_check_choices)
+set(yarv_header_check_sources)
+foreach(header ${yarv_checked_headers})
+    list(APPEND yarv_header_check_choices ${YARV_HEADER_CHECK_DIR}/${header}.prefix)
+    list(APPEND yarv_header_check_sources ${CMAKE_SOURCE_DIR}/${header})
+endforeach()
+set(yarv_header_check_chosen ${YARV_HEADER_CHECK_DIR}/Chosen.stamp)
+add_custom_command(
+    OUTPUT ${yarv_header_check_chosen}
+    BYPRODUCTS ${yarv_header_check_choices}
+    COMMAND ${Python3_EXECUTABLE} ${YARV_HEADER_CHECK_CHOOSER} ${CMAKE_SOURCE_DIR} ${yarv_header_check_list}
+            ${YARV_HEADER_CHECK_DIR}/Prefix ${YARV_HEADER_CHECK_DIR} -- ${CMAKE_CXX_COMPILER} ${YARV_HEADER_CHECK_FLAGS}
+    COMMAND ${CMAKE_COMMAND} -E touch ${yarv_header_check_chosen}
+    DEPENDS ${YARV_HEADER_CHECK_CHOOSER} ${yarv_header_check_list} ${yarv_header_check_sources}
+            ${yarv_header_check_prefix_outputs}
+    COMMENT "Header check: choosing each header's prefix"
+    VERBATIM)
+
 set(yarv_header_check_stamps)
 foreach(header ${yarv_checked_headers})
     set(source ${YARV_HEADER_CHECK_DIR}/${header}.cpp)
     set(stamp ${YARV_HEADER_CHECK_DIR}/${header}.stamp)
+    set(choice ${YARV_HEADER_CHECK_DIR}/${header}.prefix)
     # Rewritten only when its text changes, so that a second configure reruns nothing.
     file(CONFIGURE OUTPUT ${source} CONTENT "#include \"${header}\"\n")
     add_custom_command(
         OUTPUT ${stamp}
-        COMMAND bash ${YARV_HEADER_CHECK_SCRIPT} check ${stamp} ${source} ${YARV_HEADER_CHECK_DIR}/Prefix --
+        COMMAND bash ${YARV_HEADER_CHECK_SCRIPT} check ${stamp} ${source} ${choice} --
                 ${CMAKE_CXX_COMPILER} ${YARV_HEADER_CHECK_FLAGS}
-        DEPENDS ${source} ${CMAKE_SOURCE_DIR}/${header} ${YARV_HEADER_CHECK_SCRIPT} ${yarv_header_check_prefix_outputs}
+        DEPENDS ${source} ${CMAKE_SOURCE_DIR}/${header} ${YARV_HEADER_CHECK_SCRIPT} ${choice}
+                ${yarv_header_check_prefix_outputs}
         DEPFILE ${stamp}.d
         COMMENT "Header alone: ${header}"
         VERBATIM)
     list(APPEND yarv_header_check_stamps ${stamp})
 endforeach()
-add_custom_target(YarvHeaderCheck DEPENDS ${yarv_header_check_stamps})
+add_custom_target(YarvHeaderCheck DEPENDS ${yarv_header_check_chosen} ${yarv_header_check_stamps})

@@ -34,6 +34,10 @@ elseif(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     # through them); clang takes every value of a class that implements one, destroyed in a
     # container, for a deletion through the interface.
     list(APPEND YARV_COMMON_FLAGS -Wno-delete-non-abstract-non-virtual-dtor)
+    # Some windows and effects keep a setting given at construction that nothing reads yet, and a
+    # forward declaration may name a class a struct: clang warns of both (the second only matters to
+    # another platform's name mangling), g++ of neither.
+    list(APPEND YARV_COMMON_FLAGS -Wno-unused-private-field -Wno-mismatched-tags)
 endif()
 
 # CI builds treat every warning as an error, so that none comes back.
@@ -76,6 +80,9 @@ endfunction()
 # after a one-file change and leaves fewer compiles to run side by side. Builds made once and thrown
 # away (CI's other compilers and its sanitizer build) ask for larger batches.
 set(YARV_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch")
+# The engine's and the game's libraries alone (empty: YARV_UNITY_BATCH_SIZE). CI's main build asks
+# for 64: its libraries are built once, and the tests, whose sources share fewer headers, keep theirs.
+set(YARV_LIBRARY_UNITY_BATCH_SIZE "" CACHE STRING "Sources per unity batch of the engine and game libraries")
 
 # yarv_enable_unity(<target> [<batch size>]): the batch size, if given, overrides
 # YARV_UNITY_BATCH_SIZE where it is larger.
@@ -98,5 +105,5 @@ function(yarv_add_library target folder)
     endforeach()
     add_library(${target} STATIC ${sources})
     yarv_apply_flags(${target})
-    yarv_enable_unity(${target})
+    yarv_enable_unity(${target} ${YARV_LIBRARY_UNITY_BATCH_SIZE})
 endfunction()

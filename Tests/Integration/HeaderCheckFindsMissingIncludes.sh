@@ -2,10 +2,11 @@
 # The header check parses each header after a precompiled prefix of standard headers, and still
 # fails a header that lacks an include of the standard library or of ours, even where a prefix
 # holding what it lacks exists.
-#   HeaderCheckFindsMissingIncludes.sh <cmake/CheckHeaderAlone.sh> <compiler> <flags...>
+#   HeaderCheckFindsMissingIncludes.sh <cmake/CheckHeaderAlone.sh> <python> <cmake/ChooseHeaderPrefixes.py>
+#       <compiler> <flags...>
 set -u
-script=$1
-shift
+script=$1 python=$2 chooser=$3
+shift 3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() {
@@ -66,11 +67,31 @@ struct LacksOurs
 };
 EOF
 
+# Names <vector> only in comments: the choice reads include lines, and these are none.
+cat >"$work/CommentedVector.h" <<'EOF'
+#pragma once
+#include <memory>
+// #include <vector>
+/*
+#include <vector>
+*/
+struct CommentedVector
+{
+    std::unique_ptr<int> one;
+    std::vector<int> list;
+};
+EOF
+
+# Every header's prefix, chosen in one pass over their include lines.
+printf '%s\n' Ours.h Complete.h Reaching.h LacksVector.h LacksOurs.h CommentedVector.h >"$work/Headers.txt"
+"$python" "$chooser" "$work" "$work/Headers.txt" "$work/Prefix" "$work/Choice" -- "${compiler[@]}" ||
+    fail "the prefixes were not chosen"
+
 # check <header> <expected prefix or "fails"> <for a failure: a word the compiler must name>
 check() {
     local header=$1 expected=$2 culprit=${3:-}
     echo "#include \"$header\"" >"$work/$header.cpp"
-    if bash "$script" check "$work/$header.stamp" "$work/$header.cpp" "$work/Prefix" -- "${compiler[@]}" \
+    if bash "$script" check "$work/$header.stamp" "$work/$header.cpp" "$work/Choice/$header.prefix" -- "${compiler[@]}" \
         >"$work/$header.out" 2>&1; then
         [ "$expected" != fails ] || fail "$header passed the check: $(cat "$work/$header.stamp")"
         [ "$(cat "$work/$header.stamp")" = "$expected" ] ||
@@ -88,4 +109,5 @@ check Reaching.h prefix_1.h
 # memory prefix alone, and std::vector is unknown.
 check LacksVector.h fails vector
 check LacksOurs.h fails Ours
-echo "every header was checked after the prefix it fits, and the two that lack an include failed"
+check CommentedVector.h fails vector
+echo "every header was checked after the prefix it fits, and the three that lack an include failed"

@@ -1,8 +1,13 @@
 #!/bin/bash
 # Runs the optimised and the unoptimised build of the determinism runner and compares every line.
+#   CompareRuns.sh <optimised runner> <unoptimised runner> [<file>]
+# Keeps the optimised runner's lines in <file>, if given, once they played back without mismatches:
+# CI's comparison with other compilers and processors (scripts/compare-builds) reads them there
+# instead of playing the same games again.
 set -euo pipefail
 optimised="$1"
 unoptimised="$2"
+kept="${3:-}"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 # The two runs are independent (each plays in a scratch folder of its own): side by side, the
@@ -20,6 +25,10 @@ fi
 if ! grep -q "^mismatches 0$" "$scratch/optimised.txt"; then
     echo "the optimised build's record played back with mismatches"
     exit 1
+fi
+if [ -n "$kept" ]; then
+    cp "$scratch/optimised.txt" "$kept.new"
+    mv "$kept.new" "$kept"
 fi
 if ! cmp -s "$scratch/optimised.txt" "$scratch/unoptimised.txt"; then
     echo "the builds with and without optimisation part at:"

@@ -78,6 +78,9 @@ TEST_F(PlayerOwnershipTest, AChangeOfOwnerRefreshesTheSelectionThatHoldsTheEntit
 
     g_Selection.SetListener(nullptr);
     g_Selection.SelectOnly(nullptr);
+    // The selection still remembers the entity as its last sub-selection; the fixture's entities go
+    // without the game's release, so the selection lets go of it here, as a release would.
+    g_Selection.OnEntityReleased(pSelected);
 }
 
 } // namespace
