@@ -940,7 +940,8 @@ struct IAttacker::AttackerFacts
 
     // Whether the player takes a player-owned entity for an enemy turns on the entity's owner and on
     // whether it is a cargo ship, nothing else of it; the answers are kept for the one update that
-    // these facts serve, through which no alliance changes.
+    // these facts serve, through which no alliance changes. The player keeps them longer (see
+    // PlayerAlliance::IsEnemyOwner): a search meets the first of each owner's ships there.
     static constexpr int ENEMY_ANSWER_OWNERS = 32;
     mutable int8_t enemyAnswers[ENEMY_ANSWER_OWNERS][2] = {};
 
@@ -952,10 +953,11 @@ struct IAttacker::AttackerFacts
         {
             return pPlayer->IsEnemy(&target);
         }
-        int8_t& answer = enemyAnswers[owner][ICargoShip::IsEntityCargoShip(&target) ? 1 : 0];
+        const bool isCargoShip = ICargoShip::IsEntityCargoShip(&target);
+        int8_t& answer = enemyAnswers[owner][isCargoShip ? 1 : 0];
         if (answer == 0)
         {
-            answer = pPlayer->IsEnemy(&target) ? 1 : -1;
+            answer = pPlayer->IsEnemyOwner(owner, isCargoShip) ? 1 : -1;
         }
         return answer > 0;
     }
