@@ -234,6 +234,11 @@ void PlayerDiplomacyAI::EnforceRelationshipRequirements(int otherIndex)
         return;
     }
     const int self = owner.GetIndex();
+    // Damage asks this for every hit, and most pairs hold no type either way: nothing to enforce.
+    if (!owner.HoldsAnyAllianceTypeWith(otherIndex) && !pOther->HoldsAnyAllianceTypeWith(self))
+    {
+        return;
+    }
     // The scores are read only once a pact is found: most pairs hold none, and damage asks often.
     bool areScoresRead = false;
     float s1 = 0.0f;

@@ -19,6 +19,8 @@
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
 
+#include <cstring>
+
 namespace Yarv
 {
 
@@ -32,8 +34,11 @@ bool IsPeaceType(AllianceType::Enum type)
 
 } // namespace
 
+uint64_t PlayerAlliance::s_StatusVersion = 1;
+
 void PlayerAlliance::AllianceStatus::SetIsAllied(bool isAllied, float time)
 {
+    ++s_StatusVersion;
     ASSERT_TEXT(time >= 0.0f, L"time >= 0.f");
     ASSERT_TEXT(time >= m_LastBrokenAllianceTime, L"time >= lastBrokenAllianceTime");
     m_IsAllied = isAllied;
@@ -53,6 +58,7 @@ uint32_t PlayerAlliance::AllianceStatus::GetCheckSum() const
 
 void PlayerAlliance::AllianceStatus::Load(Archive& archive)
 {
+    ++s_StatusVersion;
     archive.ReadBool(L"isAllied", m_IsAllied);
     archive.ReadFloat(L"lastBrokenAllianceTime", m_LastBrokenAllianceTime);
     archive.ReadBool(L"forceHandleAllianceChangedWhenTimeExpired", m_ForceHandleAllianceChangedWhenTimeExpired);
@@ -93,6 +99,7 @@ void PlayerAlliance::PerPlayerInfo::Save(Archive& archive) const
 
 void PlayerAlliance::Initialize(int playerCount)
 {
+    ++s_StatusVersion;
     m_PlayerInfos.Clear();
     m_PlayerInfos.Resize(playerCount, false);
     for (int i = 0; i < playerCount; ++i)
@@ -133,6 +140,22 @@ bool PlayerAlliance::HasAllianceTypeWith(int otherIndex, AllianceType::Enum type
     }
     const AllianceStatus* pStatus = GetStatus(otherIndex, type);
     return pStatus != nullptr && pStatus->IsAllied(context);
+}
+
+bool PlayerAlliance::HoldsAnyAllianceTypeWith(int otherIndex) const
+{
+    if (otherIndex == m_Owner.GetIndex() || !PlayerSystem::IsNormalPlayerIndex(otherIndex) || !IsValidIndex(otherIndex))
+    {
+        return false;
+    }
+    for (const AllianceStatus& status : m_PlayerInfos[otherIndex].statuses)
+    {
+        if (status.IsAllied(UISimulationContext::Simulation))
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool PlayerAlliance::HasMutualAllianceType(int otherIndex, AllianceType::Enum type, UISimulationContext context) const
@@ -207,8 +230,13 @@ bool PlayerAlliance::IsAtPeaceWithEntity(const Entity* pEntity) const
 
 bool PlayerAlliance::IsAtPeaceWithOwnedEntity(const Entity& entity, int ownerIndex) const
 {
+    return IsAtPeaceWithOwner(ownerIndex, ICargoShip::IsEntityCargoShip(&entity));
+}
+
+bool PlayerAlliance::IsAtPeaceWithOwner(int ownerIndex, bool isCargoShip) const
+{
     // Trade partners' cargo ships pass freely even without peace.
-    if (ICargoShip::IsEntityCargoShip(&entity) && HasMutualAllianceType(ownerIndex, AllianceType::Trade))
+    if (isCargoShip && HasMutualAllianceType(ownerIndex, AllianceType::Trade))
     {
         return true;
     }
@@ -227,7 +255,38 @@ bool PlayerAlliance::IsEnemy(const Entity* pEntity) const
     }
     const IPlayerOwned* pOwned = pEntity->GetIPlayerOwnedPtr();
     const int ownerIndex = pOwned != nullptr ? pOwned->GetPlayerIndex() : -1;
-    return ownerIndex != -1 && !IsAtPeaceWithOwnedEntity(*pEntity, ownerIndex);
+    return ownerIndex != -1 && IsEnemyOwner(ownerIndex, ICargoShip::IsEntityCargoShip(pEntity));
+}
+
+bool PlayerAlliance::IsEnemyOwner(int ownerIndex, bool isCargoShip) const
+{
+    if (ownerIndex == -1)
+    {
+        return false;
+    }
+    const bool isKept = ownerIndex >= 0 && ownerIndex < ENEMY_ANSWER_OWNERS;
+    if (isKept)
+    {
+        if (m_EnemyAnswersVersion != s_StatusVersion)
+        {
+            std::memset(m_EnemyAnswers, 0, sizeof(m_EnemyAnswers));
+            m_EnemyAnswersVersion = s_StatusVersion;
+        }
+        const int8_t answer = m_EnemyAnswers[ownerIndex][isCargoShip ? 1 : 0];
+        if (answer != 0)
+        {
+            return answer > 0;
+        }
+    }
+    const bool isEnemy = !IsAtPeaceWithOwner(ownerIndex, isCargoShip);
+    // Only the cooldown of a broken peace treaty makes the answer turn on the time.
+    const bool turnsOnTime =
+        IsValidIndex(ownerIndex) && m_PlayerInfos[ownerIndex].statuses[AllianceType::PeaceTreaty].HasBrokenAlliance();
+    if (isKept && !turnsOnTime)
+    {
+        m_EnemyAnswers[ownerIndex][isCargoShip ? 1 : 0] = isEnemy ? 1 : -1;
+    }
+    return isEnemy;
 }
 
 bool PlayerAlliance::IsSelfOrTradePartner(int playerIndex) const
@@ -576,6 +635,7 @@ uint32_t PlayerAlliance::GetCheckSum() const
 
 void PlayerAlliance::Load(Archive& archive)
 {
+    ++s_StatusVersion;
     int count = 0;
     archive.ReadInt(L"playerCount", count);
     if (count < 0 || count > PlayerSystem::MAX_PLAYER_COUNT)

@@ -72,11 +72,19 @@ public:
                              UISimulationContext context = UISimulationContext::Simulation) const;
     bool HasMutualAllianceType(int otherIndex, AllianceType::Enum type,
                                UISimulationContext context = UISimulationContext::Simulation) const;
+    // Whether HasAllianceTypeWith answers yes, in the simulation, for any type: most pairs of
+    // players hold none, and damage asks after every type of the pair for each hit.
+    bool HoldsAnyAllianceTypeWith(int otherIndex) const;
     bool IsAtPeaceWith(int playerIndex) const;
     bool IsAtPeaceWithOther(int playerIndex) const;
     bool IsEnemyPlayerIndex(int playerIndex) const;
     bool IsAtPeaceWithEntity(const Entity* pEntity) const;
     bool IsEnemy(const Entity* pEntity) const;
+    // IsEnemy for an entity that is no player, by its owner's index and whether it is a cargo ship
+    // (ICargoShip::IsEntityCargoShip): the answer turns on nothing else of the entity. Target search
+    // asks it of every candidate, so the answers are kept until any player's alliance status changes;
+    // one that a broken peace treaty's cooldown decides changes with time, and is worked out afresh.
+    bool IsEnemyOwner(int ownerIndex, bool isCargoShip) const;
     bool IsSelfOrTradePartner(int playerIndex) const;
     bool SharesExternalVisionWith(int playerIndex) const;
     bool IsInBrokenPeaceTreatyGracePeriod(int playerIndex) const;
@@ -118,6 +126,7 @@ private:
     // IsAtPeaceWithEntity for an entity that is no player, owned by the given player: the rest of
     // the answer, shared with IsEnemy, which has just read the owner.
     bool IsAtPeaceWithOwnedEntity(const Entity& entity, int ownerIndex) const;
+    bool IsAtPeaceWithOwner(int ownerIndex, bool isCargoShip) const;
     EntityList* GetPartnerList(AllianceType::Enum type);
     void RebuildPartnerList(AllianceType::Enum type);
     void ApplyPactBonus(AllianceType::Enum type, bool isFormed, const EntityDefName& subjectName);
@@ -128,6 +137,14 @@ private:
     EntityList m_ShareExternalVisionPlayers;
     EntityList m_ShareInternalVisionPlayers;
     DynamicVector<PerPlayerInfo, 1> m_PlayerInfos;
+
+    // Moves on whenever any player's alliance status is set or loaded, or a player's statuses are
+    // made afresh: the kept enemy answers of every player are then stale.
+    static uint64_t s_StatusVersion;
+    static constexpr int ENEMY_ANSWER_OWNERS = 32;
+    // IsEnemyOwner's answers by owner and cargo ship (0 not kept, 1 enemy, -1 not), as of the version.
+    mutable uint64_t m_EnemyAnswersVersion = 0;
+    mutable int8_t m_EnemyAnswers[ENEMY_ANSWER_OWNERS][2] = {};
 };
 
 } // namespace Yarv

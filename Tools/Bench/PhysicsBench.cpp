@@ -365,11 +365,22 @@ void RunFightingShips(benchmark::State& state, PhysicsBenchGame& bench, int tick
 // Ten players, 2,000 frigates fighting in four wells: target acquisition, firing, damage, collisions
 // and the ships' own steering, with every ship in reach of enemies. Only the ticks in which ships are
 // hit are timed. Target: at most 0.93 M instructions a tick.
+// CALVORIN_BENCH_BATTLE_TICKS=<n> (1 to 6,000) runs only the battle's first n ticks: under callgrind
+// the whole battle takes the better part of an hour, and a change is measured on its first ticks.
+constexpr int BATTLE_TICKS = 6000;
+
+int GetBattleTicks()
+{
+    const char* const pTicks = std::getenv("CALVORIN_BENCH_BATTLE_TICKS");
+    const int ticks = pTicks != nullptr ? std::atoi(pTicks) : 0;
+    return ticks > 0 && ticks < BATTLE_TICKS ? ticks : BATTLE_TICKS;
+}
+
 void BM_TenPlayersFightingInFourWells(benchmark::State& state)
 {
     PhysicsBenchGame bench;
     PlaceFightingShips(bench, static_cast<int>(state.range(0)));
-    RunFightingShips(state, bench, 6000);
+    RunFightingShips(state, bench, GetBattleTicks());
 }
 BENCHMARK(BM_TenPlayersFightingInFourWells)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 

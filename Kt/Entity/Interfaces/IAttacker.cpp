@@ -226,10 +226,16 @@ public:
     TargetGroups(int capacity, bool canFireAtFighters, bool prefersMines, bool prefersStructures,
                  const AttackerReach& reach)
         : m_CanFireAtFighters(canFireAtFighters), m_PrefersMines(prefersMines), m_PrefersStructures(prefersStructures),
-          m_Reach(reach)
+          m_Reach(reach), m_Entries(std::move(s_EntriesRoom))
     {
+        m_Entries.clear();
         m_Entries.reserve(static_cast<size_t>(capacity));
     }
+
+    // The entries' room goes back to the thread for its next search.
+    ~TargetGroups() { s_EntriesRoom = std::move(m_Entries); }
+    TargetGroups(const TargetGroups&) = delete;
+    TargetGroups& operator=(const TargetGroups&) = delete;
 
     // Files the candidate under the combat group when it is a combat target, else under the other
     // group (give the same group twice for one that goes there either way). Without isAttackChecked
@@ -487,6 +493,10 @@ private:
     const bool m_PrefersMines;
     const bool m_PrefersStructures;
     const AttackerReach& m_Reach;
+    // The room of the entries is kept from search to search of the thread, as a search's room
+    // for the whole well's candidates cost more to take and give back than the filing itself. A
+    // search begun while another holds it makes its own.
+    static thread_local std::vector<Entry> s_EntriesRoom;
     std::vector<Entry> m_Entries;
     int m_UnfiledCount = 0;
     int m_SkippedCount = 0;
@@ -499,6 +509,8 @@ private:
     int m_Counts[KEY_COUNT] = {};
     int m_UnsettledCounts[KEY_COUNT] = {};
 };
+
+thread_local std::vector<TargetGroups::Entry> TargetGroups::s_EntriesRoom;
 
 Entity* GetOrbitBody(const Entity* pEntity)
 {
@@ -940,7 +952,8 @@ struct IAttacker::AttackerFacts
 
     // Whether the player takes a player-owned entity for an enemy turns on the entity's owner and on
     // whether it is a cargo ship, nothing else of it; the answers are kept for the one update that
-    // these facts serve, through which no alliance changes.
+    // these facts serve, through which no alliance changes. The player keeps them longer (see
+    // PlayerAlliance::IsEnemyOwner): a search meets the first of each owner's ships there.
     static constexpr int ENEMY_ANSWER_OWNERS = 32;
     mutable int8_t enemyAnswers[ENEMY_ANSWER_OWNERS][2] = {};
 
@@ -952,10 +965,11 @@ struct IAttacker::AttackerFacts
         {
             return pPlayer->IsEnemy(&target);
         }
-        int8_t& answer = enemyAnswers[owner][ICargoShip::IsEntityCargoShip(&target) ? 1 : 0];
+        const bool isCargoShip = ICargoShip::IsEntityCargoShip(&target);
+        int8_t& answer = enemyAnswers[owner][isCargoShip ? 1 : 0];
         if (answer == 0)
         {
-            answer = pPlayer->IsEnemy(&target) ? 1 : -1;
+            answer = pPlayer->IsEnemyOwner(owner, isCargoShip) ? 1 : -1;
         }
         return answer > 0;
     }

@@ -367,6 +367,21 @@ TEST_F(PlayerDiplomacyAITest, APactNeedsTheRegardOfOneSide)
     EXPECT_FALSE(PlayerAt(1).HasAllianceTypeWith(0, AllianceType::Trade));
 }
 
+// An offer that only one side holds, whichever, is dropped too when neither regards the other well
+// enough: enforcing asks after both sides' words, not only after mutual pacts.
+TEST_F(PlayerDiplomacyAITest, AnOfferOfEitherSideAloneIsDroppedWithoutTheRegard)
+{
+    for (const int holder : {0, 1})
+    {
+        const int other = 1 - holder;
+        PlayerAt(holder).ChangeAlliance(other, AllianceType::Trade, true);
+        ASSERT_TRUE(PlayerAt(holder).HasAllianceTypeWith(other, AllianceType::Trade)) << holder;
+        ASSERT_FALSE(PlayerAt(other).HasAllianceTypeWith(holder, AllianceType::Trade)) << holder;
+        Diplomacy(1).EnforceRelationshipRequirements(0);
+        EXPECT_FALSE(PlayerAt(holder).HasAllianceTypeWith(other, AllianceType::Trade)) << holder;
+    }
+}
+
 // Cooldowns by kind, the one-timed-taunt-a-minute rule of a sender, and the same answer never twice
 // at one moment.
 TEST_F(PlayerDiplomacyAITest, TauntsKeepTheirCooldowns)

@@ -128,6 +128,59 @@ TEST_F(PlayerAllianceTest, ABrokenPeaceKeepsThePeaceForTheCooldown)
     EXPECT_FALSE(pStatus->IsForcedWhenTimeExpired());
 }
 
+TEST_F(PlayerAllianceTest, AnOwnersShipsAreEnemiesAsTheAlliancesStandEachTimeTheyAreAsked)
+{
+    // Each step is asked twice (the second answer may be a kept one), and the answer of one step is
+    // kept when the next changes the alliance or only the time: a stale answer shows at once.
+    const float cooldown = g_GameplayConstantsSystem.GetTimeForPeaceTreatyCooldown();
+    ASSERT_GT(cooldown, 1.0f);
+    const auto expectEnemies = [this](bool isWarshipEnemy, bool isCargoShipEnemy, const char* step)
+    {
+        for (int asked = 0; asked < 2; ++asked)
+        {
+            EXPECT_EQ(PlayerAt(0).IsEnemyOwner(1, false), isWarshipEnemy) << step;
+            EXPECT_EQ(PlayerAt(0).IsEnemyOwner(1, true), isCargoShipEnemy) << step;
+            EXPECT_FALSE(PlayerAt(0).IsEnemyOwner(0, false)) << step;
+            EXPECT_FALSE(PlayerAt(0).IsEnemyOwner(-1, false)) << step;
+            // The third player's answers stand through every step.
+            EXPECT_TRUE(PlayerAt(0).IsEnemyOwner(2, true)) << step;
+        }
+    };
+    AtTime(5.0f);
+    expectEnemies(true, true, "at war");
+    MakeMutual(0, 1, AllianceType::Trade);
+    expectEnemies(true, false, "trading: cargo ships pass");
+    PlayerAt(1).ChangeAlliance(0, AllianceType::Trade, false);
+    expectEnemies(true, true, "trade withdrawn by the other player");
+    MakeMutual(0, 1, AllianceType::CeaseFire);
+    expectEnemies(false, false, "cease fire");
+    MakeMutual(0, 1, AllianceType::PeaceTreaty);
+    AtTime(10.0f);
+    PlayerAt(1).GoToWar(0);
+    expectEnemies(false, false, "a broken peace, in its cooldown");
+    AtTime(10.0f + cooldown + 1.0f);
+    expectEnemies(true, true, "the cooldown over, the time alone having moved");
+}
+
+TEST_F(PlayerAllianceTest, AnyTypeHeldTowardAPlayerIsFoundFromTheSideThatHoldsIt)
+{
+    for (int type = 0; type < AllianceType::Count; ++type)
+    {
+        const auto allianceType = static_cast<AllianceType::Enum>(type);
+        EXPECT_FALSE(PlayerAt(0).HoldsAnyAllianceTypeWith(1)) << AllianceType::ToName(allianceType);
+        PlayerAt(0).ChangeAlliance(1, allianceType, true);
+        EXPECT_TRUE(PlayerAt(0).HoldsAnyAllianceTypeWith(1)) << AllianceType::ToName(allianceType);
+        EXPECT_FALSE(PlayerAt(1).HoldsAnyAllianceTypeWith(0)) << AllianceType::ToName(allianceType);
+        EXPECT_FALSE(PlayerAt(0).HoldsAnyAllianceTypeWith(2)) << AllianceType::ToName(allianceType);
+        PlayerAt(0).ChangeAlliance(1, allianceType, false);
+    }
+    // Nobody, oneself and indices beyond the players hold nothing.
+    for (int other : {-1, 0, 10, 1000})
+    {
+        EXPECT_FALSE(PlayerAt(0).HoldsAnyAllianceTypeWith(other)) << other;
+    }
+}
+
 TEST_F(PlayerAllianceTest, OnePactOfAKindAtATime)
 {
     // Pacts are offered only once research allows them.
