@@ -223,6 +223,7 @@ UserInterface::~UserInterface()
 {
     ASSERT_TEXT(m_pEntityUnderCursor == nullptr, L"m_pEntityUnderCursor == NULL");
     ASSERT_TEXT(m_pEntityUnderCursorDown == nullptr, L"m_pEntityUnderCursorDown == NULL");
+    ASSERT_TEXT(m_pEntityUnderCursorForHUD == nullptr, L"m_pEntityUnderCursorForHUD == NULL");
     ASSERT_TEXT(m_pEntityUnderCursorForZoomToCursor == nullptr, L"m_pEntityUnderCursorForZoomToCursor == NULL");
     ASSERT_TEXT(m_BandBoxedEntities.GetEntities().Size() == 0, L"bandBoxedEntities.GetEntities().Size() == 0");
 }
@@ -1184,8 +1185,10 @@ void UserInterface::ForgetEntity(const Entity* pEntity)
         return;
     }
     m_pActions->ForgetEntity(pEntity);
-    Entity** const fields[] = {&m_pEntityUnderCursor,   &m_pEntityUnderCursorDown, &m_pEntityUnderCursorForZoomToCursor,
-                               &m_pClosestScreenEntity, &m_LastCursorPoint.pActor, &m_LastCursorPoint.pReference};
+    Entity** const fields[] = {
+        &m_pEntityUnderCursor,        &m_pEntityUnderCursorDown, &m_pEntityUnderCursorForZoomToCursor,
+        &m_pEntityUnderCursorForHUD,  &m_pClosestScreenEntity,   &m_LastCursorPoint.pActor,
+        &m_LastCursorPoint.pReference};
     for (Entity** ppField : fields)
     {
         if (*ppField == pEntity)

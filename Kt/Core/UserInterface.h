@@ -150,11 +150,17 @@ public:
     // The local player may zoom to an entity the interface shows (or debris) that its sensors let it
     // see or that it owns.
     static bool CanZoomToEntity(const Entity* pEntity);
+    // The main camera looks at the entity (the HUD's pictures and buttons ask for it).
+    void ZoomToEntity(Entity* pEntity) { m_pEnvironment->ZoomToEntity(pEntity); }
 
     // Picking.
     void PickEntityUnderCursor();
     static bool IsPickable(const Entity* pEntity);
     Entity* GetEntityUnderCursor() const;
+    // The entity a HUD window shows under the cursor (a picture, an event button); the game clears it
+    // before each frame's cursor query. It answers for the cursor when nothing in the view does.
+    void SetEntityUnderCursorForHUD(Entity* pEntity) { m_pEntityUnderCursorForHUD = pEntity; }
+    bool HasEntityUnderCursorForHUD() const { return m_pEntityUnderCursorForHUD != nullptr; }
     EntityUnderCursorContext::Enum GetPickContext() const { return m_PickContext; }
     Entity* GetEntityForZoomToCursor() const { return m_pEntityUnderCursorForZoomToCursor; }
     Entity* GetClosestScreenEntity() const { return m_pClosestScreenEntity; }
@@ -241,6 +247,7 @@ private:
     Entity* m_pEntityUnderCursor = nullptr;
     Entity* m_pEntityUnderCursorDown = nullptr;
     Entity* m_pEntityUnderCursorForZoomToCursor = nullptr;
+    Entity* m_pEntityUnderCursorForHUD = nullptr;
     Entity* m_pClosestScreenEntity = nullptr;
     float m_ClosestScreenDistance = FLT_MAX;
     float m_CursorBestDistance = FLT_MAX;

@@ -137,6 +137,9 @@ public:
     // Several entities under the cursor (a fleet, a pip cloud): summed into an entity group, its
     // header, then a line per definition and owner with the hull and shields.
     static void AddEntityListCard(InfoCardRenderState& state, const std::vector<Entity*>& entities);
+    // A game event button's category: its title, then its events from the newest, the one the
+    // player stepped to in the highlight colour with its detail, the others dimmed.
+    static void AddGameEventCategoryCard(InfoCardRenderState& state, int category);
     // Measures the card and lays it out as Render paints it: the content rectangle.
     Rectangle Layout(const Rectangle& screen, Rectangle& backdropArea, int& mode) const;
 

@@ -29,6 +29,8 @@
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/SensorSystem.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Kt/Window/HUDWindows/BottomWindow.h"
+#include "Kt/Window/Support/HUD.h"
 #include "Kt/Window/Support/HUDColor.h"
 #include "Kt/Window/Support/InfoCardStringInfo.h"
 
@@ -212,16 +214,23 @@ int HUDIcon::GetBusyKind(const Entity& entity)
         {
             return IsBusyEntityUnderlayKind::WarningMin;
         }
-        // Placeholder: a planet whose culture takeover warning is raised warns here, with the culture
-        // takeover warning.
         const int order = IOrder::GetCurrentOrderType(&entity);
         if (order == OrderType::DOCK || order == OrderType::AUTODOCK)
         {
             return IsBusyEntityUnderlayKind::DockingMin;
         }
+        if (pPlanet != nullptr && pPlanet->IsAllegianceInDanger())
+        {
+            return IsBusyEntityUnderlayKind::PlanetCultureTakeOverWarningMin;
+        }
     }
-    // Placeholder: ships rallied to the entity and the game event under the cursor in the bottom bar
-    // make it busy here, with the main view icons' rally count and the game event buttons.
+    // Placeholder: ships rallied to the entity make it busy here, before the game event under the
+    // cursor, with the main view icons' rally count.
+    const BottomWindow* const pBottomBar = g_HUD.GetBottomWindow();
+    if (pBottomBar != nullptr && pBottomBar->GetGameEventEntityUnderCursor() == &entity)
+    {
+        return IsBusyEntityUnderlayKind::CursorOverGameEventMin;
+    }
     return -1;
 }
 
@@ -412,10 +421,17 @@ bool HUDIcon::IsKnownHomePlanet(const Entity& entity)
 
 bool HUDIcon::IsKnownArtifactPlanet(const Entity& entity)
 {
-    // Placeholder: a planet whose bonuses hold an artifact the active player knows of answers here,
-    // with the planets' artifacts in the players' knowledge of planets.
-    (void)entity;
-    return false;
+    const Galaxy* const pGalaxy = entity.GetGalaxy();
+    const IPlanet* const pPlanet = entity.GetIPlanetPtr();
+    const int activeIndex = GetActivePlayerIndex(entity);
+    if (pGalaxy == nullptr || pPlanet == nullptr || activeIndex == -1 || !pPlanet->artifacts.HasArtifact())
+    {
+        return false;
+    }
+    // A player knows of an artifact once it has raised the planet's ArtifactLevel path to the
+    // artifact's stage.
+    return pGalaxy->GetSensorSystem().IsEverythingVisible() ||
+           pPlanet->artifacts.HasPlayerDiscoveredArtifact(activeIndex);
 }
 
 const Brush* HUDIcon::GetOverlayBrush(const Entity& entity, const HUDIconOverlayDef& def, int stackLevel,

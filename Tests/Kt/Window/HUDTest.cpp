@@ -1,3 +1,4 @@
+#include "Kt/Window/Support/HUD.h"
 #include "Engine/Render/Color.h"
 #include "Engine/Window/Window.h"
 #include "Engine/Window/WindowDefs.h"
@@ -5,6 +6,7 @@
 #include "Kt/Window/HUDWindows/BottomWindow.h"
 #include "Kt/Window/Support/HUDSkinBrush.h"
 #include "Kt/Window/Support/InfoCardStringInfo.h"
+#include "Tests/Engine/Archive/ArchiveTestSupport.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
 #include "Tests/Support/ReportRecorder.h"
 
@@ -224,7 +226,7 @@ TEST_F(BottomWindowTest, TheBarStandsCentredOnTheBottomEdgeWhateverTheScreen)
     parent.AddChild(&bar);
     WindowDefs defs;
     bar.StartUp(defs);
-    EXPECT_EQ(bar.GetSize().width, 640);
+    EXPECT_EQ(bar.GetSize().width, 740);
     EXPECT_EQ(bar.GetSize().height, 120);
     struct Case
     {
@@ -232,12 +234,11 @@ TEST_F(BottomWindowTest, TheBarStandsCentredOnTheBottomEdgeWhateverTheScreen)
         Rectangle bar;
     };
     const Case cases[] = {
-        {Rectangle(0, 0, 1024, 768), Rectangle(192, 648, 832, 768)},
+        {Rectangle(0, 0, 1024, 768), Rectangle(142, 648, 882, 768)},
         // Halves round towards zero: 1023 / 2 = 511.
-        {Rectangle(0, 0, 1023, 600), Rectangle(191, 480, 831, 600)},
-        {Rectangle(0, 0, 640, 480), Rectangle(0, 360, 640, 480)},
+        {Rectangle(0, 0, 1023, 600), Rectangle(141, 480, 881, 600)},
         // A screen narrower than the bar leaves it hanging over both edges alike.
-        {Rectangle(0, 0, 320, 240), Rectangle(-160, 120, 480, 240)},
+        {Rectangle(0, 0, 640, 480), Rectangle(-50, 360, 690, 480)},
     };
     for (const Case& c : cases)
     {
@@ -250,11 +251,50 @@ TEST_F(BottomWindowTest, TheBarStandsCentredOnTheBottomEdgeWhateverTheScreen)
     // The value lines stand in the bar's layout, each at its row of the info window.
     parent.SetRect(Rectangle(0, 0, 1024, 768));
     const Rectangle shield = bar.GetEntityInfoWindow().GetItemRect(BottomEntityInfoType::ShipShield);
-    EXPECT_EQ(shield.m_Left, 192 + 430);
+    EXPECT_EQ(shield.m_Left, 142 + 430);
     EXPECT_EQ(shield.m_Top, 648 + 14 + 19);
-    EXPECT_EQ(shield.m_Right, 192 + 430 + 200);
+    EXPECT_EQ(shield.m_Right, 142 + 430 + 200);
+    // The four game event buttons stand in a column beside the grid, ping to threat.
+    EXPECT_EQ(bar.GetGameEventButton(0).GetRect().m_Left, 142 + 396);
+    EXPECT_EQ(bar.GetGameEventButton(0).GetCategory(), GameEventCategory::Ping);
+    EXPECT_EQ(bar.GetGameEventButton(3).GetCategory(), GameEventCategory::Threat);
+    const Rectangle events = bar.GetGameEventButtonsArea();
+    EXPECT_EQ(events.m_Top, 648 + 14);
+    EXPECT_EQ(events.m_Bottom, 648 + 14 + 3 * 23 + 20);
+    EXPECT_EQ(events.m_Right, 142 + 396 + 28);
+    EXPECT_EQ(bar.GetPictureWindow().GetRect().m_Left, 142 + 644);
     bar.ShutDown(defs);
     parent.RemoveChild(&bar);
+}
+
+// Without an empire window the HUD's saved block is an empty reference in both forms: a save holds
+// the block "hud" with nothing in it, so saves made before and after read alike, with no report.
+TEST(HUDSaveTest, WithoutAnEmpireWindowTheHUDBlockIsEmptyInBothForms)
+{
+    Testing::ArchiveFile text("hud.txt");
+    FileArchive& textOut = text.OpenForWrite(FileArchiveSystem::KIND_TEXT);
+    textOut.WriteBlock(L"hud", g_HUD);
+    textOut.WriteInt(L"after", 7);
+    text.Close();
+    EXPECT_EQ(text.GetBody(), "hud\r\nafter 7\r\n");
+
+    Testing::ArchiveFile binary("hud.bin");
+    FileArchive& binaryOut = binary.OpenForWrite(FileArchiveSystem::KIND_BINARY);
+    binaryOut.WriteBlock(L"hud", g_HUD);
+    binaryOut.WriteInt(L"after", 7);
+    binary.Close();
+    for (Testing::ArchiveFile* pFile : {&text, &binary})
+    {
+        SCOPED_TRACE(pFile->GetPath());
+        FileArchive* const pIn = pFile->OpenForRead();
+        ASSERT_NE(pIn, nullptr);
+        pIn->ReadBlock(L"hud", g_HUD);
+        int after = 0;
+        pIn->ReadInt(L"after", after);
+        EXPECT_FALSE(pIn->HasFailed());
+        EXPECT_EQ(after, 7);
+        pFile->Close();
+    }
 }
 
 } // namespace
