@@ -864,17 +864,18 @@ BOTTOM_BAR_BUTTONS = [("OpenEntityDetails", "hull"), ("ToggleScuttle", "drop"), 
                       ("ToggleIsAutoPlaceModuleActive", "frame")]
 # The game event categories, in their order; the bar has a button for each but the first.
 GAME_EVENT_CATEGORIES = ["Default", "Ping", "Production", "Alliance", "Threat"]
-BOTTOM_BAR_BUTTON_PLACES = {"OpenEntityDetails": (16, 20), "ToggleScuttle": (56, 20), "Ping": (96, 20),
-                            "IncreaseGameSpeed": (56, 64), "DecreaseGameSpeed": (96, 64),
-                            "ToggleIsAutoPlaceModuleActive": (16, 64)}
+BOTTOM_BAR_BUTTON_PLACES = {"OpenEntityDetails": (10, 12), "ToggleScuttle": (46, 12), "Ping": (10, 46),
+                            "IncreaseGameSpeed": (10, 80), "DecreaseGameSpeed": (46, 80),
+                            "ToggleIsAutoPlaceModuleActive": (46, 46)}
 
 
-# The bottom bar's layout at 1024 x 768: the bar is 740 x 120, centred on the bottom edge; the action
-# grid's two rows of five 44-pixel slots stand in its middle, the four game event buttons in a column
-# beside it, its entity info lines in a column at its right and the picture at its right end.
+# The bottom bar's layout at 1024 x 768: the bar is 640 x 120, centred on the bottom edge, so that it
+# fits a 640 x 480 screen; the action buttons stand in two columns at its left, the picture beside
+# them, the action grid's two rows of five 44-pixel slots in its middle, the four game event buttons
+# in a column beside the grid and its entity info lines in a column at its right.
 def build_bottom_bar_layout():
     a = ArchiveText()
-    a._line("size [ 740 , 120 ]")
+    a._line("size [ 640 , 120 ]")
     with a.block("userInputGridWindow"):
         a.rect("area", 150, 14, 240, 96)
         a._line("slotSize [ 44 , 44 ]")
@@ -887,7 +888,7 @@ def build_bottom_bar_layout():
         a.string("autoCastBrushAnimation", "AutoCastEnabledOverlay")
         a.string("passiveAbilityOverlay", "ActionGrid_PassiveAbilityOverlay")
     with a.block("pictureWindow"):
-        a.rect("area", 644, 20, 80, 80)
+        a.rect("area", 84, 30, 60, 60)
     for name, _ in BOTTOM_BAR_BUTTONS:
         x, y = BOTTOM_BAR_BUTTON_PLACES[name]
         with a.block(name[0].lower() + name[1:] + "Button"):

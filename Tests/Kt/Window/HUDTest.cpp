@@ -226,7 +226,7 @@ TEST_F(BottomWindowTest, TheBarStandsCentredOnTheBottomEdgeWhateverTheScreen)
     parent.AddChild(&bar);
     WindowDefs defs;
     bar.StartUp(defs);
-    EXPECT_EQ(bar.GetSize().width, 740);
+    EXPECT_EQ(bar.GetSize().width, 640);
     EXPECT_EQ(bar.GetSize().height, 120);
     struct Case
     {
@@ -234,11 +234,12 @@ TEST_F(BottomWindowTest, TheBarStandsCentredOnTheBottomEdgeWhateverTheScreen)
         Rectangle bar;
     };
     const Case cases[] = {
-        {Rectangle(0, 0, 1024, 768), Rectangle(142, 648, 882, 768)},
+        {Rectangle(0, 0, 1024, 768), Rectangle(192, 648, 832, 768)},
         // Halves round towards zero: 1023 / 2 = 511.
-        {Rectangle(0, 0, 1023, 600), Rectangle(141, 480, 881, 600)},
+        {Rectangle(0, 0, 1023, 600), Rectangle(191, 480, 831, 600)},
+        {Rectangle(0, 0, 640, 480), Rectangle(0, 360, 640, 480)},
         // A screen narrower than the bar leaves it hanging over both edges alike.
-        {Rectangle(0, 0, 640, 480), Rectangle(-50, 360, 690, 480)},
+        {Rectangle(0, 0, 320, 240), Rectangle(-160, 120, 480, 240)},
     };
     for (const Case& c : cases)
     {
@@ -251,18 +252,18 @@ TEST_F(BottomWindowTest, TheBarStandsCentredOnTheBottomEdgeWhateverTheScreen)
     // The value lines stand in the bar's layout, each at its row of the info window.
     parent.SetRect(Rectangle(0, 0, 1024, 768));
     const Rectangle shield = bar.GetEntityInfoWindow().GetItemRect(BottomEntityInfoType::ShipShield);
-    EXPECT_EQ(shield.m_Left, 142 + 430);
+    EXPECT_EQ(shield.m_Left, 192 + 430);
     EXPECT_EQ(shield.m_Top, 648 + 14 + 19);
-    EXPECT_EQ(shield.m_Right, 142 + 430 + 200);
+    EXPECT_EQ(shield.m_Right, 192 + 430 + 200);
     // The four game event buttons stand in a column beside the grid, ping to threat.
-    EXPECT_EQ(bar.GetGameEventButton(0).GetRect().m_Left, 142 + 396);
+    EXPECT_EQ(bar.GetGameEventButton(0).GetRect().m_Left, 192 + 396);
     EXPECT_EQ(bar.GetGameEventButton(0).GetCategory(), GameEventCategory::Ping);
     EXPECT_EQ(bar.GetGameEventButton(3).GetCategory(), GameEventCategory::Threat);
     const Rectangle events = bar.GetGameEventButtonsArea();
     EXPECT_EQ(events.m_Top, 648 + 14);
     EXPECT_EQ(events.m_Bottom, 648 + 14 + 3 * 23 + 20);
-    EXPECT_EQ(events.m_Right, 142 + 396 + 28);
-    EXPECT_EQ(bar.GetPictureWindow().GetRect().m_Left, 142 + 644);
+    EXPECT_EQ(events.m_Right, 192 + 396 + 28);
+    EXPECT_EQ(bar.GetPictureWindow().GetRect().m_Left, 192 + 84);
     bar.ShutDown(defs);
     parent.RemoveChild(&bar);
 }
