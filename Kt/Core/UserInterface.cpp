@@ -387,11 +387,14 @@ void UserInterface::UpdateCameraKeys()
 void UserInterface::UpdateSelectionMarks()
 {
     const float now = m_pEnvironment->GetGameTime();
+    // The flash of a selection runs on real time, as that of an order.
+    const double realNow = g_TimeSystem.GetRealTime();
     const EntityList& selected = m_pSelection->GetSelectedEntities();
     for (EntityList::ConstIterator i = selected.Begin(); i != selected.End(); ++i)
     {
         if (IUserInterface* const pPart = (*i)->GetIUserInterfacePtr())
         {
+            pPart->SetSelected(true, realNow);
             pPart->SetSelectedMark(true, now);
             pPart->SetSeenSelected(true);
         }
@@ -417,6 +420,7 @@ void UserInterface::UpdateSelectionMarks()
             {
                 if (!pPart->IsSeenSelected())
                 {
+                    pPart->SetSelected(false, realNow);
                     pPart->SetSelectedMark(false, now);
                 }
                 if (!pPart->IsSeenBandBoxed())

@@ -169,5 +169,96 @@ TEST_F(BottomBarEventTest, ClicksOnACategoryButtonStepThroughItsEventsAndSelectT
     g_DetailedInfoCardWindow.Hide();
 }
 
+// The program's own game on the shipped data, without the HUD's windows: the game event category
+// card reads the game's events.
+class GameEventCardTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(g_Game.Setup());
+        g_Game.CreateGame();
+        g_Game.StartSimulation(1);
+        Determinism::Harness::PlaceShippedData(g_Game);
+        g_Game.GetGalaxy().GetPlayerSystem().SetActivePlayerIndex(0);
+        m_pHome = g_Game.GetGalaxy().CreateEntity(EntityDefName(L"Planet_Barren"));
+        m_pOther = g_Game.GetGalaxy().CreateEntity(EntityDefName(L"Planet_Barren"));
+    }
+
+    void TearDown() override
+    {
+        if (g_Game.IsGameCreated())
+        {
+            g_Game.ReleaseGame(false);
+        }
+        g_Game.Shutdown();
+        g_TimeSystem.SetGameTime(0, 0.0);
+    }
+
+    void AddThreat(const wchar_t* text, Entity* pFocus)
+    {
+        g_Game.GetGameEventSystem().AddEvent(GameEvent(GameEventType::PlayerCapitalShipLost, text, pFocus));
+    }
+
+    Determinism::Harness m_Harness{{}};
+    Entity* m_pHome = nullptr;
+    Entity* m_pOther = nullptr;
+};
+
+// The category card: its title, then the category's events from the newest, each a wrapped text: the
+// one the player stepped to in the highlight colour, the others dimmed. An empty category has the
+// title alone. (No font is loaded: texts are painted into the recording at no size.)
+TEST_F(GameEventCardTest, TheCategoryCardListsTheCategorysEventsFromTheNewestUnderItsTitle)
+{
+    const InfoCardDef saved = g_DetailedInfoCardWindow.GetDef();
+    InfoCardDef& def = g_DetailedInfoCardWindow.GetDefForWrite();
+    def.fontDefault = FontID::InfoCardStandard;
+    def.fontEntityName = FontID::InfoCardStandard;
+    const auto paint = [](int category)
+    {
+        g_WindowPainter.SetDevice(nullptr);
+        g_WindowPainter.BeginRender(CursorCoord(), false);
+        IntSize size;
+        InfoCardRenderState state;
+        state.alpha = 1.0f;
+        state.isRendering = true;
+        state.pSize = &size;
+        DetailedInfoCardWindow::AddGameEventCategoryCard(state, category);
+        g_WindowPainter.EndRender();
+        std::vector<std::pair<std::wstring, Color>> texts;
+        for (const WindowPainterRecording::Entry& entry : g_WindowPainter.GetRecording().GetEntries())
+        {
+            if (entry.kind == WindowPainterRecording::Entry::Kind::TEXT)
+            {
+                texts.emplace_back(entry.text.GetText(), entry.color);
+            }
+        }
+        return texts;
+    };
+    const auto textsOf = [](const std::vector<std::pair<std::wstring, Color>>& texts)
+    {
+        std::wstring joined;
+        for (const auto& text : texts)
+        {
+            joined += text.first + L"|";
+        }
+        return joined;
+    };
+    EXPECT_EQ(textsOf(paint(GameEventCategory::Threat)), L"Threats|");
+    AddThreat(L"older", m_pOther);
+    AddThreat(L"newer", m_pHome);
+    EXPECT_EQ(textsOf(paint(GameEventCategory::Threat)), L"Threats|newer|older|");
+    EXPECT_EQ(textsOf(paint(GameEventCategory::Production)), L"Production|");
+
+    g_Game.GetGameEventSystem().CycleCategory(GameEventCategory::Threat, false);
+    g_Game.GetGameEventSystem().CycleCategory(GameEventCategory::Threat, false);
+    const auto texts = paint(GameEventCategory::Threat);
+    ASSERT_EQ(textsOf(texts), L"Threats|newer|older|");
+    EXPECT_EQ(texts[1].second, g_HUDColor.GetSubValueColor(1.0f));
+    EXPECT_EQ(texts[2].second, g_HUDColor.GetHighlightColor(1.0f));
+    def = saved;
+    InfoCardStringInfo::ClearCache();
+}
+
 } // namespace
 } // namespace Yarv
