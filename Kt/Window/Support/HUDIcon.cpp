@@ -5,6 +5,7 @@
 #include "Engine/Debug/Report.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeGate.h"
+#include "Engine/Time/TimeSystem.h"
 #include "Engine/Window/WindowDefs.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Kt/Core/Game.h"
@@ -24,7 +25,9 @@
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IShipBuilder.h"
 #include "Kt/Entity/Interfaces/ISquadOwner.h"
+#include "Kt/Entity/Support/EntityType.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/SensorSystem.h"
@@ -34,7 +37,9 @@
 #include "Kt/Window/Support/HUDColor.h"
 #include "Kt/Window/Support/InfoCardStringInfo.h"
 
+#include <algorithm>
 #include <cwchar>
+#include <vector>
 
 namespace Yarv
 {
@@ -224,14 +229,57 @@ int HUDIcon::GetBusyKind(const Entity& entity)
             return IsBusyEntityUnderlayKind::PlanetCultureTakeOverWarningMin;
         }
     }
-    // Placeholder: ships rallied to the entity make it busy here, before the game event under the
-    // cursor, with the main view icons' rally count.
+    if (IsRallyTargetOfActivePlayer(entity))
+    {
+        return IsBusyEntityUnderlayKind::RalliedToMin;
+    }
     const BottomWindow* const pBottomBar = g_HUD.GetBottomWindow();
     if (pBottomBar != nullptr && pBottomBar->GetGameEventEntityUnderCursor() == &entity)
     {
         return IsBusyEntityUnderlayKind::CursorOverGameEventMin;
     }
     return -1;
+}
+
+bool HUDIcon::IsRallyTargetOfActivePlayer(const Entity& entity)
+{
+    const Galaxy* const pGalaxy = entity.GetGalaxy();
+    const int activeIndex = GetActivePlayerIndex(entity);
+    if (pGalaxy == nullptr || activeIndex == -1)
+    {
+        return false;
+    }
+    // The rally points of every builder of the active player, gathered once a tick: icons ask for
+    // every entity they draw.
+    static const Galaxy* s_pGalaxy = nullptr;
+    static int s_Tick = -1;
+    static int s_UpdateCount = -1;
+    static int s_PlayerIndex = -1;
+    static std::vector<const Entity*> s_Targets;
+    const int tick = g_TimeSystem.GetTick();
+    const int updateCount = g_TimeSystem.GetUpdateCount();
+    if (pGalaxy != s_pGalaxy || tick != s_Tick || updateCount != s_UpdateCount || activeIndex != s_PlayerIndex)
+    {
+        s_pGalaxy = pGalaxy;
+        s_Tick = tick;
+        s_UpdateCount = updateCount;
+        s_PlayerIndex = activeIndex;
+        s_Targets.clear();
+        for (EntityType::Enum type : {EntityType::Planet, EntityType::Star})
+        {
+            const EntityList& builders = pGalaxy->GetEntityListOfType(type);
+            for (EntityList::ConstIterator i = builders.Begin(); i != builders.End(); ++i)
+            {
+                const IShipBuilder* const pBuilder = (*i)->GetIShipBuilderPtr();
+                const Entity* const pTarget = pBuilder != nullptr ? pBuilder->GetRallyTarget(activeIndex) : nullptr;
+                if (pTarget != nullptr)
+                {
+                    s_Targets.push_back(pTarget);
+                }
+            }
+        }
+    }
+    return std::find(s_Targets.begin(), s_Targets.end(), &entity) != s_Targets.end();
 }
 
 bool HUDIcon::IsShownDamagedInHyperspace(const Entity& entity)

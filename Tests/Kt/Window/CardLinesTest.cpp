@@ -3,6 +3,7 @@
 #include "Engine/Math/IntSize.h"
 #include "Engine/Render/Font/Font.h"
 #include "Engine/String/StringSystem.h"
+#include "Engine/Time/TimeSystem.h"
 #include "Engine/Window/Window.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
@@ -444,6 +445,34 @@ TEST_F(HUDIconBusyTest, APlanetLosingItsAllegianceBelowTheWarningLevelPulsesTheC
         planet.UpdateAllegiance(0.01f);
         EXPECT_EQ(HUDIcon::GetBusyKind(*pPlanet), c.expected) << c.owner;
     }
+}
+
+// A well that a builder of the active player sends its new ships to pulses in the rally colours,
+// whoever holds it; a rally point of another player does not count, and clearing it ends the pulse.
+TEST_F(HUDIconBusyTest, AWellTheActivePlayersBuildersRallyToPulsesInTheRallyColours)
+{
+    Entity* const pBuilder = CreateWell(L"Planet_Barren", Vector3(0.0f, 0.0f, 0.0f));
+    pBuilder->GetIPlayerOwnedPtr()->SetPlayerIndex(0, true);
+    Entity* const pTarget = CreateWell(L"Planet_Barren", Vector3(60000.0f, 0.0f, 0.0f));
+    Entity* const pOwnTarget = CreateWell(L"Planet_Barren", Vector3(-60000.0f, 0.0f, 0.0f));
+    pOwnTarget->GetIPlayerOwnedPtr()->SetPlayerIndex(0, true);
+    const auto nextFrame = [] { g_TimeSystem.SetGameTime(g_TimeSystem.GetTick() + 1, g_TimeSystem.GetGameSeconds()); };
+    EXPECT_EQ(HUDIcon::GetBusyKind(*pTarget), -1);
+
+    pBuilder->GetIShipBuilderPtr()->SetRallyTarget(1, pTarget);
+    nextFrame();
+    EXPECT_EQ(HUDIcon::GetBusyKind(*pTarget), -1) << "another player's rally point";
+    pBuilder->GetIShipBuilderPtr()->SetRallyTarget(0, pTarget);
+    nextFrame();
+    EXPECT_EQ(HUDIcon::GetBusyKind(*pTarget), IsBusyEntityUnderlayKind::RalliedToMin);
+    EXPECT_EQ(HUDIcon::GetBusyKind(*pOwnTarget), -1);
+    pBuilder->GetIShipBuilderPtr()->SetRallyTarget(0, pOwnTarget);
+    nextFrame();
+    EXPECT_EQ(HUDIcon::GetBusyKind(*pTarget), -1);
+    EXPECT_EQ(HUDIcon::GetBusyKind(*pOwnTarget), IsBusyEntityUnderlayKind::RalliedToMin);
+    pBuilder->GetIShipBuilderPtr()->SetRallyTarget(0, nullptr);
+    nextFrame();
+    EXPECT_EQ(HUDIcon::GetBusyKind(*pOwnTarget), -1);
 }
 
 // An artifact planet is known to the active player once it has explored the planet down to the
