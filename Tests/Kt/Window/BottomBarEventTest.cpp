@@ -169,6 +169,29 @@ TEST_F(BottomBarEventTest, ClicksOnACategoryButtonStepThroughItsEventsAndSelectT
     g_DetailedInfoCardWindow.Hide();
 }
 
+// The cursor over the bar's picture shows the sub-selected entity's card and makes it the HUD's entity
+// under the cursor; with nothing sub-selected it shows no card.
+TEST_F(BottomBarEventTest, ThePictureShowsTheCardOfTheSubSelectedEntity)
+{
+    BottomPictureWindow& picture = const_cast<BottomPictureWindow&>(m_pBar->GetPictureWindow());
+    const Rectangle& area = picture.GetRect();
+    ASSERT_LT(area.m_Left, area.m_Right);
+    const CursorCoord centre{(area.m_Left + area.m_Right) / 2, (area.m_Top + area.m_Bottom) / 2};
+    g_DetailedInfoCardWindow.Hide();
+    EXPECT_TRUE(picture.OnCursorQuery(centre));
+    EXPECT_EQ(g_DetailedInfoCardWindow.GetContext().kind, DetailedInfoCardContext::None);
+    EXPECT_EQ(g_UserInterface.GetEntityUnderCursor(), nullptr);
+
+    g_Selection.SelectOnly(m_pHome);
+    ASSERT_EQ(g_Selection.GetSubSelectedEntity(), m_pHome);
+    EXPECT_TRUE(picture.OnCursorQuery(centre));
+    EXPECT_EQ(g_DetailedInfoCardWindow.GetContext().kind, DetailedInfoCardContext::EntityKind);
+    EXPECT_EQ(g_DetailedInfoCardWindow.GetContext().m_pTarget, m_pHome);
+    EXPECT_EQ(g_UserInterface.GetEntityUnderCursor(), m_pHome);
+    g_UserInterface.SetEntityUnderCursorForHUD(nullptr);
+    g_DetailedInfoCardWindow.Hide();
+}
+
 // The program's own game on the shipped data, without the HUD's windows: the game event category
 // card reads the game's events.
 class GameEventCardTest : public ::testing::Test
