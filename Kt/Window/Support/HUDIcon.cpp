@@ -229,7 +229,9 @@ int HUDIcon::GetBusyKind(const Entity& entity)
             return IsBusyEntityUnderlayKind::PlanetCultureTakeOverWarningMin;
         }
     }
-    if (IsRallyTargetOfActivePlayer(entity))
+    // Another player's entity goes straight to the game event rule.
+    const bool isOthers = owner != -1 && owner != GetActivePlayerIndex(entity);
+    if (!isOthers && IsRallyTargetOfActivePlayer(entity))
     {
         return IsBusyEntityUnderlayKind::RalliedToMin;
     }
@@ -249,8 +251,8 @@ bool HUDIcon::IsRallyTargetOfActivePlayer(const Entity& entity)
     {
         return false;
     }
-    // The rally points of every builder of the active player, gathered once a tick: icons ask for
-    // every entity they draw.
+    // The rally points the builders keep for the active player, gathered once a frame: icons ask
+    // for every entity they draw.
     static const Galaxy* s_pGalaxy = nullptr;
     static int s_Tick = -1;
     static int s_UpdateCount = -1;

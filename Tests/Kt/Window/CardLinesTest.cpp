@@ -447,8 +447,9 @@ TEST_F(HUDIconBusyTest, APlanetLosingItsAllegianceBelowTheWarningLevelPulsesTheC
     }
 }
 
-// A well that a builder of the active player sends its new ships to pulses in the rally colours,
-// whoever holds it; a rally point of another player does not count, and clearing it ends the pulse.
+// A well that a builder sends the active player's new ships to pulses in the rally colours, when it is
+// the active player's or nobody's; a rally point of another player does not count, nor a well of
+// another player, and clearing the point ends the pulse.
 TEST_F(HUDIconBusyTest, AWellTheActivePlayersBuildersRallyToPulsesInTheRallyColours)
 {
     Entity* const pBuilder = CreateWell(L"Planet_Barren", Vector3(0.0f, 0.0f, 0.0f));
@@ -470,9 +471,14 @@ TEST_F(HUDIconBusyTest, AWellTheActivePlayersBuildersRallyToPulsesInTheRallyColo
     nextFrame();
     EXPECT_EQ(HUDIcon::GetBusyKind(*pTarget), -1);
     EXPECT_EQ(HUDIcon::GetBusyKind(*pOwnTarget), IsBusyEntityUnderlayKind::RalliedToMin);
+    // A rally point at another player's well does not make that well pulse.
+    pOwnTarget->GetIPlayerOwnedPtr()->SetPlayerIndex(1, true);
+    nextFrame();
+    EXPECT_TRUE(HUDIcon::IsRallyTargetOfActivePlayer(*pOwnTarget));
+    EXPECT_EQ(HUDIcon::GetBusyKind(*pOwnTarget), -1);
     pBuilder->GetIShipBuilderPtr()->SetRallyTarget(0, nullptr);
     nextFrame();
-    EXPECT_EQ(HUDIcon::GetBusyKind(*pOwnTarget), -1);
+    EXPECT_FALSE(HUDIcon::IsRallyTargetOfActivePlayer(*pOwnTarget));
 }
 
 // An artifact planet is known to the active player once it has explored the planet down to the
