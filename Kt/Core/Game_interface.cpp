@@ -78,6 +78,7 @@ bool Game::UpdateWindowCursor()
 {
     // The card shows only while something under the cursor asks for it in this frame's query.
     g_DetailedInfoCardWindow.Hide();
+    g_UserInterface.SetEntityUnderCursorForHUD(nullptr);
     // The band box keeps the cursor for the galaxy view while it is drawn.
     if (m_IsGameCreated && g_UserInterface.IsBandBoxActive())
     {

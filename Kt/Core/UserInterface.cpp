@@ -223,6 +223,7 @@ UserInterface::~UserInterface()
 {
     ASSERT_TEXT(m_pEntityUnderCursor == nullptr, L"m_pEntityUnderCursor == NULL");
     ASSERT_TEXT(m_pEntityUnderCursorDown == nullptr, L"m_pEntityUnderCursorDown == NULL");
+    ASSERT_TEXT(m_pEntityUnderCursorForHUD == nullptr, L"m_pEntityUnderCursorForHUD == NULL");
     ASSERT_TEXT(m_pEntityUnderCursorForZoomToCursor == nullptr, L"m_pEntityUnderCursorForZoomToCursor == NULL");
     ASSERT_TEXT(m_BandBoxedEntities.GetEntities().Size() == 0, L"bandBoxedEntities.GetEntities().Size() == 0");
 }
@@ -386,11 +387,14 @@ void UserInterface::UpdateCameraKeys()
 void UserInterface::UpdateSelectionMarks()
 {
     const float now = m_pEnvironment->GetGameTime();
+    // The flash of a selection runs on real time, as that of an order.
+    const double realNow = g_TimeSystem.GetRealTime();
     const EntityList& selected = m_pSelection->GetSelectedEntities();
     for (EntityList::ConstIterator i = selected.Begin(); i != selected.End(); ++i)
     {
         if (IUserInterface* const pPart = (*i)->GetIUserInterfacePtr())
         {
+            pPart->SetSelected(true, realNow);
             pPart->SetSelectedMark(true, now);
             pPart->SetSeenSelected(true);
         }
@@ -416,6 +420,7 @@ void UserInterface::UpdateSelectionMarks()
             {
                 if (!pPart->IsSeenSelected())
                 {
+                    pPart->SetSelected(false, realNow);
                     pPart->SetSelectedMark(false, now);
                 }
                 if (!pPart->IsSeenBandBoxed())
@@ -1184,8 +1189,10 @@ void UserInterface::ForgetEntity(const Entity* pEntity)
         return;
     }
     m_pActions->ForgetEntity(pEntity);
-    Entity** const fields[] = {&m_pEntityUnderCursor,   &m_pEntityUnderCursorDown, &m_pEntityUnderCursorForZoomToCursor,
-                               &m_pClosestScreenEntity, &m_LastCursorPoint.pActor, &m_LastCursorPoint.pReference};
+    Entity** const fields[] = {
+        &m_pEntityUnderCursor,        &m_pEntityUnderCursorDown, &m_pEntityUnderCursorForZoomToCursor,
+        &m_pEntityUnderCursorForHUD,  &m_pClosestScreenEntity,   &m_LastCursorPoint.pActor,
+        &m_LastCursorPoint.pReference};
     for (Entity** ppField : fields)
     {
         if (*ppField == pEntity)

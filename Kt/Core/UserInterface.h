@@ -155,11 +155,17 @@ public:
     // to the distance when useDistance is set; false, the camera left alone, when the entity may not
     // be zoomed to.
     static bool ZoomToEntityEx(Entity* pEntity, CameraID cameraID, bool isFlight, bool useDistance, float distance);
+    // The main camera looks at the entity (the HUD's pictures and buttons ask for it).
+    void ZoomToEntity(Entity* pEntity) { m_pEnvironment->ZoomToEntity(pEntity); }
 
     // Picking.
     void PickEntityUnderCursor();
     static bool IsPickable(const Entity* pEntity);
     Entity* GetEntityUnderCursor() const;
+    // The entity a HUD window shows under the cursor (a picture, an event button); the game clears it
+    // before each frame's cursor query. It answers for the cursor when nothing in the view does.
+    void SetEntityUnderCursorForHUD(Entity* pEntity) { m_pEntityUnderCursorForHUD = pEntity; }
+    bool HasEntityUnderCursorForHUD() const { return m_pEntityUnderCursorForHUD != nullptr; }
     EntityUnderCursorContext::Enum GetPickContext() const { return m_PickContext; }
     Entity* GetEntityForZoomToCursor() const { return m_pEntityUnderCursorForZoomToCursor; }
     Entity* GetClosestScreenEntity() const { return m_pClosestScreenEntity; }
@@ -246,6 +252,7 @@ private:
     Entity* m_pEntityUnderCursor = nullptr;
     Entity* m_pEntityUnderCursorDown = nullptr;
     Entity* m_pEntityUnderCursorForZoomToCursor = nullptr;
+    Entity* m_pEntityUnderCursorForHUD = nullptr;
     Entity* m_pClosestScreenEntity = nullptr;
     float m_ClosestScreenDistance = FLT_MAX;
     float m_CursorBestDistance = FLT_MAX;

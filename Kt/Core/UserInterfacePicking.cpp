@@ -183,8 +183,10 @@ bool UserInterface::GetPickRay(int x, int y, Ray& ray) const
 
 Entity* UserInterface::GetEntityUnderCursor() const
 {
-    // Placeholder: the HUD's entity under the cursor answers when nothing in the view is, with the
-    // HUD.
+    if (m_pEntityUnderCursor == nullptr)
+    {
+        return m_pEntityUnderCursorForHUD;
+    }
     const IResourceAsteroid* const pAsteroid =
         m_pEntityUnderCursor != nullptr ? m_pEntityUnderCursor->GetIResourceAsteroidPtr() : nullptr;
     Entity* const pExtractor = pAsteroid != nullptr ? pAsteroid->GetExtractor() : nullptr;

@@ -809,6 +809,8 @@ void EntityMeshRenderer::Render(bool isBloomSource)
     RenderCoronas(m_CachedStars, true, multiplier(glow.starCoronaColorMultiplier));
     RenderList(m_CachedStars, effect(PipelineEffectID::KT_STAR, PipelineEffectID::KT_STAR_BLOOM), 1.0f,
                EntityPass::Plain, 1.0f);
+    // Placeholder: each ship's selection and order flash (IUserInterface::GetFlash) is set here, once
+    // the ship effect takes a parameter for it.
     RenderList(m_CachedShips, effect(PipelineEffectID::KT_SHIP, PipelineEffectID::KT_SHIP_BLOOM),
                multiplier(glow.shipColorMultiplier), EntityPass::Shadowed, 1.0f);
     RenderList(m_CachedAsteroids, effect(PipelineEffectID::KT_ASTEROID, PipelineEffectID::KT_ASTEROID_BLOOM),

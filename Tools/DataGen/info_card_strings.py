@@ -155,6 +155,8 @@ CARD_LINES = [
     ("IDS_UNDETECTED_ENTITY_NAME", "Unknown"),
     ("IDS_ITEMSEPERATOR_MIDDLE", ", "),
     ("IDS_ITEMSEPERATOR_LAST", " and "),
+    # the card of a game event button of the bottom bar: the category's name
+    ("IDS_INFOCARD_GAMEEVENTCATEGORYTITLEFORMAT", "*VALUE0*"),
 ]
 
 # The titles of the cards of the bottom bar's value lines.

@@ -647,6 +647,9 @@ def build_hud_skin():
     for name, box in icons.items():
         brush("BottomBar_%sIcon" % name, box)
     brush("ActionGrid_PassiveAbilityOverlay", slot_icon)
+    # The game event buttons' underlays share the slot picture: the event's icon lies over it.
+    for category in GAME_EVENT_CATEGORIES:
+        brush("BottomBar_GameEventCategory%s" % category, slot_icon, (6, 6, 6, 6))
     # The bottom bar's buttons: a bright picture while on, a dim one while off.
     for name, shape in BOTTOM_BAR_BUTTONS:
         for state, colour in (("On", (220, 230, 250, 255)), ("Off", (90, 100, 120, 255))):
@@ -859,14 +862,17 @@ def build_brush_animations():
 BOTTOM_BAR_BUTTONS = [("OpenEntityDetails", "hull"), ("ToggleScuttle", "drop"), ("Ping", "shield"),
                       ("IncreaseGameSpeed", "frame"), ("DecreaseGameSpeed", "frame"),
                       ("ToggleIsAutoPlaceModuleActive", "frame")]
-BOTTOM_BAR_BUTTON_PLACES = {"OpenEntityDetails": (16, 20), "ToggleScuttle": (56, 20), "Ping": (96, 20),
-                            "IncreaseGameSpeed": (56, 64), "DecreaseGameSpeed": (96, 64),
-                            "ToggleIsAutoPlaceModuleActive": (16, 64)}
+# The game event categories, in their order; the bar has a button for each but the first.
+GAME_EVENT_CATEGORIES = ["Default", "Ping", "Production", "Alliance", "Threat"]
+BOTTOM_BAR_BUTTON_PLACES = {"OpenEntityDetails": (10, 12), "ToggleScuttle": (46, 12), "Ping": (10, 46),
+                            "IncreaseGameSpeed": (10, 80), "DecreaseGameSpeed": (46, 80),
+                            "ToggleIsAutoPlaceModuleActive": (46, 46)}
 
 
-# The bottom bar's layout at 1024 x 768: the bar is 640 x 120, centred on the bottom edge; the action
-# grid's two rows of five 44-pixel slots stand in its middle, its entity info lines in a column at its
-# right.
+# The bottom bar's layout at 1024 x 768: the bar is 640 x 120, centred on the bottom edge, so that it
+# fits a 640 x 480 screen; the action buttons stand in two columns at its left, the picture beside
+# them, the action grid's two rows of five 44-pixel slots in its middle, the four game event buttons
+# in a column beside the grid and its entity info lines in a column at its right.
 def build_bottom_bar_layout():
     a = ArchiveText()
     a._line("size [ 640 , 120 ]")
@@ -881,6 +887,8 @@ def build_bottom_bar_layout():
         a.string("actionInProgressBrushAnimation", "ActionInProgressOverlay")
         a.string("autoCastBrushAnimation", "AutoCastEnabledOverlay")
         a.string("passiveAbilityOverlay", "ActionGrid_PassiveAbilityOverlay")
+    with a.block("pictureWindow"):
+        a.rect("area", 84, 30, 60, 60)
     for name, _ in BOTTOM_BAR_BUTTONS:
         x, y = BOTTOM_BAR_BUTTON_PLACES[name]
         with a.block(name[0].lower() + name[1:] + "Button"):
@@ -905,6 +913,13 @@ def build_bottom_bar_layout():
         for key in ("militaryPlayerRankingSmallIcon", "militaryPlayerRankingLargeIcon", "civilianPlayerRankingSmallIcon",
                     "civilianPlayerRankingLargeIcon", "economyPlayerRankingSmallIcon", "economyPlayerRankingLargeIcon"):
             a.string(key, "BottomBar_ShieldIcon")
+    with a.block("gameEventCategoryButtonDef"):
+        for category in GAME_EVENT_CATEGORIES:
+            a.string("categoryUnderlayBrush-%s" % category, "BottomBar_GameEventCategory%s" % category)
+        a.rect("achievementIconArea", 2, 2, 16, 16)
+    for index, category in enumerate(GAME_EVENT_CATEGORIES[1:]):
+        with a.block(category[0].lower() + category[1:] + "GameEventsButton"):
+            a.rect("area", 396, 14 + 23 * index, 28, 20)
     return a
 
 

@@ -3,6 +3,8 @@
 #include "Engine/Archive/Archivable.h"
 #include "Kt/Entity/Interfaces/EntityInterface.h"
 
+#include <algorithm>
+
 namespace Yarv
 {
 
@@ -33,6 +35,32 @@ public:
     // When the unit last got an order from its player, in real seconds; -1 before the first.
     double GetLastUserOrderTime() const { return m_LastUserOrderTime; }
     void SetLastUserOrderTime(double realTime) { m_LastUserOrderTime = realTime; }
+
+    // Whether the interface holds the entity selected. A change keeps the real time it happened at,
+    // and being selected counts as an order for the flash.
+    bool IsSelected() const { return m_IsSelected; }
+    void SetSelected(bool isSelected, double realTime)
+    {
+        if (isSelected != m_IsSelected)
+        {
+            m_SelectionChangeTime = realTime;
+            if (isSelected)
+            {
+                m_LastUserOrderTime = realTime;
+            }
+        }
+        m_IsSelected = isSelected;
+    }
+    // The flash of a fresh order or selection at the real time given: 1 at once, fading to 0 over
+    // FLASH_SECONDS; the selection's only while the entity stays selected.
+    static constexpr double FLASH_SECONDS = 3.0;
+    float GetFlash(double realTime) const
+    {
+        const auto fade = [realTime](double since)
+        { return since < 0.0 ? 0.0 : std::max(0.0, 1.0 - (realTime - since) / FLASH_SECONDS); };
+        return static_cast<float>(
+            std::max(fade(m_LastUserOrderTime), m_IsSelected ? fade(m_SelectionChangeTime) : 0.0));
+    }
 
     // The marks the HUD highlights the entity by. Each change of a mark keeps the game time it
     // happened at, so that the highlight can fade in and out from there.
@@ -73,6 +101,8 @@ public:
 
 private:
     double m_LastUserOrderTime = -1.0;
+    double m_SelectionChangeTime = -1.0;
+    bool m_IsSelected = false;
     float m_SelectedMarkChangeTime = -1.0f;
     float m_BandBoxedMarkChangeTime = -1.0f;
     float m_SelectionTime = -1.0f;

@@ -1,9 +1,16 @@
 #include "Kt/Window/HUDWindows/DetailedInfoCardWindow.h"
 
 #include "Engine/Debug/Report.h"
+#include "Engine/String/StringSystem.h"
 #include "Engine/Window/Brush.h"
+#include "Engine/Window/KeyboardEventInfo.h"
 #include "Engine/Window/WindowDefs.h"
 #include "Engine/Window/WindowPainter.h"
+#include "Kt/Core/Game.h"
+#include "Kt/Core/GameEvent.h"
+#include "Kt/Core/GameEventSystem.h"
+#include "Kt/Core/Selection.h"
+#include "Kt/Core/UserInterface.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IResearchSubject.h"
 #include "Kt/Window/HUDWindows/BottomWindow.h"
@@ -229,11 +236,75 @@ void DetailedInfoCardWindow::BuildCard(InfoCardRenderState& state) const
                 AddEntityListCard(state, m_Context.entities);
             }
             break;
+        case DetailedInfoCardContext::GameEventCategory:
+        {
+            // With Alt held over the sub-selected entity's event, that entity's card stands instead.
+            Entity* const pUnderCursor = g_UserInterface.GetEntityUnderCursor();
+            if (KeyboardEventInfo::IsAltDown() && pUnderCursor != nullptr &&
+                pUnderCursor == g_Selection.GetSubSelectedEntity())
+            {
+                // Placeholder: the entity card's body follows its header here, with the entity card.
+                InfoCard::AddEntityHeader(state, pUnderCursor, InfoCard::GetEntityName(pUnderCursor), nullptr);
+            }
+            else
+            {
+                AddGameEventCategoryCard(state, m_Context.gameEventCategory);
+            }
+            break;
+        }
         default:
-            // Placeholder: the statistic, player and game event category cards are built here, with
-            // the statistics screen, the player cards and the game event buttons.
+            // Placeholder: the statistic and player cards are built here, with the statistics screen
+            // and the player cards.
             break;
     }
+}
+
+void DetailedInfoCardWindow::AddGameEventCategoryCard(InfoCardRenderState& state, int category)
+{
+    if (category < 0 || category >= GameEventCategory::Count)
+    {
+        return;
+    }
+    const auto categoryEnum = static_cast<GameEventCategory::Enum>(category);
+    const Brush* const pIcon =
+        category == GameEventCategory::Default
+            ? nullptr
+            : HUDSkinBrush::GetBrush(HUDSkinBrushType::GameEventCategoryPing + category - GameEventCategory::Ping);
+    const auto localText = [](const wchar_t* stringId)
+    { return g_StringSystem.IsStartedUp() ? g_StringSystem.GetString(stringId) : stringId; };
+    const wchar_t* const values[] = {localText(GameEventCategory::GetStringID(categoryEnum))};
+    const auto title =
+        InfoCardStringInfo::FormatText(localText(L"IDS_INFOCARD_GAMEEVENTCATEGORYTITLEFORMAT"), values, 1);
+    InfoCard::AddIconHeader(state, pIcon, title.GetText());
+    InfoCard::AddCategoryGap(state);
+    if (!g_Game.HasGalaxy())
+    {
+        return;
+    }
+    // The events stand indented under the title.
+    constexpr int EVENT_INDENT = 16;
+    const GameEventSystem& events = g_Game.GetGameEventSystem();
+    const GameEvent* const pHighlighted = events.GetSelectedEvent(categoryEnum);
+    const int savedX = state.x;
+    state.x += EVENT_INDENT;
+    for (int i = events.GetEventCount(categoryEnum) - 1; i >= 0; --i)
+    {
+        const GameEvent& event = events.GetEvent(categoryEnum, i);
+        if (&event == pHighlighted)
+        {
+            InfoCard::AddWrappedText(state, event.contextString.GetText(), g_HUDColor.GetHighlightColor(state.alpha));
+            if (!event.detailString.IsEmpty())
+            {
+                InfoCard::AddWrappedText(state, event.detailString.GetText(), g_HUDColor.GetNormalColor(state.alpha));
+            }
+        }
+        else
+        {
+            InfoCard::AddWrappedText(state, event.contextString.GetText(), g_HUDColor.GetSubValueColor(state.alpha));
+        }
+        InfoCard::AddCategoryGap(state);
+    }
+    state.x = savedX;
 }
 
 void DetailedInfoCardWindow::AddEntityListCard(InfoCardRenderState& state, const std::vector<Entity*>& entities)

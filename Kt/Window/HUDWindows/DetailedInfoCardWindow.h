@@ -140,6 +140,9 @@ public:
     // header, then a line per definition and owner with the hull and shields.
     static void AddEntityListCard(InfoCardRenderState& state, const std::vector<Entity*>& entities);
     static void AddEntityListCard(InfoCardRenderState& state, const EntityGroup& group);
+    // A game event button's category: its title, then its events from the newest, the one the
+    // player stepped to in the highlight colour with its detail, the others dimmed.
+    static void AddGameEventCategoryCard(InfoCardRenderState& state, int category);
     // Measures the card and lays it out as Render paints it: the content rectangle.
     Rectangle Layout(const Rectangle& screen, Rectangle& backdropArea, int& mode) const;
 

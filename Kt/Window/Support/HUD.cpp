@@ -530,6 +530,9 @@ void HUD::OnParentRectChanged()
     }
 }
 
+// Without an empire window the block "empireWindow" is an empty reference: nothing is written or
+// read for it, in the binary form as in the text form, so saves made before it stay readable
+// without a missing-label report.
 void HUD::Load(Archive&)
 {
     // Placeholder: the block "empireWindow" with the pinned entities is read here, with the empire window.

@@ -5,6 +5,7 @@
 #include "Engine/Debug/Report.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeGate.h"
+#include "Engine/Time/TimeSystem.h"
 #include "Engine/Window/WindowDefs.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Kt/Core/Game.h"
@@ -24,15 +25,21 @@
 #include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IShipBuilder.h"
 #include "Kt/Entity/Interfaces/ISquadOwner.h"
+#include "Kt/Entity/Support/EntityType.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/SensorSystem.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Kt/Window/HUDWindows/BottomWindow.h"
+#include "Kt/Window/Support/HUD.h"
 #include "Kt/Window/Support/HUDColor.h"
 #include "Kt/Window/Support/InfoCardStringInfo.h"
 
+#include <algorithm>
 #include <cwchar>
+#include <vector>
 
 namespace Yarv
 {
@@ -212,17 +219,69 @@ int HUDIcon::GetBusyKind(const Entity& entity)
         {
             return IsBusyEntityUnderlayKind::WarningMin;
         }
-        // Placeholder: a planet whose culture takeover warning is raised warns here, with the culture
-        // takeover warning.
         const int order = IOrder::GetCurrentOrderType(&entity);
         if (order == OrderType::DOCK || order == OrderType::AUTODOCK)
         {
             return IsBusyEntityUnderlayKind::DockingMin;
         }
+        if (pPlanet != nullptr && pPlanet->IsAllegianceInDanger())
+        {
+            return IsBusyEntityUnderlayKind::PlanetCultureTakeOverWarningMin;
+        }
     }
-    // Placeholder: ships rallied to the entity and the game event under the cursor in the bottom bar
-    // make it busy here, with the main view icons' rally count and the game event buttons.
+    // Another player's entity goes straight to the game event rule.
+    const bool isOthers = owner != -1 && owner != GetActivePlayerIndex(entity);
+    if (!isOthers && IsRallyTargetOfActivePlayer(entity))
+    {
+        return IsBusyEntityUnderlayKind::RalliedToMin;
+    }
+    const BottomWindow* const pBottomBar = g_HUD.GetBottomWindow();
+    if (pBottomBar != nullptr && pBottomBar->GetGameEventEntityUnderCursor() == &entity)
+    {
+        return IsBusyEntityUnderlayKind::CursorOverGameEventMin;
+    }
     return -1;
+}
+
+bool HUDIcon::IsRallyTargetOfActivePlayer(const Entity& entity)
+{
+    const Galaxy* const pGalaxy = entity.GetGalaxy();
+    const int activeIndex = GetActivePlayerIndex(entity);
+    if (pGalaxy == nullptr || activeIndex == -1)
+    {
+        return false;
+    }
+    // The rally points the builders keep for the active player, gathered once a frame: icons ask
+    // for every entity they draw.
+    static const Galaxy* s_pGalaxy = nullptr;
+    static int s_Tick = -1;
+    static int s_UpdateCount = -1;
+    static int s_PlayerIndex = -1;
+    static std::vector<const Entity*> s_Targets;
+    const int tick = g_TimeSystem.GetTick();
+    const int updateCount = g_TimeSystem.GetUpdateCount();
+    if (pGalaxy != s_pGalaxy || tick != s_Tick || updateCount != s_UpdateCount || activeIndex != s_PlayerIndex)
+    {
+        s_pGalaxy = pGalaxy;
+        s_Tick = tick;
+        s_UpdateCount = updateCount;
+        s_PlayerIndex = activeIndex;
+        s_Targets.clear();
+        for (EntityType::Enum type : {EntityType::Planet, EntityType::Star})
+        {
+            const EntityList& builders = pGalaxy->GetEntityListOfType(type);
+            for (EntityList::ConstIterator i = builders.Begin(); i != builders.End(); ++i)
+            {
+                const IShipBuilder* const pBuilder = (*i)->GetIShipBuilderPtr();
+                const Entity* const pTarget = pBuilder != nullptr ? pBuilder->GetRallyTarget(activeIndex) : nullptr;
+                if (pTarget != nullptr)
+                {
+                    s_Targets.push_back(pTarget);
+                }
+            }
+        }
+    }
+    return std::find(s_Targets.begin(), s_Targets.end(), &entity) != s_Targets.end();
 }
 
 bool HUDIcon::IsShownDamagedInHyperspace(const Entity& entity)
@@ -412,10 +471,17 @@ bool HUDIcon::IsKnownHomePlanet(const Entity& entity)
 
 bool HUDIcon::IsKnownArtifactPlanet(const Entity& entity)
 {
-    // Placeholder: a planet whose bonuses hold an artifact the active player knows of answers here,
-    // with the planets' artifacts in the players' knowledge of planets.
-    (void)entity;
-    return false;
+    const Galaxy* const pGalaxy = entity.GetGalaxy();
+    const IPlanet* const pPlanet = entity.GetIPlanetPtr();
+    const int activeIndex = GetActivePlayerIndex(entity);
+    if (pGalaxy == nullptr || pPlanet == nullptr || activeIndex == -1 || !pPlanet->artifacts.HasArtifact())
+    {
+        return false;
+    }
+    // A player knows of an artifact once it has raised the planet's ArtifactLevel path to the
+    // artifact's stage.
+    return pGalaxy->GetSensorSystem().IsEverythingVisible() ||
+           pPlanet->artifacts.HasPlayerDiscoveredArtifact(activeIndex);
 }
 
 const Brush* HUDIcon::GetOverlayBrush(const Entity& entity, const HUDIconOverlayDef& def, int stackLevel,

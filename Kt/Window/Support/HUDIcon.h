@@ -174,6 +174,8 @@ public:
 
     static bool IsKnownHomePlanet(const Entity& entity);
     static bool IsKnownArtifactPlanet(const Entity& entity);
+    // Some ship builder (a planet or a star) sends the active player's new ships to the entity.
+    static bool IsRallyTargetOfActivePlayer(const Entity& entity);
 };
 
 } // namespace Yarv

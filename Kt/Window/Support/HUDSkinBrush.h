@@ -21,6 +21,7 @@ enum Enum : int
     TopWindowOverlay = 6,
     InfoCardAttachedToBottomBackdrop = 7,
     InfoCardAttachedToScreenEdgeBackdrop = 8,
+    GameEventCategoryPing = 27,
     HUDIconOverlayInFleet = 47,
     ResourceHUDIconCredits = 71,
     ResourceInfoCardIconCredits = 74,

@@ -327,7 +327,10 @@ void InfoCard::AddWrappedText(InfoCardRenderState& state, const wchar_t* text, c
     const InfoCardDef& def = GetDef();
     const Font* const pFont = FindFont(def.fontDefault);
     const int width = std::max(def.minWidthForMultiLineString, state.pSize->width);
-    const int height = pFont != nullptr && text != nullptr ? pFont->GetTextHeight(width, WrappedFormat(), text) : 0;
+    // A font without glyphs (a headless game) measures nothing, as no font.
+    const int height = pFont != nullptr && pFont->HasDeviceFont() && text != nullptr
+                           ? pFont->GetTextHeight(width, WrappedFormat(), text)
+                           : 0;
     AddTextBlock(state, text, color, width, height, WrappedFormat());
 }
 

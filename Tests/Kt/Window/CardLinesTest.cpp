@@ -3,8 +3,10 @@
 #include "Engine/Math/IntSize.h"
 #include "Engine/Render/Font/Font.h"
 #include "Engine/String/StringSystem.h"
+#include "Engine/Time/TimeSystem.h"
 #include "Engine/Window/Window.h"
 #include "Engine/Window/WindowPainter.h"
+#include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/ICapitalShip.h"
@@ -14,6 +16,7 @@
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IShipBuilder.h"
 #include "Kt/Entity/Interfaces/ISquadOwner.h"
+#include "Kt/Entity/Support/PlanetContext.h"
 #include "Kt/Entity/Support/PlanetUpgrade.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerRanking.h"
@@ -409,6 +412,99 @@ TEST_F(HUDIconBusyTest, APlanetWarnsWhileItsOwnerHasSeenEnemyShipsInItsGravityWe
     EXPECT_EQ(HUDIcon::GetBusyKind(*pHome), IsBusyEntityUnderlayKind::WarningMin);
     // The same planet held by player 1 is that player's own ship's well: no warning for player 1.
     EXPECT_FALSE(HUDIcon::IsEnemyFleetDetectedAt(*pHome, 1));
+}
+
+// A planet of the active player whose allegiance sinks at or below the culture warning level pulses
+// in the takeover warning colours; one whose allegiance rises or stands does not, and neither does
+// another player's planet.
+TEST_F(HUDIconBusyTest, APlanetLosingItsAllegianceBelowTheWarningLevelPulsesTheCultureWarning)
+{
+    const float warning = g_GameplayConstantsSystem.GetPlanetData().planetCultureTakeOverPercWarning;
+    Entity* const pPlanet = CreateWell(L"Planet_Barren", Vector3(0.0f, 0.0f, 0.0f));
+    IPlanet& planet = *pPlanet->GetIPlanetPtr();
+    struct Case
+    {
+        int owner;
+        float allegiance;
+        int expected;
+    };
+    // Without culture at the well, allegiance above the base sinks towards it.
+    ASSERT_LT(IPlanet::GetBaseAllegianceFar(), warning - 0.05f);
+    // Below the base it rises again, and at the base it stands.
+    const Case cases[] = {
+        {0, warning - 0.05f, IsBusyEntityUnderlayKind::PlanetCultureTakeOverWarningMin},
+        {0, IPlanet::GetBaseAllegianceFar() - 0.1f, -1},
+        {0, IPlanet::GetBaseAllegianceFar(), -1},
+        {1, warning - 0.05f, -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.allegiance);
+        pPlanet->GetIPlayerOwnedPtr()->SetPlayerIndex(c.owner, true);
+        planet.AdjustAllegiance(c.allegiance - planet.GetAllegiance());
+        planet.UpdateAllegiance(0.01f);
+        EXPECT_EQ(HUDIcon::GetBusyKind(*pPlanet), c.expected) << c.owner;
+    }
+}
+
+// A well that a builder sends the active player's new ships to pulses in the rally colours, when it is
+// the active player's or nobody's; a rally point of another player does not count, nor a well of
+// another player, and clearing the point ends the pulse.
+TEST_F(HUDIconBusyTest, AWellTheActivePlayersBuildersRallyToPulsesInTheRallyColours)
+{
+    Entity* const pBuilder = CreateWell(L"Planet_Barren", Vector3(0.0f, 0.0f, 0.0f));
+    pBuilder->GetIPlayerOwnedPtr()->SetPlayerIndex(0, true);
+    Entity* const pTarget = CreateWell(L"Planet_Barren", Vector3(60000.0f, 0.0f, 0.0f));
+    Entity* const pOwnTarget = CreateWell(L"Planet_Barren", Vector3(-60000.0f, 0.0f, 0.0f));
+    pOwnTarget->GetIPlayerOwnedPtr()->SetPlayerIndex(0, true);
+    const auto nextFrame = [] { g_TimeSystem.SetGameTime(g_TimeSystem.GetTick() + 1, g_TimeSystem.GetGameSeconds()); };
+    EXPECT_EQ(HUDIcon::GetBusyKind(*pTarget), -1);
+
+    pBuilder->GetIShipBuilderPtr()->SetRallyTarget(1, pTarget);
+    nextFrame();
+    EXPECT_EQ(HUDIcon::GetBusyKind(*pTarget), -1) << "another player's rally point";
+    pBuilder->GetIShipBuilderPtr()->SetRallyTarget(0, pTarget);
+    nextFrame();
+    EXPECT_EQ(HUDIcon::GetBusyKind(*pTarget), IsBusyEntityUnderlayKind::RalliedToMin);
+    EXPECT_EQ(HUDIcon::GetBusyKind(*pOwnTarget), -1);
+    pBuilder->GetIShipBuilderPtr()->SetRallyTarget(0, pOwnTarget);
+    nextFrame();
+    EXPECT_EQ(HUDIcon::GetBusyKind(*pTarget), -1);
+    EXPECT_EQ(HUDIcon::GetBusyKind(*pOwnTarget), IsBusyEntityUnderlayKind::RalliedToMin);
+    // A rally point at another player's well does not make that well pulse.
+    pOwnTarget->GetIPlayerOwnedPtr()->SetPlayerIndex(1, true);
+    nextFrame();
+    EXPECT_TRUE(HUDIcon::IsRallyTargetOfActivePlayer(*pOwnTarget));
+    EXPECT_EQ(HUDIcon::GetBusyKind(*pOwnTarget), -1);
+    pBuilder->GetIShipBuilderPtr()->SetRallyTarget(0, nullptr);
+    nextFrame();
+    EXPECT_FALSE(HUDIcon::IsRallyTargetOfActivePlayer(*pOwnTarget));
+}
+
+// An artifact planet is known to the active player once it has explored the planet down to the
+// artifact's stage, or while everything is visible; a planet without an artifact never is.
+TEST_F(HUDIconBusyTest, AnArtifactPlanetIsKnownOnceTheActivePlayerReachedItsStage)
+{
+    Entity* const pFound = CreateWell(L"Planet_Barren", Vector3(0.0f, 0.0f, 0.0f));
+    pFound->GetIPlayerOwnedPtr()->SetPlayerIndex(0, true);
+    Entity* const pDeep = CreateWell(L"Planet_Barren", Vector3(60000.0f, 0.0f, 0.0f));
+    pDeep->GetIPlayerOwnedPtr()->SetPlayerIndex(0, true);
+    Entity* const pPlain = CreateWell(L"Planet_Barren", Vector3(-60000.0f, 0.0f, 0.0f));
+    pPlain->GetIPlayerOwnedPtr()->SetPlayerIndex(0, true);
+    pFound->GetIPlanetPtr()->artifacts.SetArtifact(EntityDefName(L"Research_Artifact_EchoStone"), 0);
+    pDeep->GetIPlanetPtr()->artifacts.SetArtifact(EntityDefName(L"Research_Artifact_SeedVault"), 2);
+    ASSERT_EQ(GetGalaxy().GetPlayerSystem().GetActivePlayerIndex(), 0);
+
+    EXPECT_TRUE(HUDIcon::IsKnownArtifactPlanet(*pFound));
+    EXPECT_FALSE(HUDIcon::IsKnownArtifactPlanet(*pDeep));
+    EXPECT_FALSE(HUDIcon::IsKnownArtifactPlanet(*pPlain));
+    EXPECT_FALSE(HUDIcon::IsKnownArtifactPlanet(
+        *CreateShip(L"CapitalShip_Halden_Battleship", 0, pFound, Vector3(0.0f, 2000.0f, 0.0f))));
+
+    PlanetContext::SetDeveloperToggle(L"All Entities Detected", true);
+    EXPECT_TRUE(HUDIcon::IsKnownArtifactPlanet(*pDeep));
+    EXPECT_FALSE(HUDIcon::IsKnownArtifactPlanet(*pPlain));
+    PlanetContext::SetDeveloperToggle(L"All Entities Detected", false);
 }
 
 } // namespace

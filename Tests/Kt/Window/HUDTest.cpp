@@ -1,3 +1,4 @@
+#include "Kt/Window/Support/HUD.h"
 #include "Engine/Render/Color.h"
 #include "Engine/Window/Window.h"
 #include "Engine/Window/WindowDefs.h"
@@ -5,6 +6,7 @@
 #include "Kt/Window/HUDWindows/BottomWindow.h"
 #include "Kt/Window/Support/HUDSkinBrush.h"
 #include "Kt/Window/Support/InfoCardStringInfo.h"
+#include "Tests/Engine/Archive/ArchiveTestSupport.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
 #include "Tests/Support/ReportRecorder.h"
 
@@ -253,8 +255,47 @@ TEST_F(BottomWindowTest, TheBarStandsCentredOnTheBottomEdgeWhateverTheScreen)
     EXPECT_EQ(shield.m_Left, 192 + 430);
     EXPECT_EQ(shield.m_Top, 648 + 14 + 19);
     EXPECT_EQ(shield.m_Right, 192 + 430 + 200);
+    // The four game event buttons stand in a column beside the grid, ping to threat.
+    EXPECT_EQ(bar.GetGameEventButton(0).GetRect().m_Left, 192 + 396);
+    EXPECT_EQ(bar.GetGameEventButton(0).GetCategory(), GameEventCategory::Ping);
+    EXPECT_EQ(bar.GetGameEventButton(3).GetCategory(), GameEventCategory::Threat);
+    const Rectangle events = bar.GetGameEventButtonsArea();
+    EXPECT_EQ(events.m_Top, 648 + 14);
+    EXPECT_EQ(events.m_Bottom, 648 + 14 + 3 * 23 + 20);
+    EXPECT_EQ(events.m_Right, 192 + 396 + 28);
+    EXPECT_EQ(bar.GetPictureWindow().GetRect().m_Left, 192 + 84);
     bar.ShutDown(defs);
     parent.RemoveChild(&bar);
+}
+
+// Without an empire window the HUD's saved block is an empty reference in both forms: a save holds
+// the block "hud" with nothing in it, so saves made before and after read alike, with no report.
+TEST(HUDSaveTest, WithoutAnEmpireWindowTheHUDBlockIsEmptyInBothForms)
+{
+    Testing::ArchiveFile text("hud.txt");
+    FileArchive& textOut = text.OpenForWrite(FileArchiveSystem::KIND_TEXT);
+    textOut.WriteBlock(L"hud", g_HUD);
+    textOut.WriteInt(L"after", 7);
+    text.Close();
+    EXPECT_EQ(text.GetBody(), "hud\r\nafter 7\r\n");
+
+    Testing::ArchiveFile binary("hud.bin");
+    FileArchive& binaryOut = binary.OpenForWrite(FileArchiveSystem::KIND_BINARY);
+    binaryOut.WriteBlock(L"hud", g_HUD);
+    binaryOut.WriteInt(L"after", 7);
+    binary.Close();
+    for (Testing::ArchiveFile* pFile : {&text, &binary})
+    {
+        SCOPED_TRACE(pFile->GetPath());
+        FileArchive* const pIn = pFile->OpenForRead();
+        ASSERT_NE(pIn, nullptr);
+        pIn->ReadBlock(L"hud", g_HUD);
+        int after = 0;
+        pIn->ReadInt(L"after", after);
+        EXPECT_FALSE(pIn->HasFailed());
+        EXPECT_EQ(after, 7);
+        pFile->Close();
+    }
 }
 
 } // namespace

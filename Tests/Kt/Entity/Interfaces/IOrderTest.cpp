@@ -129,6 +129,37 @@ TEST_F(IOrderTest, LaunchIsAutomaticForTheUserOrderTimeAndTheLeftPosition)
     EXPECT_EQ(OrderTypes(pSquad), std::vector<OT>{OrderType::LAUNCH});
 }
 
+// The flash of an order or a selection starts at 1 and fades out over three real seconds; a
+// selection's flash counts only while the entity stays selected, and a selection also counts as an
+// order. An entity never ordered nor selected does not flash.
+TEST_F(IOrderTest, AnOrderOrASelectionFlashesForThreeSecondsAndADeselectedEntityShowsNoSelectionFlash)
+{
+    IUserInterface& userInterface = *m_pShip->GetIUserInterfacePtr();
+    EXPECT_EQ(userInterface.GetFlash(100.0), 0.0f);
+
+    struct Case
+    {
+        double at;
+        float flash;
+    };
+    userInterface.SetLastUserOrderTime(10.0);
+    for (const Case& c : {Case{10.0, 1.0f}, Case{11.5, 0.5f}, Case{13.0, 0.0f}, Case{20.0, 0.0f}})
+    {
+        EXPECT_FLOAT_EQ(userInterface.GetFlash(c.at), c.flash) << c.at;
+    }
+
+    // Selecting at 20 flashes as an order would; deselecting at 21 leaves the order's flash alone.
+    userInterface.SetSelected(true, 20.0);
+    EXPECT_FLOAT_EQ(userInterface.GetFlash(20.75), 0.75f);
+    userInterface.SetSelected(true, 22.0);
+    EXPECT_FLOAT_EQ(userInterface.GetFlash(22.0), 1.0f / 3.0f) << "staying selected is no new change";
+    userInterface.SetLastUserOrderTime(-1.0);
+    EXPECT_FLOAT_EQ(userInterface.GetFlash(21.5), 0.5f) << "the selection's own flash";
+    userInterface.SetSelected(false, 21.0);
+    EXPECT_FALSE(userInterface.IsSelected());
+    EXPECT_EQ(userInterface.GetFlash(21.5), 0.0f) << "a deselected entity shows no selection flash";
+}
+
 // Removing the target of the second and fourth orders leaves the first and third in order, and the
 // first goes on as it was: it is not started again.
 TEST_F(IOrderTest, RemovingATargetKeepsTheOtherOrdersWithoutRestartingTheFirst)
