@@ -35,9 +35,9 @@ namespace Yarv
 namespace
 {
 
-// The program's own game and HUD on the shipped data, the HUD laid over a 1024 x 768 screen: the
-// bottom bar's game event buttons read the game's events.
-class BottomBarEventTest : public ::testing::Test
+// The program's own game on the shipped data, without the HUD's windows: the game event category
+// card reads the game's events.
+class GameEventCardTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -47,13 +47,6 @@ protected:
         g_Game.StartSimulation(1);
         Determinism::Harness::PlaceShippedData(g_Game);
         g_Game.GetGalaxy().GetPlayerSystem().SetActivePlayerIndex(0);
-        // A headless game keeps no HUD: the test starts it on the shipped layouts and brushes.
-        g_Core.GetBrushSystem().StartUp();
-        g_HUD.StartUp(g_Game.GetWindowDefs());
-        g_HUD.SetRect(Rectangle(0, 0, 1024, 768));
-        m_pBar = g_HUD.GetBottomWindow();
-        ASSERT_NE(m_pBar, nullptr);
-        m_pBar->OnParentRectChanged();
         m_pHome = g_Game.GetGalaxy().CreateEntity(EntityDefName(L"Planet_Barren"));
         m_pOther = g_Game.GetGalaxy().CreateEntity(EntityDefName(L"Planet_Barren"));
         ASSERT_NE(m_pHome, nullptr);
@@ -62,15 +55,51 @@ protected:
 
     void TearDown() override
     {
-        g_Selection.SelectOnly(nullptr);
-        g_HUD.ShutDown(g_Game.GetWindowDefs());
         if (g_Game.IsGameCreated())
         {
             g_Game.ReleaseGame(false);
         }
         g_Game.Shutdown();
-        g_Core.GetBrushSystem().ShutDown();
         g_TimeSystem.SetGameTime(0, 0.0);
+    }
+
+    void AddThreat(const wchar_t* text, Entity* pFocus)
+    {
+        g_Game.GetGameEventSystem().AddEvent(GameEvent(GameEventType::PlayerCapitalShipLost, text, pFocus));
+    }
+
+    Determinism::Harness m_Harness{{}};
+    Entity* m_pHome = nullptr;
+    Entity* m_pOther = nullptr;
+};
+
+// The same game with the HUD laid over a 1024 x 768 screen: the bottom bar's game event buttons read
+// the game's events.
+class BottomBarEventTest : public GameEventCardTest
+{
+protected:
+    void SetUp() override
+    {
+        GameEventCardTest::SetUp();
+        if (HasFatalFailure())
+        {
+            return;
+        }
+        // A headless game keeps no HUD: the test starts it on the shipped layouts and brushes.
+        g_Core.GetBrushSystem().StartUp();
+        g_HUD.StartUp(g_Game.GetWindowDefs());
+        g_HUD.SetRect(Rectangle(0, 0, 1024, 768));
+        m_pBar = g_HUD.GetBottomWindow();
+        ASSERT_NE(m_pBar, nullptr);
+        m_pBar->OnParentRectChanged();
+    }
+
+    void TearDown() override
+    {
+        g_Selection.SelectOnly(nullptr);
+        g_HUD.ShutDown(g_Game.GetWindowDefs());
+        GameEventCardTest::TearDown();
+        g_Core.GetBrushSystem().ShutDown();
     }
 
     // The centre of the game event button of the category (ping 0 to threat 3).
@@ -80,15 +109,7 @@ protected:
         return CursorCoord{(area.m_Left + area.m_Right) / 2, (area.m_Top + area.m_Bottom) / 2};
     }
 
-    void AddThreat(const wchar_t* text, Entity* pFocus)
-    {
-        g_Game.GetGameEventSystem().AddEvent(GameEvent(GameEventType::PlayerCapitalShipLost, text, pFocus));
-    }
-
-    Determinism::Harness m_Harness{{}};
     BottomWindow* m_pBar = nullptr;
-    Entity* m_pHome = nullptr;
-    Entity* m_pOther = nullptr;
 };
 
 // The entity of the event under the cursor is the newest event's of the button's category (or the
@@ -191,42 +212,6 @@ TEST_F(BottomBarEventTest, ThePictureShowsTheCardOfTheSubSelectedEntity)
     g_UserInterface.SetEntityUnderCursorForHUD(nullptr);
     g_DetailedInfoCardWindow.Hide();
 }
-
-// The program's own game on the shipped data, without the HUD's windows: the game event category
-// card reads the game's events.
-class GameEventCardTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(g_Game.Setup());
-        g_Game.CreateGame();
-        g_Game.StartSimulation(1);
-        Determinism::Harness::PlaceShippedData(g_Game);
-        g_Game.GetGalaxy().GetPlayerSystem().SetActivePlayerIndex(0);
-        m_pHome = g_Game.GetGalaxy().CreateEntity(EntityDefName(L"Planet_Barren"));
-        m_pOther = g_Game.GetGalaxy().CreateEntity(EntityDefName(L"Planet_Barren"));
-    }
-
-    void TearDown() override
-    {
-        if (g_Game.IsGameCreated())
-        {
-            g_Game.ReleaseGame(false);
-        }
-        g_Game.Shutdown();
-        g_TimeSystem.SetGameTime(0, 0.0);
-    }
-
-    void AddThreat(const wchar_t* text, Entity* pFocus)
-    {
-        g_Game.GetGameEventSystem().AddEvent(GameEvent(GameEventType::PlayerCapitalShipLost, text, pFocus));
-    }
-
-    Determinism::Harness m_Harness{{}};
-    Entity* m_pHome = nullptr;
-    Entity* m_pOther = nullptr;
-};
 
 // The category card: its title, then the category's events from the newest, each a wrapped text: the
 // one the player stepped to in the highlight colour, the others dimmed. An empty category has the

@@ -27,6 +27,26 @@ protected:
         return pModule;
     }
 
+    // A constructor's work buff on the module, free of charge, at the build rates of its three levels.
+    static BuffOverTimeAction ModuleConstructionWork(const BuffLevelFloatTable& buildRate)
+    {
+        BuffOverTimeAction work;
+        work.buffOverTimeActionType = BuffOverTimeActionType::DoModuleConstruction;
+        work.buildRate = buildRate;
+        work.moduleCostFraction = BuffLevelFloatTable(0.0f, 0.0f, 0.0f);
+        return work;
+    }
+
+    static BuffOverTimeActionParams WorkOn(Entity* pModule, int level, float timeStep)
+    {
+        BuffOverTimeActionParams params;
+        params.owner = pModule;
+        params.target = pModule;
+        params.level = level;
+        params.timeStep = timeStep;
+        return params;
+    }
+
     // Game time moves on one step before each construction step, as the planet's updates do.
     void Step(IBuildOverTime& build, int steps, float seconds)
     {
@@ -128,18 +148,11 @@ TEST_F(BuildOverTimeTest, AConstructorsWorkAdvancesItsModuleByTheRateOfItsLevel)
     Entity* pModule = PlaceFactory(At(2000, 0, 0));
     ASSERT_NE(pModule, nullptr);
     IBuildOverTime& build = *pModule->GetIBuildOverTimePtr();
-    BuffOverTimeAction work;
-    work.buffOverTimeActionType = BuffOverTimeActionType::DoModuleConstruction;
-    work.buildRate = BuffLevelFloatTable(1.0f, 2.0f, 4.0f);
-    work.moduleCostFraction = BuffLevelFloatTable(0.0f, 0.0f, 0.0f);
-    BuffOverTimeActionParams params;
-    params.owner = pModule;
-    params.target = pModule;
+    const BuffOverTimeAction work = ModuleConstructionWork(BuffLevelFloatTable(1.0f, 2.0f, 4.0f));
     const Price before = Stocks(0);
 
     // 10 s to build: 2.5 s at level 1 (twice the rate) is half of it.
-    params.level = 1;
-    params.timeStep = 2.5f;
+    BuffOverTimeActionParams params = WorkOn(pModule, 1, 2.5f);
     work.Execute(params);
     EXPECT_FLOAT_EQ(build.GetSimulationConstructionPerc(), 0.5f);
     EXPECT_FLOAT_EQ(Stocks(0).credits, before.credits);
@@ -165,15 +178,8 @@ TEST_F(BuildOverTimeTest, AConstructorsWorkBuildsNothingOnceItsModuleIsDestroyed
     Entity* pModule = PlaceFactory(At(2000, 0, 0));
     ASSERT_NE(pModule, nullptr);
     IBuildOverTime& build = *pModule->GetIBuildOverTimePtr();
-    BuffOverTimeAction work;
-    work.buffOverTimeActionType = BuffOverTimeActionType::DoModuleConstruction;
-    work.buildRate = BuffLevelFloatTable(1.0f, 1.0f, 1.0f);
-    work.moduleCostFraction = BuffLevelFloatTable(0.0f, 0.0f, 0.0f);
-    BuffOverTimeActionParams params;
-    params.owner = pModule;
-    params.target = pModule;
-    params.level = 0;
-    params.timeStep = 2.5f;
+    const BuffOverTimeAction work = ModuleConstructionWork(BuffLevelFloatTable(1.0f, 1.0f, 1.0f));
+    BuffOverTimeActionParams params = WorkOn(pModule, 0, 2.5f);
     work.Execute(params);
     ASSERT_FLOAT_EQ(build.GetSimulationConstructionPerc(), 0.25f);
 
