@@ -766,7 +766,8 @@ void Game::ReleaseGame(bool keepStats)
     {
         m_PausesUsed[i] = 0;
     }
-    // Placeholder: the game setup is reset here.
+    // Placeholder: the game setup is reset here, once it is said what a reset clears (only that it
+    // happens when a game is released is given).
     // A game let go before its first update takes its loading screen with it.
     if (g_GameLoadingSystem.IsStarted())
     {
