@@ -741,6 +741,9 @@ int Mission_AttackPlanet::ComputeStaging(std::vector<Entity*>& staging, FleetInf
             wells.push_back(pWell);
         }
     }
+    // The scout is on its way to the target past the staging wells: it is not called back while it
+    // goes there.
+    const Entity* const pScout = orderToStaging ? FindShipHeadingForTarget() : nullptr;
     int count = 0;
     for (Entity* const pWell : wells)
     {
@@ -759,8 +762,10 @@ int Mission_AttackPlanet::ComputeStaging(std::vector<Entity*>& staging, FleetInf
             {
                 ++count;
             }
-            if (orderToStaging)
+            else if (orderToStaging && pShip != pScout)
             {
+                // Only the ships not yet at their staging well are sent there: those already there
+                // keep what the gathering ordered them.
                 OrderShipToWell(pShip, pStaging, false);
             }
             if (pWell == pStaging || pWell == GetTarget())
@@ -1214,7 +1219,7 @@ void Mission_AttackPlanet::LaunchRoster(bool useFleets)
     }
 }
 
-Entity* Mission_AttackPlanet::ChooseScout(const std::vector<Entity*>& group) const
+Entity* Mission_AttackPlanet::FindShipHeadingForTarget() const
 {
     for (EntityList::ConstIterator it = GetRoster().Begin(); it != GetRoster().End(); ++it)
     {
@@ -1222,6 +1227,15 @@ Entity* Mission_AttackPlanet::ChooseScout(const std::vector<Entity*>& group) con
         {
             return *it;
         }
+    }
+    return nullptr;
+}
+
+Entity* Mission_AttackPlanet::ChooseScout(const std::vector<Entity*>& group) const
+{
+    if (Entity* const pHeading = FindShipHeadingForTarget())
+    {
+        return pHeading;
     }
     const PlayerOrbitBodyInfo* const pView = GetMissionView(GetPlayerOwnerIndex(), GetTarget());
     if (pView == nullptr)
@@ -1420,7 +1434,9 @@ void Mission_AttackPlanet::GatherAtStagingWells(const std::vector<Entity*>& stag
             }
             else
             {
-                pLeaderOrder->PushExitGravityWellOrder(GetTarget(), nullptr);
+                // Out of the staging well, to the point from which the jump towards the target
+                // would start.
+                pLeaderOrder->PushExitGravityWellOrder(pWell, GetTarget());
             }
             for (Entity* const pShip : group)
             {

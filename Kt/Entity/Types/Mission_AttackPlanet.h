@@ -228,6 +228,9 @@ private:
     // Entering the attack: a fleet of more than ten ships against the local player's planet sends
     // the taunt that warns of it.
     void WarnOfLargeFleet() const;
+    // The first roster ship whose move or last order goes to the target: the mission's scout when it
+    // has one out.
+    Entity* FindShipHeadingForTarget() const;
     Entity* ChooseScout(const std::vector<Entity*>& group) const;
     void GiveBombingOrders();
     bool IsTargetUnderSiegeOfOwner() const;

@@ -1,0 +1,205 @@
+#include "Engine/Math/Vector3.h"
+#include "Kt/AI/MissionManagement.h"
+#include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IFormationMember.h"
+#include "Kt/Entity/Interfaces/IMission.h"
+#include "Kt/Entity/Interfaces/IMissionRosterMember.h"
+#include "Kt/Entity/Interfaces/IMove.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Support/AttackMissionType.h"
+#include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
+#include "Kt/Entity/Types/Mission_AttackPlanet.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Player/PlayerSystem.h"
+#include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace Yarv
+{
+namespace
+{
+
+constexpr int STAGING_DEFENDER = 0;
+constexpr int STAGING_ATTACKER = 1;
+// More defenders than the attack can take on: the mission stays assembling.
+constexpr int STAGING_DEFENDING_FRIGATES = 8;
+
+// The attacker's planet, a star and the defender's planet in a row: an attack on the defender's
+// planet stages at the attacker's planet, the last well before the star. The defender's frigates
+// at its planet keep the attack from being ready.
+class AttackMissionStagingTest : public Testing::MovementTest
+{
+protected:
+    void SetUp() override
+    {
+        MovementTest::SetUp();
+        m_pTarget = CreateWell(L"Planet_Terran", Vector3(300000.0f, 0.0f, 0.0f));
+        m_pTarget->GetIPlanetPtr()->ChangeOwner(STAGING_DEFENDER, IPlanet::OWNER_CHANGE_OTHER);
+        m_pStar = CreateWell(L"Star_Yellow", Vector3(600000.0f, 0.0f, 0.0f));
+        m_pHome = CreateWell(L"Planet_Terran", Vector3(900000.0f, 0.0f, 0.0f));
+        m_pHome->GetIPlanetPtr()->ChangeOwner(STAGING_ATTACKER, IPlanet::OWNER_CHANGE_OTHER);
+        Connect(m_pHome, m_pStar);
+        Connect(m_pStar, m_pTarget);
+        for (Entity* const pWell : {m_pTarget, m_pStar, m_pHome})
+        {
+            Player(STAGING_ATTACKER).AddDetectedOrbitBody(*pWell);
+        }
+        for (int i = 0; i < STAGING_DEFENDING_FRIGATES; ++i)
+        {
+            CreateShip(L"Frigate_Halden_Light", STAGING_DEFENDER, m_pTarget,
+                       Vector3(4000.0f + 1000.0f * static_cast<float>(i), 0.0f, 3000.0f));
+        }
+    }
+
+    void TearDown() override
+    {
+        Player(STAGING_ATTACKER).GetMissionManagement().RemoveAllMissions();
+        MovementTest::TearDown();
+    }
+
+    IPlayer& Player(int index) { return *GetGalaxy().GetPlayerSystem().GetAnyPlayer(index)->GetIPlayerPtr(); }
+
+    Entity* AddAttacker(Entity* pWell)
+    {
+        return CreateShip(L"Frigate_Halden_Light", STAGING_ATTACKER, pWell,
+                          Vector3(4000.0f + 1500.0f * static_cast<float>(m_ShipCount++), 0.0f, -3000.0f));
+    }
+
+    static void SendTo(Entity* pShip, Entity* pWell)
+    {
+        pShip->GetIOrderPtr()->PushMoveToleranceOrder(pWell, IMove::GetReachDistance(pShip, pWell), IOrder::Clear);
+    }
+
+    // A new attack on the defender's planet, after one update: its roster pass has taken the
+    // attacker's ships.
+    Mission_AttackPlanet& StartAttack()
+    {
+        for (Entity* const pWell : {m_pTarget, m_pStar, m_pHome})
+        {
+            pWell->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(STAGING_ATTACKER)->Refresh();
+        }
+        Entity* const pMission =
+            Player(STAGING_ATTACKER).GetMissionManagement().CreateAttackPlanetMission(AttackMissionType::AttackPlanet, m_pTarget);
+        EXPECT_NE(pMission, nullptr);
+        GetGalaxy().FlushCreatedEntities();
+        pMission->GetIMissionPtr()->Update(0.0f);
+        GetGalaxy().FlushCreatedEntities();
+        return *static_cast<Mission_AttackPlanet*>(pMission);
+    }
+
+    Entity* m_pTarget = nullptr;
+    Entity* m_pStar = nullptr;
+    Entity* m_pHome = nullptr;
+    int m_ShipCount = 0;
+};
+
+// While the attack assembles, only the roster ships not yet at their staging well are sent there.
+// A ship at its staging well keeps the order it has; the first roster ship heading for the target
+// is the mission's scout and goes on, also when it is passing the star on the way; any other ship
+// at the star is called back to the staging well.
+TEST_F(AttackMissionStagingTest, OnlyShipsNotYetAtTheirStagingWellAreCalledThere)
+{
+    struct Case
+    {
+        const char* name;
+        bool isAtStar;
+        bool headsForTarget;
+        // Where the ship's last order points after the update: null for no order.
+        enum Expected
+        {
+            NoOrder,
+            Target,
+            Staging
+        } expected;
+    };
+    const Case cases[] = {
+        {"a ship at its staging well with no order is left alone", false, false, Case::NoOrder},
+        {"the scout at the staging well keeps going to the target", false, true, Case::Target},
+        {"the scout passing the star keeps going to the target", true, true, Case::Target},
+        {"a ship at the star is called back to the staging well", true, false, Case::Staging},
+    };
+    for (const Case& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.name);
+        // A second roster ship at the staging well, so the assembly counts ships there.
+        AddAttacker(m_pHome);
+        Entity* const pShip = AddAttacker(testCase.isAtStar ? m_pStar : m_pHome);
+        if (testCase.headsForTarget)
+        {
+            SendTo(pShip, m_pTarget);
+        }
+        Mission_AttackPlanet& mission = StartAttack();
+        ASSERT_EQ(IMissionRosterMember::GetMissionOf(pShip), &mission);
+        ASSERT_EQ(mission.GetState(), AttackPlanetState::AssembleForLaunch);
+        const Entity* const pExpected = testCase.expected == Case::NoOrder   ? nullptr
+                                        : testCase.expected == Case::Target ? m_pTarget
+                                                                            : m_pHome;
+        EXPECT_EQ(pShip->GetIOrderPtr()->GetLastOrderTarget(), pExpected);
+        EXPECT_EQ(IChild::GetEntityOrbitBody(pShip), testCase.isAtStar ? m_pStar : m_pHome);
+        Player(STAGING_ATTACKER).GetMissionManagement().RemoveAllMissions();
+        pShip->GetIOrderPtr()->ClearOrders();
+    }
+}
+
+// A fleet gathered at its staging well waits at the side of the well that faces the target: when
+// the ships come in, still under way, the leader is ordered out of the staging well towards the
+// target (to the point from which its jump there would start), and the others follow it. The next
+// update leaves those orders alone.
+TEST_F(AttackMissionStagingTest, TheGatheredFleetLeavesItsStagingWellTowardsTheTarget)
+{
+    std::vector<Entity*> ships;
+    for (int i = 0; i < 3; ++i)
+    {
+        ships.push_back(AddAttacker(m_pHome));
+        SendTo(ships.back(), m_pHome);
+    }
+    Mission_AttackPlanet& mission = StartAttack();
+    ASSERT_EQ(mission.GetState(), AttackPlanetState::AssembleForLaunch);
+    ASSERT_EQ(mission.GetRoster().Size(), 3);
+    Entity* const pLeader = ships.front()->GetIFormationMemberPtr()->GetFormationLeader();
+    ASSERT_NE(pLeader, nullptr);
+    const IOrder::OrderSegment* const pExit = pLeader->GetIOrderPtr()->GetCurrentOrderSegment();
+    ASSERT_NE(pExit, nullptr);
+    EXPECT_EQ(pExit->m_order, OrderType::EXITGRAVITYWELL);
+    EXPECT_EQ(pExit->m_target, m_pHome) << "the well it leaves";
+    EXPECT_EQ(pExit->m_exitGravityWellTarget, m_pTarget) << "the well it would jump to";
+    const IMove::MoveSegment* const pMove = pLeader->GetIMovePtr()->GetCurrentMoveSegment();
+    ASSERT_NE(pMove, nullptr);
+    ASSERT_TRUE(pMove->m_exitGravityWell);
+    const GalaxyPosition exitPoint = IMove::MoveSegment::GetDestinationPosition(*pMove, false);
+    const float homeToTarget = ISpatial::GetDistance(m_pHome, m_pTarget);
+    EXPECT_LT(GalaxyPosition::Difference(exitPoint, ISpatial::GetEntityPosition(m_pTarget)).GetLength(),
+              homeToTarget - 10000.0f)
+        << "the leader waits well out on the side of the target";
+    std::vector<bool> followsInFormation;
+    for (const Entity* const pShip : ships)
+    {
+        followsInFormation.push_back(pShip->GetIFormationMemberPtr()->IsMovingWithFormation());
+        if (pShip != pLeader)
+        {
+            EXPECT_EQ(pShip->GetIOrderPtr()->GetCurrentOrderType(), OrderType::MOVEARBITRARY);
+            EXPECT_EQ(pShip->GetIOrderPtr()->GetLastOrderTarget(), pLeader);
+        }
+    }
+
+    mission.GetIMissionPtr()->Update(0.0f);
+    EXPECT_EQ(pLeader->GetIOrderPtr()->GetCurrentOrderType(), OrderType::EXITGRAVITYWELL);
+    for (size_t i = 0; i < ships.size(); ++i)
+    {
+        EXPECT_EQ(ships[i]->GetIFormationMemberPtr()->IsMovingWithFormation(), followsInFormation[i]);
+        if (ships[i] != pLeader)
+        {
+            EXPECT_EQ(ships[i]->GetIOrderPtr()->GetLastOrderTarget(), pLeader);
+        }
+    }
+}
+
+} // namespace
+} // namespace Yarv
