@@ -1153,13 +1153,17 @@ void Mission_AttackPlanet::OrderShipToWell(Entity* pShip, Entity* pWell, bool mo
 
 void Mission_AttackPlanet::LaunchRoster(bool useFleets)
 {
-    const int playerIndex = GetPlayerOwnerIndex();
-    const std::vector<Entity*> roster = CopyRoster(GetRoster());
+    LaunchShips(CopyRoster(GetRoster()), GetTarget(), GetPlayerOwnerIndex(), useFleets);
+}
+
+void Mission_AttackPlanet::LaunchShips(const std::vector<Entity*>& roster, Entity* pTarget, int playerIndex,
+                                       bool useFleets)
+{
     if (!useFleets)
     {
         for (Entity* const pShip : roster)
         {
-            OrderShipToWell(pShip, GetTarget(), false);
+            OrderShipToWell(pShip, pTarget, false);
         }
         return;
     }
@@ -1207,14 +1211,14 @@ void Mission_AttackPlanet::LaunchRoster(bool useFleets)
     {
         if (isLeader(pShip))
         {
-            OrderShipToWell(pShip, GetTarget(), true);
+            OrderShipToWell(pShip, pTarget, true);
         }
     }
     for (Entity* const pShip : roster)
     {
         if (!isLeader(pShip))
         {
-            OrderShipToWell(pShip, GetTarget(), true);
+            OrderShipToWell(pShip, pTarget, true);
         }
     }
 }

@@ -160,6 +160,10 @@ public:
     static void OrderShipToWell(Entity* pShip, Entity* pWell, bool moveWithFormation);
     // Every roster ship is ordered to the target, in fleets when asked (leaders first).
     void LaunchRoster(bool useFleets);
+    // Sends the ships to the target as a launch does: in fleets, the ships at each well made one
+    // fleet when any well's are not, and every fleet's leader ordered before the others; or each
+    // on its own, out of its formation.
+    static void LaunchShips(const std::vector<Entity*>& ships, Entity* pTarget, int playerIndex, bool useFleets);
     // The roster pass: the mission's ships and those that may join, nearest wells first.
     void AssignAttackFleet(bool accountStrength);
 

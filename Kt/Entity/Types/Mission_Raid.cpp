@@ -189,10 +189,8 @@ void Mission_Raid::UpdateMission(float dt)
     {
         roster.push_back(*it);
     }
-    for (Entity* const pShip : roster)
-    {
-        Mission_AttackPlanet::OrderShipToWell(pShip, GetTarget(), true);
-    }
+    // The raiders go in fleets, one at each well they are at, the leaders ordered first.
+    Mission_AttackPlanet::LaunchShips(roster, GetTarget(), playerIndex, true);
     std::vector<Entity*> cargo;
     if (const PlayerOrbitBodyInfo* const pView = GetRaidView(playerIndex, GetTarget()))
     {

@@ -2,6 +2,7 @@
 #include "Kt/AI/MissionManagement.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IFleetMember.h"
 #include "Kt/Entity/Interfaces/IFormationMember.h"
 #include "Kt/Entity/Interfaces/IMission.h"
 #include "Kt/Entity/Interfaces/IMissionRosterMember.h"
@@ -85,8 +86,9 @@ protected:
         {
             pWell->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(STAGING_ATTACKER)->Refresh();
         }
-        Entity* const pMission =
-            Player(STAGING_ATTACKER).GetMissionManagement().CreateAttackPlanetMission(AttackMissionType::AttackPlanet, m_pTarget);
+        Entity* const pMission = Player(STAGING_ATTACKER)
+                                     .GetMissionManagement()
+                                     .CreateAttackPlanetMission(AttackMissionType::AttackPlanet, m_pTarget);
         EXPECT_NE(pMission, nullptr);
         GetGalaxy().FlushCreatedEntities();
         pMission->GetIMissionPtr()->Update(0.0f);
@@ -138,7 +140,7 @@ TEST_F(AttackMissionStagingTest, OnlyShipsNotYetAtTheirStagingWellAreCalledThere
         Mission_AttackPlanet& mission = StartAttack();
         ASSERT_EQ(IMissionRosterMember::GetMissionOf(pShip), &mission);
         ASSERT_EQ(mission.GetState(), AttackPlanetState::AssembleForLaunch);
-        const Entity* const pExpected = testCase.expected == Case::NoOrder   ? nullptr
+        const Entity* const pExpected = testCase.expected == Case::NoOrder  ? nullptr
                                         : testCase.expected == Case::Target ? m_pTarget
                                                                             : m_pHome;
         EXPECT_EQ(pShip->GetIOrderPtr()->GetLastOrderTarget(), pExpected);
@@ -199,6 +201,33 @@ TEST_F(AttackMissionStagingTest, TheGatheredFleetLeavesItsStagingWellTowardsTheT
             EXPECT_EQ(ships[i]->GetIOrderPtr()->GetLastOrderTarget(), pLeader);
         }
     }
+}
+
+// A raid sets out as an attack launches: the raiders at one well are made one fleet, and all are
+// ordered to the raid's target. (The raid here is the attacking seat's: this game has no pirates.)
+TEST_F(AttackMissionStagingTest, RaidersSetOutInOneFleetFromTheWellTheyAreAt)
+{
+    MissionManagement& missions = Player(STAGING_ATTACKER).GetMissionManagement();
+    Entity* const pRaid = missions.CreateRaidMission(STAGING_DEFENDER, m_pTarget, m_pHome, false);
+    ASSERT_NE(pRaid, nullptr);
+    GetGalaxy().FlushCreatedEntities();
+    std::vector<Entity*> raiders;
+    for (int i = 0; i < 3; ++i)
+    {
+        raiders.push_back(CreateShip(L"Frigate_Halden_Raider", STAGING_ATTACKER, m_pHome,
+                                     Vector3(4000.0f + 1500.0f * static_cast<float>(i), 0.0f, 6000.0f)));
+        pRaid->GetIMissionPtr()->AddToRoster(raiders.back());
+    }
+    pRaid->GetIMissionPtr()->Update(0.0f);
+    GetGalaxy().FlushCreatedEntities();
+    const Entity* const pFleet = raiders.front()->GetIFleetMemberPtr()->GetFleet();
+    EXPECT_NE(pFleet, nullptr);
+    for (const Entity* const pRaider : raiders)
+    {
+        EXPECT_EQ(pRaider->GetIFleetMemberPtr()->GetFleet(), pFleet);
+        EXPECT_EQ(pRaider->GetIOrderPtr()->GetLastOrderTarget(), m_pTarget);
+    }
+    missions.RemoveAllMissions();
 }
 
 } // namespace
