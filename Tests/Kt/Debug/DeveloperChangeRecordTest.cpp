@@ -203,11 +203,12 @@ TEST_F(DeveloperChangeRecordTest, ARecordPlaysBackTheDeveloperChangesOfItsGameTi
 }
 
 // The developer menu's own keys reach the record of the game they change: "Give Resources" on the
-// "Change Player" page is kept with the tick it came before, and while a record plays back the
-// menu changes nothing.
+// "Change Player" page is kept with the tick it came before, and the record plays back whole; while
+// it plays back the menu changes nothing.
 TEST_F(DeveloperChangeRecordTest, TheMenusChangesGoIntoTheGamesRecordAndNotIntoAPlayback)
 {
-    Harness harness({4711, 0, Harness::GalaxyKind::Generated});
+    // The binary form of records, which the other test leaves out.
+    Harness harness({4711, 1, Harness::GalaxyKind::Generated});
     ASSERT_TRUE(g_Game.Setup());
     g_Game.CreateGame();
     Harness::GenerateGalaxy(g_Game, Harness::GENERATED_MAP, GalaxyScenarioFileLocation::BuiltInSmall, 2, 4711);
