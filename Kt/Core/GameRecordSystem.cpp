@@ -108,6 +108,8 @@ void GameRecordSystem::StartRecord(const Galaxy& galaxy)
             cache.EndWrite();
         }
     }
+    m_DeveloperChanges.Clear();
+    m_DeveloperChanges.switchesOnAtStart = m_pEnvironment->GetDeveloperSwitchesOn();
     m_Mode = GameRecordMode::Recording;
     m_IsEndedByCommands = false;
     m_StartTick = g_TimeSystem.GetTick();
@@ -154,6 +156,7 @@ void GameRecordSystem::UpdateTick()
     }
     else if (m_Mode == GameRecordMode::Playing)
     {
+        ApplyDeveloperChanges();
         const int index = g_TimeSystem.GetTick() - m_StartTick;
         if (index >= 0 && index < m_SavedTickCheckSums.Size())
         {
@@ -185,6 +188,48 @@ void GameRecordSystem::UpdateTick()
     }
 }
 
+void GameRecordSystem::RecordDeveloperChange(const DeveloperChangeEntry& change)
+{
+    if (m_Mode != GameRecordMode::Recording || m_IsEndedByCommands || m_SavedTickCheckSums.Size() >= m_MaxRecordedTicks)
+    {
+        return;
+    }
+    if (static_cast<int>(m_DeveloperChanges.changes.size()) >= DeveloperChangeRecord::MAX_CHANGES)
+    {
+        // The record can no longer reproduce the game from here on: it ends here.
+        LOG(L"GameRecordSystem: the record holds all the developer's changes it may; the game goes on, and the "
+            L"record keeps the ticks before tick %d.\n",
+            g_TimeSystem.GetTick());
+        m_IsEndedByCommands = true;
+        return;
+    }
+    DeveloperChangeEntry entry = change;
+    entry.tick = g_TimeSystem.GetTick();
+    m_DeveloperChanges.changes.push_back(entry);
+}
+
+void GameRecordSystem::ApplyDeveloperChanges()
+{
+    if (!m_HasDeveloperChanges)
+    {
+        return;
+    }
+    if (!m_AreSwitchesReplaced)
+    {
+        // The switches as they stood when the record began; the machine's own come back at the end.
+        m_SwitchesBeforePlayback = m_pEnvironment->GetDeveloperSwitchesOn();
+        m_pEnvironment->SetDeveloperSwitchesOn(m_DeveloperChanges.switchesOnAtStart);
+        m_AreSwitchesReplaced = true;
+    }
+    const int tick = g_TimeSystem.GetTick();
+    const std::vector<DeveloperChangeEntry>& changes = m_DeveloperChanges.changes;
+    while (m_NextDeveloperChange < changes.size() && changes[m_NextDeveloperChange].tick <= tick)
+    {
+        m_pEnvironment->ApplyDeveloperChange(changes[m_NextDeveloperChange]);
+        ++m_NextDeveloperChange;
+    }
+}
+
 void GameRecordSystem::Stop(const Galaxy&)
 {
     if (m_Mode == GameRecordMode::Recording && GetRecordSettingBool(SettingIndex::IsAutoRecordOn, true) &&
@@ -201,6 +246,15 @@ void GameRecordSystem::Stop(const Galaxy&)
 
 void GameRecordSystem::ClearPlayback()
 {
+    if (m_AreSwitchesReplaced)
+    {
+        m_pEnvironment->SetDeveloperSwitchesOn(m_SwitchesBeforePlayback);
+        m_SwitchesBeforePlayback.clear();
+        m_AreSwitchesReplaced = false;
+    }
+    m_DeveloperChanges.Clear();
+    m_HasDeveloperChanges = false;
+    m_NextDeveloperChange = 0;
     m_SavedTickCheckSums.Clear();
     m_PlaybackSimulationUpdateCount = 0;
     m_PlaybackMismatchCount = 0;
@@ -244,6 +298,18 @@ bool GameRecordSystem::WriteRecord(const wchar_t* path) const
         archive->WriteInt(label, m_SavedTickCheckSums[i]);
     }
     m_CommandSystem.WriteClumps(*archive, m_StartTick + count);
+    // The changes made before a tick the record holds; a change after its last tick plays nowhere.
+    DeveloperChangeRecord kept;
+    kept.switchesOnAtStart = m_DeveloperChanges.switchesOnAtStart;
+    for (const DeveloperChangeEntry& change : m_DeveloperChanges.changes)
+    {
+        if (change.tick < m_StartTick + count)
+        {
+            kept.changes.push_back(change);
+        }
+    }
+    archive->WriteInt(L"recordVersion", RECORD_VERSION);
+    archive->WriteBlock(L"developerChanges", kept);
     return archives.CloseArchive(archive) == 0;
 }
 
@@ -281,14 +347,28 @@ GameFileReadOutcome GameRecordSystem::ReadRecord(Galaxy& galaxy, const wchar_t* 
                 m_SavedTickCheckSums.PushBack(checkSum);
             }
             const bool areClumpsRead = !archive->HasFailed() && m_CommandSystem.ReadClumps(*archive);
-            // Whatever follows the clumps was never written by a record.
-            const bool isWhole = areClumpsRead && archive->GetMaxRemainingValueCount() == 0;
+            // A record that ends with its clumps is older than the developer's changes in records.
+            bool areChangesRead = areClumpsRead;
+            if (areClumpsRead && archive->GetMaxRemainingValueCount() > 0)
+            {
+                int version = -1;
+                archive->ReadInt(L"recordVersion", version);
+                if (!archive->HasFailed() && version == RECORD_VERSION)
+                {
+                    archive->ReadBlock(L"developerChanges", m_DeveloperChanges);
+                    m_HasDeveloperChanges = !archive->HasFailed();
+                }
+                areChangesRead = m_HasDeveloperChanges;
+            }
+            // Whatever follows was never written by a record.
+            const bool isWhole = areChangesRead && archive->GetMaxRemainingValueCount() == 0;
             if (!isWhole || gathering.GetCount() > 0)
             {
                 LOG(L"GameRecordSystem: the record's checksums or commands are damaged: refused.\n");
                 outcome.result = GameFileReadResult::Damaged;
                 outcome.fault.AssignTruncated(gathering.GetCount() > 0 ? gathering.GetFirstText()
-                                              : areClumpsRead          ? L"it goes on after its last command."
+                                              : areChangesRead         ? L"it goes on after its last command."
+                                              : areClumpsRead          ? L"its developer changes cannot be read."
                                                                        : L"its commands cannot be read.");
             }
             else if (count == 0)
@@ -302,6 +382,8 @@ GameFileReadOutcome GameRecordSystem::ReadRecord(Galaxy& galaxy, const wchar_t* 
     if (outcome.result != GameFileReadResult::Loaded)
     {
         m_SavedTickCheckSums.Clear();
+        m_DeveloperChanges.Clear();
+        m_HasDeveloperChanges = false;
     }
     return outcome;
 }

@@ -3,6 +3,7 @@
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/File/FilePath.h"
 #include "Engine/String/FixedString.h"
+#include "Kt/Core/DeveloperChangeRecord.h"
 #include "Kt/Core/GameFileReadOutcome.h"
 
 #include <cstdint>
@@ -30,9 +31,11 @@ const wchar_t* GetName(Enum mode);
 // Every game that is not itself a record is recorded: at the start the save body goes into the
 // record cache, each tick adds the checksum cached by the checksum system, and when the simulation
 // stops the record file is written (setting "IsAutoRecordOn"): the cached body, "CheckSumTickCount"
-// and one "Tick:%d" per tick, then every command clump with its execute tick. Loading the body and
-// executing the same clumps at the same ticks reproduces the game; playback checks every tick
-// against its recorded checksum.
+// and one "Tick:%d" per tick, then every command clump with its execute tick, then "recordVersion"
+// and the developer menu's switches at the start and its changes with their ticks. Loading the body,
+// executing the same clumps and making the same changes at the same ticks reproduces the game;
+// playback checks every tick against its recorded checksum. A record that ends after its clumps
+// was made before the developer's changes were kept: it plays back with the machine's own switches.
 //
 // Idle (Invalid) -> Recording (StartRecord) -> Idle (Stop); Idle -> Playing (StartPlayback) -> Idle
 // (Stop). A playback is over when its recorded ticks are used up.
@@ -57,7 +60,15 @@ public:
         virtual ~Environment() = default;
         virtual void PostHudNotice(const wchar_t* text) const {}
         virtual void SaveEventSnapshot(const wchar_t* name, const wchar_t* event, const Galaxy& galaxy) const {}
+        // The developer switches on now, by their menu names, and all of them set so.
+        virtual std::vector<std::wstring> GetDeveloperSwitchesOn() const { return {}; }
+        virtual void SetDeveloperSwitchesOn(const std::vector<std::wstring>& names) const {}
+        // A recorded change of the developer menu made again.
+        virtual void ApplyDeveloperChange(const DeveloperChangeEntry& change) const {}
     };
+
+    // The version of a record that keeps the developer's changes; a record without one is older.
+    static constexpr int RECORD_VERSION = 2;
 
     GameRecordSystem(GameSaveSystem& saveSystem, CommandSystem& commandSystem, const CheckSumSystem& checkSumSystem);
     GameRecordSystem(const GameRecordSystem&) = delete;
@@ -86,6 +97,10 @@ public:
     void UpdateTick();
     // When the simulation stops: the automatic record is written, and the system is idle again.
     void Stop(const Galaxy& galaxy);
+    // A change of the developer menu, made now to the game being recorded, goes into the record with
+    // the tick it comes before; nothing while no record is made, or once it is full.
+    void RecordDeveloperChange(const DeveloperChangeEntry& change);
+    const DeveloperChangeRecord& GetDeveloperChanges() const { return m_DeveloperChanges; }
     // The record so far, into a file written whole or not at all; false when it was not written.
     bool WriteRecord(const wchar_t* path) const;
     // Into a started, empty galaxy. Refused when the record cannot be played: it could not be read,
@@ -100,6 +115,9 @@ public:
 private:
     GameFileReadOutcome ReadRecord(Galaxy& galaxy, const wchar_t* path);
     void ClearPlayback();
+    // In playback, before the tick's checksum: the switches of the record's start at its first
+    // tick, then the changes made before this tick.
+    void ApplyDeveloperChanges();
 
     GameSaveSystem& m_SaveSystem;
     CommandSystem& m_CommandSystem;
@@ -118,6 +136,13 @@ private:
     int32_t m_PlaybackSimulationUpdateCount = 0;
     int32_t m_PlaybackMismatchCount = 0;
     FilePath m_RecordPath;
+    DeveloperChangeRecord m_DeveloperChanges;
+    // In playback: whether the record kept the developer's changes, the next one to make, and the
+    // machine's own switches, set again when the playback stops.
+    bool m_HasDeveloperChanges = false;
+    size_t m_NextDeveloperChange = 0;
+    bool m_AreSwitchesReplaced = false;
+    std::vector<std::wstring> m_SwitchesBeforePlayback;
 };
 
 } // namespace Yarv

@@ -15,6 +15,7 @@
 #include "Kt/Core/GameSaveSystem.h"
 #include "Kt/Core/GameStats.h"
 #include "Kt/Core/NetworkSystem.h"
+#include "Kt/Debug/GameDebugMenu.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Window/DialogWindow.h"
 
@@ -122,6 +123,15 @@ struct Game::SaveServices : public GameSaveSystem::Environment, public GameRecor
     bool ArePendingCommandsKept() const override { return !m_Game.IsClientConnected() && !m_Game.IsServerSetup(); }
     GameEventSystem* GetGameEventSystem() const override { return &m_Game.GetGameEventSystem(); }
     void PostHudNotice(const wchar_t* text) const override { m_Game.PostNotice(text); }
+    std::vector<std::wstring> GetDeveloperSwitchesOn() const override { return DeveloperChange::GetSwitchesOn(); }
+    void SetDeveloperSwitchesOn(const std::vector<std::wstring>& names) const override
+    {
+        DeveloperChange::SetSwitchesOn(names);
+    }
+    void ApplyDeveloperChange(const DeveloperChangeEntry& change) const override
+    {
+        DeveloperChange::Apply(m_Game.HasGalaxy() ? &m_Game.GetGalaxy().GetPlayerSystem() : nullptr, change);
+    }
     void ShowFileError(const wchar_t* textId, const wchar_t* path) const override
     {
         // A game without the message window (headless) tells the log alone, by the text's id.

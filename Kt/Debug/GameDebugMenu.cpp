@@ -13,6 +13,7 @@
 #include "Kt/AI/QuestManager.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameOptions.h"
+#include "Kt/Core/GameRecordSystem.h"
 #include "Kt/Core/Selection.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
@@ -58,6 +59,39 @@
 namespace Yarv
 {
 
+namespace
+{
+
+// A developer switch turned on or off by its menu name, as the game's record keeps it.
+DeveloperChangeEntry MakeSwitchChange(const wchar_t* name, bool isOn)
+{
+    DeveloperChangeEntry change;
+    change.kind = DeveloperChangeKind::Switch;
+    change.name = name;
+    change.value = isOn ? 1 : 0;
+    return change;
+}
+
+// The switch entries flip their switch through a recorded change and show what it now is.
+void FlipSwitch(BoolDebugMenuItem& item)
+{
+    const bool isOn = !DeveloperChange::IsSwitchOn(item.GetLabel());
+    if (DeveloperChange::Make(MakeSwitchChange(item.GetLabel(), isOn)))
+    {
+        item.SetValue(isOn);
+    }
+}
+
+DeveloperChangeEntry MakePlayerChange(DeveloperChangeKind::Enum kind, const PlayerSystem& players)
+{
+    DeveloperChangeEntry change;
+    change.kind = kind;
+    change.playerIndex = players.GetActivePlayerIndex();
+    return change;
+}
+
+} // namespace
+
 AIAlwaysAcceptAlliancesDebugMenuItem::~AIAlwaysAcceptAlliancesDebugMenuItem()
 {
     if (GetValue())
@@ -66,10 +100,14 @@ AIAlwaysAcceptAlliancesDebugMenuItem::~AIAlwaysAcceptAlliancesDebugMenuItem()
     }
 }
 
-void AIAlwaysAcceptAlliancesDebugMenuItem::Select(bool isForward)
+void AIAlwaysAcceptAlliancesDebugMenuItem::Select(bool)
 {
-    BoolDebugMenuItem::Select(isForward);
-    PlayerDiplomacyAI::SetAlwaysAcceptAlliancesOn(GetValue());
+    FlipSwitch(*this);
+}
+
+void AIAlwaysAcceptAlliancesDebugMenuItem::Update()
+{
+    SetValue(PlayerDiplomacyAI::IsAlwaysAcceptAlliancesOn());
 }
 
 namespace
@@ -93,11 +131,13 @@ void AddTextLines(DebugTextRender::StringInfoVector& list, const std::wstring& t
     }
 }
 
-// The active player, and every other player whose normal slot is in use, in index order; nothing
-// without an active player.
-void ForEachOtherPlayer(PlayerSystem& players, const std::function<void(IPlayer& active, IPlayer& other)>& apply)
+// The player, and every other player whose normal slot is in use, in index order; nothing without
+// the player.
+void ForEachOtherPlayer(PlayerSystem& players, int playerIndex,
+                        const std::function<void(IPlayer& active, IPlayer& other)>& apply)
 {
-    Entity* const pActive = players.GetActivePlayer();
+    Entity* const pActive =
+        PlayerSystem::IsNormalPlayerIndex(playerIndex) ? players.GetNormalPlayer(playerIndex) : nullptr;
     IPlayer* const pActivePlayer = pActive != nullptr ? pActive->GetIPlayerPtr() : nullptr;
     if (pActivePlayer == nullptr)
     {
@@ -124,10 +164,14 @@ AIDisabledDebugMenuItem::~AIDisabledDebugMenuItem()
     }
 }
 
-void AIDisabledDebugMenuItem::Select(bool isForward)
+void AIDisabledDebugMenuItem::Select(bool)
 {
-    BoolDebugMenuItem::Select(isForward);
-    PlayerAI::SetPlayerAISwitchOn(!GetValue());
+    FlipSwitch(*this);
+}
+
+void AIDisabledDebugMenuItem::Update()
+{
+    SetValue(!PlayerAI::IsPlayerAISwitchOn());
 }
 
 AutoCastDisabledDebugMenuItem::~AutoCastDisabledDebugMenuItem()
@@ -138,17 +182,30 @@ AutoCastDisabledDebugMenuItem::~AutoCastDisabledDebugMenuItem()
     }
 }
 
-void AutoCastDisabledDebugMenuItem::Select(bool isForward)
+void AutoCastDisabledDebugMenuItem::Select(bool)
 {
-    BoolDebugMenuItem::Select(isForward);
-    PlanetContext::SetDeveloperToggle(GetLabel(), GetValue());
+    FlipSwitch(*this);
+}
+
+void AutoCastDisabledDebugMenuItem::Update()
+{
+    SetValue(PlanetContext::IsDeveloperToggleOn(GetLabel()));
 }
 
 void SimulationSwitchDebugMenuItem::Select(bool)
 {
-    if (GetStartedPlayerSystem() != nullptr)
+    if (GetStartedPlayerSystem() == nullptr)
     {
-        Apply(g_Game.GetGalaxy().GetSimulationSwitches());
+        return;
+    }
+    const bool isOn = !g_Game.GetGalaxy().GetSimulationSwitches().IsOn(m_Switch);
+    DeveloperChangeEntry change;
+    change.kind = DeveloperChangeKind::SimulationSwitch;
+    change.value = static_cast<int>(m_Switch);
+    change.flag = isOn ? 1 : 0;
+    if (DeveloperChange::Make(change))
+    {
+        SetValue(isOn);
     }
 }
 
@@ -172,10 +229,9 @@ DeveloperToggleDebugMenuItem::~DeveloperToggleDebugMenuItem()
     }
 }
 
-void DeveloperToggleDebugMenuItem::Select(bool isForward)
+void DeveloperToggleDebugMenuItem::Select(bool)
 {
-    BoolDebugMenuItem::Select(isForward);
-    PlanetContext::SetDeveloperToggle(GetLabel(), GetValue());
+    FlipSwitch(*this);
 }
 
 void DeveloperToggleDebugMenuItem::Update()
@@ -183,14 +239,22 @@ void DeveloperToggleDebugMenuItem::Update()
     SetValue(PlanetContext::IsDeveloperToggleOn(GetLabel()));
 }
 
-void ForceAllEntitiesDetectedDebugMenuItem::Select(bool isForward)
+void ForceAllEntitiesDetectedDebugMenuItem::Select(bool)
 {
-    DeveloperToggleDebugMenuItem::Select(isForward);
-    if (GetStartedPlayerSystem() == nullptr)
+    DeveloperChangeEntry change = MakeSwitchChange(GetLabel(), !DeveloperChange::IsSwitchOn(GetLabel()));
+    change.kind = DeveloperChangeKind::AllEntitiesDetected;
+    if (DeveloperChange::Make(change))
     {
-        return;
+        SetValue(change.value != 0);
     }
-    Galaxy& galaxy = g_Game.GetGalaxy();
+}
+
+namespace
+{
+
+// Every gravity well of the galaxy detected for the ten seats.
+void MarkEveryWellDetected(Galaxy& galaxy)
+{
     for (EntityType::Enum type : {EntityType::Star, EntityType::Planet})
     {
         const EntityList& wells = galaxy.GetEntityListOfType(type);
@@ -207,18 +271,26 @@ void ForceAllEntitiesDetectedDebugMenuItem::Select(bool isForward)
     }
 }
 
+} // namespace
+
 void AIChangeRelationshipDebugMenuItem::Select(bool isForward)
 {
-    if (PlayerSystem* const pPlayers = DeveloperChange::GetPlayersToChange())
+    if (const PlayerSystem* const pPlayers = GetStartedPlayerSystem())
     {
-        Apply(*pPlayers, isForward);
+        DeveloperChangeEntry change = MakePlayerChange(DeveloperChangeKind::Relationship, *pPlayers);
+        change.amount = isForward ? m_Amount : -m_Amount;
+        DeveloperChange::Make(change);
     }
 }
 
 void AIChangeRelationshipDebugMenuItem::Apply(PlayerSystem& players, bool isForward) const
 {
-    const float amount = isForward ? m_Amount : -m_Amount;
-    ForEachOtherPlayer(players,
+    Apply(players, players.GetActivePlayerIndex(), isForward ? m_Amount : -m_Amount);
+}
+
+void AIChangeRelationshipDebugMenuItem::Apply(PlayerSystem& players, int playerIndex, float amount)
+{
+    ForEachOtherPlayer(players, playerIndex,
                        [amount](IPlayer& active, IPlayer& other) {
                            other.GetDiplomacyAI().ChangeRelationship(active.GetIndex(),
                                                                      RelationshipChangeType::DiplomaticAction, amount);
@@ -227,17 +299,24 @@ void AIChangeRelationshipDebugMenuItem::Apply(PlayerSystem& players, bool isForw
 
 void AIGiveEnvoyBonusDebugMenuItem::Select(bool isForward)
 {
-    if (PlayerSystem* const pPlayers = DeveloperChange::GetPlayersToChange())
+    if (const PlayerSystem* const pPlayers = GetStartedPlayerSystem())
     {
-        Apply(*pPlayers, isForward);
+        DeveloperChangeEntry change = MakePlayerChange(DeveloperChangeKind::EnvoyBonus, *pPlayers);
+        change.flag = isForward ? 1 : 0;
+        DeveloperChange::Make(change);
     }
 }
 
 void AIGiveEnvoyBonusDebugMenuItem::Apply(PlayerSystem& players, bool isForward)
 {
+    Apply(players, players.GetActivePlayerIndex(), isForward);
+}
+
+void AIGiveEnvoyBonusDebugMenuItem::Apply(PlayerSystem& players, int playerIndex, bool isForward)
+{
     const float amount = isForward ? 0.5f : -0.5f;
     ForEachOtherPlayer(
-        players,
+        players, playerIndex,
         [amount](IPlayer& active, IPlayer& other)
         {
             other.GetDiplomacyAI().ChangeRelationship(active.GetIndex(), RelationshipChangeType::EnvoyBonus, amount);
@@ -247,15 +326,16 @@ void AIGiveEnvoyBonusDebugMenuItem::Apply(PlayerSystem& players, bool isForward)
 
 void AIGiveQuestDebugMenuItem::Select(bool)
 {
-    if (PlayerSystem* const pPlayers = DeveloperChange::GetPlayersToChange())
+    if (const PlayerSystem* const pPlayers = GetStartedPlayerSystem())
     {
-        Apply(*pPlayers);
+        DeveloperChange::Make(MakePlayerChange(DeveloperChangeKind::GiveQuest, *pPlayers));
     }
 }
 
-void AIGiveQuestDebugMenuItem::Apply(PlayerSystem& players)
+void AIGiveQuestDebugMenuItem::Apply(PlayerSystem& players, int playerIndex)
 {
-    ForEachOtherPlayer(players, [](IPlayer& active, IPlayer& other)
+    ForEachOtherPlayer(players, playerIndex,
+                       [](IPlayer& active, IPlayer& other)
                        { other.GetDiplomacyAI().GetQuestManager().ForceQuest(active.GetIndex()); });
 }
 
@@ -317,20 +397,23 @@ void GivePlayerCredits(IPlayer& player)
 
 void SetupQuickPlayDebugMenuItem::Select(bool)
 {
-    if (!DeveloperChange::IsRefused())
-    {
-        Apply(GetStartedPlayerSystem());
-    }
+    DeveloperChangeEntry change;
+    change.kind = DeveloperChangeKind::SetupQuickPlay;
+    const PlayerSystem* const pPlayers = GetStartedPlayerSystem();
+    change.playerIndex = pPlayers != nullptr ? pPlayers->GetActivePlayerIndex() : -1;
+    DeveloperChange::Make(change);
 }
 
-void SetupQuickPlayDebugMenuItem::Apply(PlayerSystem* pPlayers)
+void SetupQuickPlayDebugMenuItem::Apply(PlayerSystem* pPlayers, int playerIndex)
 {
     for (const wchar_t* name :
          {L"Instant Build Times", L"Infinite AntiMatter", L"Instant Ability Cooldowns", L"No Slot Restrictions"})
     {
         PlanetContext::SetDeveloperToggle(name, true);
     }
-    Entity* const pActive = pPlayers != nullptr ? pPlayers->GetActivePlayer() : nullptr;
+    Entity* const pActive = pPlayers != nullptr && PlayerSystem::IsNormalPlayerIndex(playerIndex)
+                                ? pPlayers->GetNormalPlayer(playerIndex)
+                                : nullptr;
     IPlayer* const pPlayer = pActive != nullptr ? pActive->GetIPlayerPtr() : nullptr;
     if (pPlayer == nullptr)
     {
@@ -594,12 +677,108 @@ void GameDebugMenu::RenderPlayerOverlays() const
 
 bool DeveloperChange::IsRefused()
 {
-    if (g_Game.IsServerSetup() || g_Game.IsClientConnected())
+    return IsRefused(g_Game);
+}
+
+bool DeveloperChange::IsRefused(Game& game)
+{
+    if (game.IsServerSetup() || game.IsClientConnected())
     {
-        g_Game.PostNotice(L"Sorry, the developer menu can't change a multiplayer game.");
+        game.PostNotice(L"Sorry, the developer menu can't change a multiplayer game.");
+        return true;
+    }
+    if (game.GetRecordSystem().GetMode() == GameRecordMode::Playing)
+    {
+        game.PostNotice(L"Sorry, the developer menu can't change a record while it plays back.");
         return true;
     }
     return false;
+}
+
+namespace
+{
+
+// The switches that are no galaxy's and not the planets' table's.
+constexpr const wchar_t* AI_DISABLED = L"AI Disabled";
+constexpr const wchar_t* AI_ALWAYS_ACCEPT_ALLIANCES = L"AI Always Accept Alliances";
+constexpr const wchar_t* ALL_ENTITIES_DETECTED = L"All Entities Detected";
+
+} // namespace
+
+bool DeveloperChange::IsSwitchOn(const wchar_t* name)
+{
+    if (String::IsEqual(name, AI_DISABLED))
+    {
+        return !PlayerAI::IsPlayerAISwitchOn();
+    }
+    if (String::IsEqual(name, AI_ALWAYS_ACCEPT_ALLIANCES))
+    {
+        return PlayerDiplomacyAI::IsAlwaysAcceptAlliancesOn();
+    }
+    return PlanetContext::IsDeveloperToggleOn(name);
+}
+
+void DeveloperChange::SetSwitch(const wchar_t* name, bool isOn)
+{
+    if (String::IsEqual(name, AI_DISABLED))
+    {
+        PlayerAI::SetPlayerAISwitchOn(!isOn);
+    }
+    else if (String::IsEqual(name, AI_ALWAYS_ACCEPT_ALLIANCES))
+    {
+        PlayerDiplomacyAI::SetAlwaysAcceptAlliancesOn(isOn);
+    }
+    else
+    {
+        PlanetContext::SetDeveloperToggle(name, isOn);
+    }
+}
+
+std::vector<std::wstring> DeveloperChange::GetSwitchesOn()
+{
+    std::vector<std::wstring> names = PlanetContext::GetDeveloperTogglesOn();
+    for (const wchar_t* name : {AI_DISABLED, AI_ALWAYS_ACCEPT_ALLIANCES})
+    {
+        if (IsSwitchOn(name))
+        {
+            names.emplace_back(name);
+        }
+    }
+    return names;
+}
+
+void DeveloperChange::SetSwitchesOn(const std::vector<std::wstring>& names)
+{
+    const std::vector<std::wstring> on = GetSwitchesOn();
+    for (const std::wstring& name : on)
+    {
+        SetSwitch(name.c_str(), false);
+    }
+    for (const std::wstring& name : names)
+    {
+        SetSwitch(name.c_str(), true);
+    }
+}
+
+bool DeveloperChange::Make(const DeveloperChangeEntry& change)
+{
+    return Make(g_Game, change);
+}
+
+bool DeveloperChange::Make(Game& game, const DeveloperChangeEntry& change)
+{
+    if (IsRefused(game))
+    {
+        return false;
+    }
+    PlayerSystem* const pPlayers =
+        game.HasGalaxy() && game.GetGalaxy().IsStartedUp() ? &game.GetGalaxy().GetPlayerSystem() : nullptr;
+    Apply(pPlayers, change);
+    if (pPlayers != nullptr)
+    {
+        game.GetRecordSystem().RecordDeveloperChange(change);
+    }
+    return true;
 }
 
 PlayerSystem* DeveloperChange::GetPlayersToChange()
@@ -614,10 +793,11 @@ PlayerSystem* DeveloperChange::GetPlayersToChange()
 namespace
 {
 
-IPlayer* GetActiveIPlayer(PlayerSystem& players)
+IPlayer* GetIPlayer(PlayerSystem& players, int playerIndex)
 {
-    Entity* const pActive = players.GetActivePlayer();
-    return pActive != nullptr ? pActive->GetIPlayerPtr() : nullptr;
+    Entity* const pPlayer =
+        PlayerSystem::IsNormalPlayerIndex(playerIndex) ? players.GetNormalPlayer(playerIndex) : nullptr;
+    return pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
 }
 
 // One step of a value that wraps within 0 to count - 1.
@@ -665,14 +845,24 @@ void PostNoticeFormatted(const wchar_t* format, const wchar_t* first, const wcha
 
 void ChangeGalaxyPaceDebugMenuItem::Select(bool isForward)
 {
-    if (PlayerSystem* const pPlayers = DeveloperChange::GetPlayersToChange())
+    const PlayerSystem* const pPlayers = GetStartedPlayerSystem();
+    DeveloperChangeEntry change;
+    change.kind = DeveloperChangeKind::Pace;
+    change.value = static_cast<int>(m_Option);
+    change.flag = isForward ? 1 : 0;
+    if (pPlayers != nullptr && DeveloperChange::Make(change))
     {
-        const int value = Apply(*pPlayers, m_Option, isForward);
+        const int value = GetValue(*pPlayers, m_Option);
         const wchar_t* const name = m_Option == GalaxyPaceOption::FleetSupply
                                         ? FleetSupplyScalar::ToString(static_cast<FleetSupplyScalar::Enum>(value))
                                         : GamePace::ToString(static_cast<GamePace::Enum>(value));
         PostNoticeFormatted(GetPaceOptionInfo(m_Option).notice, name != nullptr ? name : L"");
     }
+}
+
+int ChangeGalaxyPaceDebugMenuItem::GetValue(const PlayerSystem& players, GalaxyPaceOption option)
+{
+    return players.GetGameOptions().*GetPaceOptionInfo(option).pValue;
 }
 
 int ChangeGalaxyPaceDebugMenuItem::Apply(PlayerSystem& players, GalaxyPaceOption option, bool isForward)
@@ -723,35 +913,50 @@ void AutoSingleStepDebugMenuItem::GetDynamicText(FixedString<256>& text) const
 
 void AllPlayersDebugMenuItem::Select(bool)
 {
-    if (PlayerSystem* const pPlayers = DeveloperChange::GetPlayersToChange())
+    if (GetStartedPlayerSystem() != nullptr)
     {
-        Apply(*pPlayers);
+        DeveloperChangeEntry change;
+        change.kind = DeveloperChangeKind::GiftAllPlayers;
+        change.value = static_cast<int>(m_Kind);
+        DeveloperChange::Make(change);
     }
 }
 
-void AllPlayersDebugMenuItem::Apply(PlayerSystem& players) const
+void AllPlayersDebugMenuItem::Apply(PlayerSystem& players, Kind kind)
 {
     for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
     {
         Entity* const pPlayer = players.IsNormalPlayerSlotInUse(i) ? players.GetNormalPlayer(i) : nullptr;
-        if (pPlayer != nullptr && pPlayer->GetIPlayerPtr() != nullptr)
+        if (pPlayer == nullptr || pPlayer->GetIPlayerPtr() == nullptr)
         {
-            m_Gift(*pPlayer->GetIPlayerPtr());
+            continue;
+        }
+        switch (kind)
+        {
+            case Kind::Resources:
+                GivePlayerResources(*pPlayer->GetIPlayerPtr());
+                break;
+            case Kind::Credits:
+                GivePlayerCredits(*pPlayer->GetIPlayerPtr());
+                break;
+            case Kind::AllResearch:
+                GivePlayerMaxResearchLevels(*pPlayer->GetIPlayerPtr());
+                break;
         }
     }
 }
 
 void ChangeActivePlayerIsAIDebugMenuItem::Select(bool)
 {
-    if (PlayerSystem* const pPlayers = DeveloperChange::GetPlayersToChange())
+    if (const PlayerSystem* const pPlayers = GetStartedPlayerSystem())
     {
-        Apply(*pPlayers);
+        DeveloperChange::Make(MakePlayerChange(DeveloperChangeKind::ActivePlayerIsAI, *pPlayers));
     }
 }
 
-void ChangeActivePlayerIsAIDebugMenuItem::Apply(PlayerSystem& players)
+void ChangeActivePlayerIsAIDebugMenuItem::Apply(PlayerSystem& players, int playerIndex)
 {
-    IPlayer* const pPlayer = GetActiveIPlayer(players);
+    IPlayer* const pPlayer = GetIPlayer(players, playerIndex);
     if (pPlayer == nullptr)
     {
         return;
@@ -765,15 +970,15 @@ void ChangeActivePlayerIsAIDebugMenuItem::Apply(PlayerSystem& players)
 
 void ChangePlayerRaceDebugMenuItem::Select(bool)
 {
-    if (PlayerSystem* const pPlayers = DeveloperChange::GetPlayersToChange())
+    if (const PlayerSystem* const pPlayers = GetStartedPlayerSystem())
     {
-        Apply(*pPlayers);
+        DeveloperChange::Make(MakePlayerChange(DeveloperChangeKind::ChangeRace, *pPlayers));
     }
 }
 
-void ChangePlayerRaceDebugMenuItem::Apply(PlayerSystem& players)
+void ChangePlayerRaceDebugMenuItem::Apply(PlayerSystem& players, int playerIndex)
 {
-    IPlayer* const pPlayer = GetActiveIPlayer(players);
+    IPlayer* const pPlayer = GetIPlayer(players, playerIndex);
     const EntitySystem* const pEntities = EntitySystem::GetActive();
     if (pPlayer == nullptr || pEntities == nullptr)
     {
@@ -806,15 +1011,18 @@ void ChangePlayerRaceDebugMenuItem::Apply(PlayerSystem& players)
 
 void ChangePlayerLookDebugMenuItem::Select(bool isForward)
 {
-    if (PlayerSystem* const pPlayers = DeveloperChange::GetPlayersToChange())
+    if (const PlayerSystem* const pPlayers = GetStartedPlayerSystem())
     {
-        Apply(*pPlayers, m_Look, isForward);
+        DeveloperChangeEntry change = MakePlayerChange(DeveloperChangeKind::PlayerLook, *pPlayers);
+        change.value = static_cast<int>(m_Look);
+        change.flag = isForward ? 1 : 0;
+        DeveloperChange::Make(change);
     }
 }
 
-void ChangePlayerLookDebugMenuItem::Apply(PlayerSystem& players, Look look, bool isForward)
+void ChangePlayerLookDebugMenuItem::Apply(PlayerSystem& players, int playerIndex, Look look, bool isForward)
 {
-    IPlayer* const pPlayer = GetActiveIPlayer(players);
+    IPlayer* const pPlayer = GetIPlayer(players, playerIndex);
     if (pPlayer == nullptr)
     {
         return;
@@ -842,28 +1050,40 @@ void ChangePlayerLookDebugMenuItem::Apply(PlayerSystem& players, Look look, bool
 
 void SelectedEntitiesDebugMenuItem::Select(bool)
 {
-    if (PlayerSystem* const pPlayers = DeveloperChange::GetPlayersToChange())
+    const PlayerSystem* const pPlayers = GetStartedPlayerSystem();
+    if (pPlayers == nullptr)
     {
-        Apply(*pPlayers, g_Selection, m_Action);
+        return;
     }
-}
-
-void SelectedEntitiesDebugMenuItem::Apply(PlayerSystem& players, const Selection& selection, Action action)
-{
-    // A kill takes the entity out of the selection: the list is walked as it was.
-    std::vector<Entity*> entities;
-    const EntityList& selected = selection.GetSelectedEntities();
+    DeveloperChangeEntry change = MakePlayerChange(DeveloperChangeKind::SelectedEntities, *pPlayers);
+    change.value = static_cast<int>(m_Action);
+    const EntityList& selected = g_Selection.GetSelectedEntities();
     for (EntityList::ConstIterator it = selected.Begin(); it != selected.End(); ++it)
     {
-        entities.push_back(*it);
+        if (static_cast<int>(change.entityIds.size()) < DeveloperChangeEntry::MAX_ENTITIES)
+        {
+            change.entityIds.push_back((*it)->GetEntityID());
+        }
     }
-    for (Entity* pEntity : entities)
+    DeveloperChange::Make(change);
+}
+
+void SelectedEntitiesDebugMenuItem::Apply(PlayerSystem& players, int playerIndex, const std::vector<int32_t>& entityIds,
+                                          Action action)
+{
+    // A kill takes the entity out of the selection, so the ids were taken first; each is looked up
+    // as its turn comes.
+    Galaxy& galaxy = players.GetGalaxy();
+    for (const int32_t id : entityIds)
     {
-        ApplyToEntity(players, *pEntity, action);
+        if (Entity* const pEntity = galaxy.GetEntityByID(id))
+        {
+            ApplyToEntity(players, playerIndex, *pEntity, action);
+        }
     }
 }
 
-void SelectedEntitiesDebugMenuItem::ApplyToEntity(PlayerSystem& players, Entity& entity, Action action)
+void SelectedEntitiesDebugMenuItem::ApplyToEntity(PlayerSystem& players, int playerIndex, Entity& entity, Action action)
 {
     IDamage* const pDamage = entity.GetIDamagePtr();
     IPlanet* const pPlanet = entity.GetIPlanetPtr();
@@ -890,7 +1110,7 @@ void SelectedEntitiesDebugMenuItem::ApplyToEntity(PlayerSystem& players, Entity&
             break;
         case Action::ColonizePlanet:
         {
-            const int active = players.GetActivePlayerIndex();
+            const int active = playerIndex;
             IPlayerOwned* const pOwned = entity.GetIPlayerOwnedPtr();
             if (pPlanet == nullptr || pOwned == nullptr || !PlayerSystem::IsNormalPlayerIndex(active))
             {
@@ -950,9 +1170,11 @@ void SelectedEntitiesDebugMenuItem::ApplyToEntity(PlayerSystem& players, Entity&
 
 void KillAllPiratesDebugMenuItem::Select(bool)
 {
-    if (PlayerSystem* const pPlayers = DeveloperChange::GetPlayersToChange())
+    if (GetStartedPlayerSystem() != nullptr)
     {
-        Apply(*pPlayers);
+        DeveloperChangeEntry change;
+        change.kind = DeveloperChangeKind::KillAllPirates;
+        DeveloperChange::Make(change);
     }
 }
 
@@ -997,9 +1219,11 @@ void KillAllPiratesDebugMenuItem::Apply(PlayerSystem& players)
 
 void SpawnPirateRaidDebugMenuItem::Select(bool)
 {
-    if (DeveloperChange::GetPlayersToChange() != nullptr)
+    if (GetStartedPlayerSystem() != nullptr)
     {
-        g_Game.GetGalaxy().GetPirateRaidSystem().ForceNextStep();
+        DeveloperChangeEntry change;
+        change.kind = DeveloperChangeKind::SpawnPirateRaid;
+        DeveloperChange::Make(change);
     }
 }
 
@@ -1069,41 +1293,59 @@ void DebugPlayerChoice::GetText(const PlayerSystem* pPlayers, FixedString<256>& 
 
 void SpawnShipDebugMenuItem::Select(bool)
 {
-    if (PlayerSystem* const pPlayers = DeveloperChange::GetPlayersToChange())
+    if (const PlayerSystem* const pPlayers = GetStartedPlayerSystem())
     {
-        Apply(*pPlayers, g_Selection);
+        const DeveloperChangeEntry change = MakeChange(*pPlayers, g_Selection);
+        if (change.kind != DeveloperChangeKind::Invalid)
+        {
+            DeveloperChange::Make(change);
+        }
     }
 }
 
-Entity* SpawnShipDebugMenuItem::Apply(PlayerSystem& players, const Selection& selection) const
+DeveloperChangeEntry SpawnShipDebugMenuItem::MakeChange(const PlayerSystem& players, const Selection& selection) const
 {
+    DeveloperChangeEntry change;
     Entity* const pSelected = selection.GetSubSelectedEntity();
     Entity* pWell = pSelected != nullptr && pSelected->GetIOrbitBodyPtr() != nullptr
                         ? pSelected
                         : IChild::GetEntityOrbitBody(pSelected);
-    IShipBuilder* const pBuilder = pWell != nullptr ? pWell->GetIShipBuilderPtr() : nullptr;
-    if (pBuilder == nullptr)
+    if (pWell == nullptr || pWell->GetIShipBuilderPtr() == nullptr)
     {
         g_Game.PostNotice(m_Kind == SpawnShipKind::CapitalShip ? L"Need orbit body selected to spawn CapitalShip."
                                                                : L"Need orbit body selected to spawn Frigate.");
-        return nullptr;
+        return change;
     }
+    // A random seat is drawn here, once: the record keeps the seat drawn.
     int player = m_Choice.Resolve();
     if (m_Choice.mode == DebugPlayerChoice::ActivePlayer)
     {
         player = players.GetActivePlayerIndex();
     }
-    if (!PlayerSystem::IsNormalPlayerIndex(player) || players.GetNormalPlayer(player) == nullptr)
+    change.kind = DeveloperChangeKind::SpawnShip;
+    change.value = static_cast<int>(m_Kind);
+    change.name = m_ShipName.GetText();
+    change.playerIndex = player;
+    change.flag = players.GetActivePlayerIndex();
+    change.entityIds.push_back(pWell->GetEntityID());
+    return change;
+}
+
+Entity* SpawnShipDebugMenuItem::Spawn(PlayerSystem& players, Entity* pWell, const EntityDefName& shipName,
+                                      SpawnShipKind kind, int playerIndex, int viewerIndex)
+{
+    IShipBuilder* const pBuilder = pWell != nullptr ? pWell->GetIShipBuilderPtr() : nullptr;
+    if (pBuilder == nullptr || !PlayerSystem::IsNormalPlayerIndex(playerIndex) ||
+        players.GetNormalPlayer(playerIndex) == nullptr)
     {
         return nullptr;
     }
     // Placeholder: a capital ship is placed by the ship builder's own spawn (no launch orders) once
     // it has one; until then both kinds leave the well's builder as a launch does.
-    Entity* const pShip = pBuilder->LaunchShip(m_ShipName, player, nullptr, false);
-    if (pShip != nullptr && m_Kind == SpawnShipKind::Frigate)
+    Entity* const pShip = pBuilder->LaunchShip(shipName, playerIndex, nullptr, false);
+    if (pShip != nullptr && kind == SpawnShipKind::Frigate)
     {
-        if (PlayerOrbitBodyInfo* const pInfo =
-                pWell->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(players.GetActivePlayerIndex()))
+        if (PlayerOrbitBodyInfo* const pInfo = pWell->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(viewerIndex))
         {
             pInfo->MarkDetected();
         }
@@ -1253,6 +1495,108 @@ void SpawnEntityRootPage::Rebuild(const PlayerSystem* pPlayers)
     for (const auto& pPage : m_Pages)
     {
         AddItem(pPage.get());
+    }
+}
+
+void DeveloperChange::Apply(PlayerSystem* pPlayers, const DeveloperChangeEntry& change)
+{
+    using Kind = DeveloperChangeKind::Enum;
+    const bool isForward = change.flag != 0;
+    switch (static_cast<Kind>(change.kind))
+    {
+        case Kind::Switch:
+            SetSwitch(change.name.c_str(), change.value != 0);
+            return;
+        case Kind::AllEntitiesDetected:
+            SetSwitch(ALL_ENTITIES_DETECTED, change.value != 0);
+            // Each use marks every well detected, as the sensors come to see them.
+            if (pPlayers != nullptr)
+            {
+                MarkEveryWellDetected(pPlayers->GetGalaxy());
+            }
+            return;
+        case Kind::SetupQuickPlay:
+            SetupQuickPlayDebugMenuItem::Apply(pPlayers, change.playerIndex);
+            return;
+        default:
+            break;
+    }
+    if (pPlayers == nullptr)
+    {
+        return;
+    }
+    PlayerSystem& players = *pPlayers;
+    switch (static_cast<Kind>(change.kind))
+    {
+        case Kind::SimulationSwitch:
+            if (change.value >= 0 && change.value < static_cast<int>(SimulationSwitches::Switch::Count))
+            {
+                players.GetGalaxy().GetSimulationSwitches().Set(static_cast<SimulationSwitches::Switch>(change.value),
+                                                                change.flag != 0);
+            }
+            break;
+        case Kind::Relationship:
+            AIChangeRelationshipDebugMenuItem::Apply(players, change.playerIndex, change.amount);
+            break;
+        case Kind::EnvoyBonus:
+            AIGiveEnvoyBonusDebugMenuItem::Apply(players, change.playerIndex, isForward);
+            break;
+        case Kind::GiveQuest:
+            AIGiveQuestDebugMenuItem::Apply(players, change.playerIndex);
+            break;
+        case Kind::Pace:
+            if (change.value >= 0 && change.value <= static_cast<int>(GalaxyPaceOption::FleetSupply))
+            {
+                ChangeGalaxyPaceDebugMenuItem::Apply(players, static_cast<GalaxyPaceOption>(change.value), isForward);
+            }
+            break;
+        case Kind::GiftAllPlayers:
+            if (change.value >= 0 && change.value <= static_cast<int>(AllPlayersDebugMenuItem::Kind::AllResearch))
+            {
+                AllPlayersDebugMenuItem::Apply(players, static_cast<AllPlayersDebugMenuItem::Kind>(change.value));
+            }
+            break;
+        case Kind::ActivePlayerIsAI:
+            ChangeActivePlayerIsAIDebugMenuItem::Apply(players, change.playerIndex);
+            break;
+        case Kind::ChangeRace:
+            ChangePlayerRaceDebugMenuItem::Apply(players, change.playerIndex);
+            break;
+        case Kind::PlayerLook:
+            if (change.value >= 0 && change.value <= static_cast<int>(ChangePlayerLookDebugMenuItem::Look::Picture))
+            {
+                ChangePlayerLookDebugMenuItem::Apply(players, change.playerIndex,
+                                                     static_cast<ChangePlayerLookDebugMenuItem::Look>(change.value),
+                                                     isForward);
+            }
+            break;
+        case Kind::SelectedEntities:
+            if (change.value >= 0 &&
+                change.value <= static_cast<int>(SelectedEntitiesDebugMenuItem::Action::RemoveAllBuffs))
+            {
+                SelectedEntitiesDebugMenuItem::Apply(players, change.playerIndex, change.entityIds,
+                                                     static_cast<SelectedEntitiesDebugMenuItem::Action>(change.value));
+            }
+            break;
+        case Kind::KillAllPirates:
+            KillAllPiratesDebugMenuItem::Apply(players);
+            break;
+        case Kind::SpawnPirateRaid:
+            players.GetGalaxy().GetPirateRaidSystem().ForceNextStep();
+            break;
+        case Kind::SpawnShip:
+            if (!change.entityIds.empty() && change.name.size() < static_cast<size_t>(EntityDefName::MAX_LENGTH))
+            {
+                SpawnShipDebugMenuItem::Spawn(players, players.GetGalaxy().GetEntityByID(change.entityIds.front()),
+                                              EntityDefName(change.name.c_str()),
+                                              change.value == static_cast<int>(SpawnShipKind::CapitalShip)
+                                                  ? SpawnShipKind::CapitalShip
+                                                  : SpawnShipKind::Frigate,
+                                              change.playerIndex, change.flag);
+            }
+            break;
+        default:
+            break;
     }
 }
 

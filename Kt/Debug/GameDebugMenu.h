@@ -3,6 +3,7 @@
 #include "Engine/Debug/DebugMenu2.h"
 #include "Engine/Debug/DebugTextRender.h"
 #include "Engine/Window/CursorCoord.h"
+#include "Kt/Core/DeveloperChangeRecord.h"
 #include "Kt/Debug/SoundDebugMenu.h"
 #include "Kt/Entity/EntityDefName.h"
 #include "Kt/Galaxy/SimulationSwitches.h"
@@ -15,6 +16,7 @@ namespace Yarv
 {
 
 class Entity;
+class Game;
 class IPlayer;
 class PlayerSystem;
 class Selection;
@@ -31,6 +33,7 @@ public:
     AIAlwaysAcceptAlliancesDebugMenuItem& operator=(const AIAlwaysAcceptAlliancesDebugMenuItem&) = delete;
 
     void Select(bool isForward) override;
+    void Update() override;
 };
 
 // "AI Disabled": while on, the computer players' update does nothing; they drop their missions and
@@ -44,6 +47,7 @@ public:
     AIDisabledDebugMenuItem& operator=(const AIDisabledDebugMenuItem&) = delete;
 
     void Select(bool isForward) override;
+    void Update() override;
 };
 
 // "Auto Cast Disabled": while on, no ability is cast automatically, a computer player's neither.
@@ -56,6 +60,7 @@ public:
     AutoCastDisabledDebugMenuItem& operator=(const AutoCastDisabledDebugMenuItem&) = delete;
 
     void Select(bool isForward) override;
+    void Update() override;
 };
 
 // A switch of the running galaxy (saved with the game): "Damage Disabled", "Weapons Disabled",
@@ -119,8 +124,10 @@ public:
     AIChangeRelationshipDebugMenuItem(const wchar_t* name, float amount) : DebugMenuItem2(name), m_Amount(amount) {}
 
     void Select(bool isForward) override;
-    // What Select does, in the game of the players.
+    // What Select does, in the game of the players, for the local player.
     void Apply(PlayerSystem& players, bool isForward) const;
+    // Every other player in the game comes to think that much better of the player.
+    static void Apply(PlayerSystem& players, int playerIndex, float amount);
 
 private:
     float m_Amount;
@@ -135,6 +142,7 @@ public:
 
     void Select(bool isForward) override;
     static void Apply(PlayerSystem& players, bool isForward);
+    static void Apply(PlayerSystem& players, int playerIndex, bool isForward);
 };
 
 // "Give Quest": every other player in the game sends the local player a quest of its own choosing,
@@ -145,7 +153,7 @@ public:
     AIGiveQuestDebugMenuItem() : DebugMenuItem2(L"Give Quest") {}
 
     void Select(bool isForward) override;
-    static void Apply(PlayerSystem& players);
+    static void Apply(PlayerSystem& players, int playerIndex);
 };
 
 // "Send Taunt": the owner of the sub-selected entity crows at the local player about a hostile fleet
@@ -169,7 +177,8 @@ public:
     SetupQuickPlayDebugMenuItem() : DebugMenuItem2(L"Setup Quick Play") {}
 
     void Select(bool isForward) override;
-    static void Apply(PlayerSystem* pPlayers);
+    // The switches on, and the player's gifts when there is one.
+    static void Apply(PlayerSystem* pPlayers, int playerIndex);
 };
 
 // The player's research subjects all at their top level (pact bonuses excepted), its modifier
@@ -181,15 +190,29 @@ void GivePlayerCredits(IPlayer& player);
 
 // The developer menu's changes to the running game. They act on this machine's galaxy directly,
 // outside the command stream, so a peer could never follow them: while this machine hosts or joins
-// a networked game they are refused with a notice, and lockstep stays in step. A record of a game
-// changed this way plays back without the change.
+// a networked game they are refused with a notice, and lockstep stays in step. The game's record
+// keeps each change with its tick, and the switches on at its start, so that it plays back as it
+// was played; while a record plays back they are refused as its commands are.
 namespace DeveloperChange
 {
-// True, with the notice, while this machine hosts or joins a networked game.
+// True, with the notice, while this machine hosts or joins a networked game or plays a record back.
 bool IsRefused();
+bool IsRefused(Game& game);
 // The running galaxy's players when a developer change may act on them; null otherwise (no game,
 // or a refused change).
 PlayerSystem* GetPlayersToChange();
+// The change made on this machine's game (a switch also without one) and kept in its record;
+// false, with the notice, when refused.
+bool Make(const DeveloperChangeEntry& change);
+bool Make(Game& game, const DeveloperChangeEntry& change);
+// What a change does to the game of the players, made from the menu or played back from a record.
+void Apply(PlayerSystem* pPlayers, const DeveloperChangeEntry& change);
+// The developer switches the simulation reads, by their menu names ("AI Disabled" and "AI Always
+// Accept Alliances" among them): which are on, one set, and all set to the named ones.
+std::vector<std::wstring> GetSwitchesOn();
+bool IsSwitchOn(const wchar_t* name);
+void SetSwitch(const wchar_t* name, bool isOn);
+void SetSwitchesOn(const std::vector<std::wstring>& names);
 } // namespace DeveloperChange
 
 // The game's paces and the fleet supply that "Change Galaxy" steps through: j to o.
@@ -215,6 +238,8 @@ public:
     void Select(bool isForward) override;
     // What Select does to a running game; the value the option now holds.
     static int Apply(PlayerSystem& players, GalaxyPaceOption option, bool isForward);
+    // The value the option holds in the game.
+    static int GetValue(const PlayerSystem& players, GalaxyPaceOption option);
 
 private:
     GalaxyPaceOption m_Option;
@@ -254,15 +279,21 @@ private:
 class AllPlayersDebugMenuItem : public DebugMenuItem2
 {
 public:
-    using Gift = void (*)(IPlayer& player);
+    // The gifts, by the number a record keeps of them.
+    enum class Kind
+    {
+        Resources = 0,
+        Credits = 1,
+        AllResearch = 2,
+    };
 
-    AllPlayersDebugMenuItem(const wchar_t* name, Gift gift) : DebugMenuItem2(name), m_Gift(gift) {}
+    AllPlayersDebugMenuItem(const wchar_t* name, Kind kind) : DebugMenuItem2(name), m_Kind(kind) {}
 
     void Select(bool isForward) override;
-    void Apply(PlayerSystem& players) const;
+    static void Apply(PlayerSystem& players, Kind kind);
 
 private:
-    Gift m_Gift;
+    Kind m_Kind;
 };
 
 // "Change Active Player IsAI": the computer takes the local player's seat over, or hands it back.
@@ -272,7 +303,7 @@ public:
     ChangeActivePlayerIsAIDebugMenuItem() : DebugMenuItem2(L"Change Active Player IsAI") {}
 
     void Select(bool isForward) override;
-    static void Apply(PlayerSystem& players);
+    static void Apply(PlayerSystem& players, int playerIndex);
 };
 
 // "Change Race": the local player becomes a player of the next race the data holds.
@@ -282,7 +313,7 @@ public:
     ChangePlayerRaceDebugMenuItem() : DebugMenuItem2(L"Change Race") {}
 
     void Select(bool isForward) override;
-    static void Apply(PlayerSystem& players);
+    static void Apply(PlayerSystem& players, int playerIndex);
 };
 
 // "Change Color", "Change Theme", "Change Picture": the local player's look steps on; the colour
@@ -300,7 +331,7 @@ public:
     ChangePlayerLookDebugMenuItem(const wchar_t* name, Look look) : DebugMenuItem2(name), m_Look(look) {}
 
     void Select(bool isForward) override;
-    static void Apply(PlayerSystem& players, Look look, bool isForward);
+    static void Apply(PlayerSystem& players, int playerIndex, Look look, bool isForward);
 
 private:
     Look m_Look;
@@ -330,8 +361,9 @@ public:
     SelectedEntitiesDebugMenuItem(const wchar_t* name, Action action) : DebugMenuItem2(name), m_Action(action) {}
 
     void Select(bool isForward) override;
-    static void Apply(PlayerSystem& players, const Selection& selection, Action action);
-    static void ApplyToEntity(PlayerSystem& players, Entity& entity, Action action);
+    // The action on each entity still in the galaxy, in order, for the player (the local one then).
+    static void Apply(PlayerSystem& players, int playerIndex, const std::vector<int32_t>& entityIds, Action action);
+    static void ApplyToEntity(PlayerSystem& players, int playerIndex, Entity& entity, Action action);
 
 private:
     Action m_Action;
@@ -395,9 +427,13 @@ public:
 
     void Select(bool isForward) override;
     void GetDynamicText(FixedString<256>& text) const override;
-    // The ship spawned for the player at the sub-selected entity's well; null, with the notice
-    // "Need orbit body selected to spawn ...", without one.
-    Entity* Apply(PlayerSystem& players, const Selection& selection) const;
+    // The change that spawns the ship for the player at the sub-selected entity's well, the player
+    // chosen now; kind Invalid, with the notice "Need orbit body selected to spawn ...", without one.
+    DeveloperChangeEntry MakeChange(const PlayerSystem& players, const Selection& selection) const;
+    // A ship of the definition for the player at the well; a frigate's well is then detected by the
+    // viewer. Null when the well has no ship builder or the player is no seat.
+    static Entity* Spawn(PlayerSystem& players, Entity* pWell, const EntityDefName& shipName, SpawnShipKind kind,
+                         int playerIndex, int viewerIndex);
 
 private:
     DebugPlayerChoice m_Choice;
@@ -553,9 +589,9 @@ public:
     ChangePlayerLookDebugMenuItem m_ChangeColor{L"Change Color", ChangePlayerLookDebugMenuItem::Look::Color};
     ChangePlayerLookDebugMenuItem m_ChangeTheme{L"Change Theme", ChangePlayerLookDebugMenuItem::Look::Theme};
     ChangePlayerLookDebugMenuItem m_ChangePicture{L"Change Picture", ChangePlayerLookDebugMenuItem::Look::Picture};
-    AllPlayersDebugMenuItem m_GiveResources{L"Give Resources", &GivePlayerResources};
-    AllPlayersDebugMenuItem m_GiveCredits{L"Give Credits", &GivePlayerCredits};
-    AllPlayersDebugMenuItem m_GiveAllResearch{L"Give All Research", &GivePlayerMaxResearchLevels};
+    AllPlayersDebugMenuItem m_GiveResources{L"Give Resources", AllPlayersDebugMenuItem::Kind::Resources};
+    AllPlayersDebugMenuItem m_GiveCredits{L"Give Credits", AllPlayersDebugMenuItem::Kind::Credits};
+    AllPlayersDebugMenuItem m_GiveAllResearch{L"Give All Research", AllPlayersDebugMenuItem::Kind::AllResearch};
 
     // "Player Info" page, in key order a to i: the displays of the player the developer looks at.
     BoolDebugMenuItem m_ShowMissionQueue{L"Show Mission Queue"};

@@ -108,6 +108,11 @@ bool IsDeveloperToggleOn(const wchar_t* name)
     return !names.empty() && std::find(names.begin(), names.end(), name) != names.end();
 }
 
+const std::vector<std::wstring>& GetDeveloperTogglesOn()
+{
+    return DeveloperTogglesOn();
+}
+
 void SetDeveloperToggle(const wchar_t* name, bool isOn)
 {
     std::vector<std::wstring>& names = DeveloperTogglesOn();

@@ -4,6 +4,9 @@
 #include "Kt/Entity/Support/PlanetBonusType.h"
 #include "Kt/Research/ResearchModifierTypes.h"
 
+#include <string>
+#include <vector>
+
 namespace Yarv
 {
 
@@ -32,6 +35,8 @@ float GetNow();
 bool IsDeveloperToggleOn(const wchar_t* name);
 // The developer menu's switches turn themselves on and off here, by their menu names.
 void SetDeveloperToggle(const wchar_t* name, bool isOn);
+// The names of the switches on, in the order they were turned on.
+const std::vector<std::wstring>& GetDeveloperTogglesOn();
 
 // The owner's research float modifier, 0 for an unowned planet.
 float GetOwnerResearchModifier(const Entity& planet, ResearchFloatModifierType::Enum type);
