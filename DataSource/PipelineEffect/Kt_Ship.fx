@@ -1,5 +1,7 @@
 // Ships and orbital structures: the diffuse texture tinted by the team colour where the team
-// mask says so, lit by the star with a shadow floor, with self-illuminated parts.
+// mask says so, lit by the star with a shadow floor, with self-illuminated parts. A fresh selection
+// or order flashes the ship: the glow colour, as strong as its alpha, brightens the hull and most
+// of all its rim.
 float4x4 g_World;
 float4x4 g_WorldViewProjection;
 shared float4 g_Light_AmbientLite = {0.25, 0.25, 0.3, 1.0};
@@ -24,6 +26,7 @@ texture2D g_TextureTeamColor
     Address = Wrap;
 };
 float4 g_TeamColor = {1.0, 1.0, 1.0, 1.0};
+float4 g_GlowColor = {0.0, 0.0, 0.0, 0.0};
 float4 g_MaterialDiffuse = {1.0, 1.0, 1.0, 1.0};
 float4 g_MaterialSpecular = {1.0, 1.0, 1.0, 1.0};
 float4 g_MaterialEmmisive = {0.0, 0.0, 0.0, 0.0};
@@ -77,7 +80,11 @@ technique RenderWithPixelShader
             float3 light = LightSurface(v_WorldPosition, v_Normal, g_Light0_DiffuseLite, g_Light0_DiffuseDark, g_MinShadow);
             float selfIllumination = g_UseSelfIllumInAlpha ? texel.a : tex2D(g_TextureSelfIllumination, v_TexCoord).r;
             float3 lit = surface * g_MaterialDiffuse.rgb * light * DiffuseScalar + surface * g_Light_AmbientLite.rgb * AmbientScalar;
-            Color = float4(lit + surface * selfIllumination * SelfIllumScalar + g_MaterialEmmisive.rgb, 1.0);
+            // The camera stands at the origin: positions are relative to it.
+            float facingEye = abs(dot(normalize(v_Normal), normalize(-v_WorldPosition)));
+            float rim = 1.0 - facingEye;
+            float3 flash = g_GlowColor.rgb * g_GlowColor.a * (0.3 + 0.7 * rim * rim);
+            Color = float4(lit + surface * selfIllumination * SelfIllumScalar + g_MaterialEmmisive.rgb + flash, 1.0);
         }
     }
 }

@@ -37,6 +37,9 @@
 namespace Yarv
 {
 
+int32_t GameSaveSystem::s_ReadVersionNumber = GameSaveInfo::VERSION_NUMBER;
+bool GameSaveSystem::s_IsArchivingLocalState = true;
+
 namespace
 {
 
@@ -423,6 +426,7 @@ void GameSaveSystem::ReadStatsFile(const wchar_t* savePath) const
 void GameSaveSystem::SetArchivingLocalState(bool isArchiving)
 {
     m_IsArchivingLocalState = isArchiving;
+    s_IsArchivingLocalState = isArchiving;
     GameEventSystem::SetArchivingLocalState(isArchiving);
     CameraSystem::SetArchivingLocalState(isArchiving);
     PlayerDiplomacyAI::SetArchivingLocalState(isArchiving);
@@ -497,6 +501,7 @@ GameFileReadOutcome GameSaveSystem::ReadSaveBody(Archive& archive, Galaxy& galax
     GameFileReadOutcome outcome;
     Report::Gathering gathering;
     outcome.result = ReadBody(archive, galaxy, outcome);
+    s_ReadVersionNumber = GameSaveInfo::VERSION_NUMBER;
     if (gathering.GetCount() > 0)
     {
         LOG(L"GameSaveSystem: %d faults were reported while the save was read: refused.\n", gathering.GetCount());
@@ -527,6 +532,7 @@ GameFileReadResult GameSaveSystem::ReadBody(Archive& archive, Galaxy& galaxy, Ga
         return info.versionNumber > GameSaveInfo::VERSION_NUMBER ? GameFileReadResult::NewerVersion
                                                                  : GameFileReadResult::OlderVersion;
     }
+    s_ReadVersionNumber = info.versionNumber;
     // The game's own player setup came with the start command and stays in use.
     *m_pReadPlayerSetup = PlayerSetup();
     archive.ReadBlock(L"playerSetup", *m_pReadPlayerSetup);

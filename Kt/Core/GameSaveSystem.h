@@ -54,8 +54,10 @@ int GetDirectoryEntry(Enum type);
 class GameSaveInfo : public Archivable
 {
 public:
-    // 31 added the start-of-game player setup; a file of 30 loads without it.
-    static constexpr int32_t VERSION_NUMBER = 31;
+    // 31 added the start-of-game player setup; a file of 30 loads without it. 32 keeps what each
+    // well held when the local player last saw it as sums by kind and owner, where 31 and 30 kept
+    // the entities themselves (read past: the sums are made again at the next sighting).
+    static constexpr int32_t VERSION_NUMBER = 32;
     static constexpr int32_t OLDEST_READABLE_VERSION_NUMBER = 30;
     static bool IsReadableVersion(int32_t version)
     {
@@ -179,6 +181,12 @@ public:
     // The setup the game of the last body read was started with (its computers' difficulty and
     // the other fixed facts of its seats); false for a file older than the block.
     bool HasReadStartPlayerSetup() const { return m_HasReadStartPlayerSetup; }
+    // The version of the save whose body any save system is reading; the current one at any other
+    // time. Asked by the blocks whose form changed between versions.
+    static int32_t GetReadVersionNumber() { return s_ReadVersionNumber; }
+    // Whether the save being written keeps what only this machine knows, as the last save system
+    // told to archive set it (the blocks of the galaxy ask it without a save system at hand).
+    static bool IsArchivingLocalStateNow() { return s_IsArchivingLocalState; }
     const PlayerSetup& GetReadStartPlayerSetup() const { return *m_pReadStartPlayerSetup; }
 
 private:
@@ -199,6 +207,8 @@ private:
     PlayerSetup* m_pReadPlayerSetup;
     PlayerSetup* m_pReadStartPlayerSetup;
     mutable bool m_HasReadStartPlayerSetup = false;
+    static int32_t s_ReadVersionNumber;
+    static bool s_IsArchivingLocalState;
     // The queued commands of the last body read, until the loading game takes them.
     QueuedCommandClumps* m_pReadQueuedClumps;
 };

@@ -13,7 +13,6 @@ namespace Yarv
 namespace
 {
 
-constexpr const wchar_t* BOOL_NAMES[] = {L"Off", L"On"};
 constexpr const wchar_t* PACE_BUTTON_NAMES[] = {L"Slow", L"Normal", L"Fast", L"Faster"};
 constexpr const wchar_t* FLEET_SUPPLY_BUTTON_NAMES[] = {L"Small", L"Normal", L"Large"};
 constexpr const wchar_t* NUMBER_OF_VICTORS_BUTTON_NAMES[] = {L"One", L"Two",   L"Three", L"Four", L"Five",
@@ -56,16 +55,15 @@ int ValueOrDefault(const StatefulEnumScreenButton& button, int value, int defaul
 
 GameOptionsDialogWindow::GameOptionsDialogWindow(GameOptionsDialogWindowCallback& callback)
     : DialogWindow(L"GameOptionsDialogWindow", BUTTONS_BOTH), m_Callback(callback),
-      m_AreTeamsLockedButton(L"areTeamsLockedButton", BOOL_NAMES, 2, this),
-      m_ArePiratesActiveButton(L"arePiratesActiveButton", BOOL_NAMES, 2, this),
-      m_UseQuickStartButton(L"useQuickStartButton", BOOL_NAMES, 2, this),
+      m_AreTeamsLockedButton(L"areTeamsLockedButton", this), m_ArePiratesActiveButton(L"arePiratesActiveButton", this),
+      m_UseQuickStartButton(L"useQuickStartButton", this),
       m_BuildSpeedButton(L"buildSpeedButton", PACE_BUTTON_NAMES, GamePace::Count, this),
       m_CultureSpeedButton(L"cultureSpeedButton", PACE_BUTTON_NAMES, GamePace::Count, this),
       m_ResearchSpeedButton(L"researchSpeedButton", PACE_BUTTON_NAMES, GamePace::Count, this),
       m_IncomeSpeedButton(L"incomeSpeedButton", PACE_BUTTON_NAMES, GamePace::Count, this),
       m_ShipPhysicsSpeedButton(L"shipPhysicsSpeedButton", PACE_BUTTON_NAMES, GamePace::Count, this),
       m_FleetSupplyScalarButton(L"fleetSupplyScalarButton", FLEET_SUPPLY_BUTTON_NAMES, FleetSupplyScalar::Count, this),
-      m_DiplomaticVictoryEnabledButton(L"diplomaticVictoryEnabledButton", BOOL_NAMES, 2, this),
+      m_DiplomaticVictoryEnabledButton(L"diplomaticVictoryEnabledButton", this),
       m_NumberOfVictorsButton(L"numberOfVictorsButton", NUMBER_OF_VICTORS_BUTTON_NAMES, NumberOfVictors::Count, this),
       m_DiplomaticPointsSpeedButton(L"diplomaticPointsSpeedButton", PACE_BUTTON_NAMES, GamePace::Count, this),
       m_pButtons{&m_AreTeamsLockedButton,    &m_ArePiratesActiveButton,
@@ -75,7 +73,7 @@ GameOptionsDialogWindow::GameOptionsDialogWindow(GameOptionsDialogWindowCallback
                  &m_FleetSupplyScalarButton, &m_DiplomaticVictoryEnabledButton,
                  &m_NumberOfVictorsButton,   &m_DiplomaticPointsSpeedButton}
 {
-    for (StatefulEnumScreenButton* pButton : m_pButtons)
+    for (ScreenButton* pButton : m_pButtons)
     {
         AddChild(pButton);
     }
@@ -84,7 +82,7 @@ GameOptionsDialogWindow::GameOptionsDialogWindow(GameOptionsDialogWindowCallback
 
 GameOptionsDialogWindow::~GameOptionsDialogWindow()
 {
-    for (StatefulEnumScreenButton* pButton : m_pButtons)
+    for (ScreenButton* pButton : m_pButtons)
     {
         RemoveChild(pButton);
     }
@@ -103,9 +101,9 @@ void GameOptionsDialogWindow::UnregisterDefs(WindowDefs& windowDefs)
 void GameOptionsDialogWindow::SetGameOptions(const GameOptions& options)
 {
     const GameOptions defaults;
-    m_AreTeamsLockedButton.SetState(options.areTeamsLocked ? 1 : 0);
-    m_ArePiratesActiveButton.SetState(options.arePiratesActive ? 1 : 0);
-    m_UseQuickStartButton.SetState(options.useQuickStart ? 1 : 0);
+    m_AreTeamsLockedButton.SetState(options.areTeamsLocked);
+    m_ArePiratesActiveButton.SetState(options.arePiratesActive);
+    m_UseQuickStartButton.SetState(options.useQuickStart);
     m_BuildSpeedButton.SetState(ValueOrDefault(m_BuildSpeedButton, options.buildSpeed, defaults.buildSpeed));
     m_CultureSpeedButton.SetState(ValueOrDefault(m_CultureSpeedButton, options.cultureSpeed, defaults.cultureSpeed));
     m_ResearchSpeedButton.SetState(
@@ -115,7 +113,7 @@ void GameOptionsDialogWindow::SetGameOptions(const GameOptions& options)
         ValueOrDefault(m_ShipPhysicsSpeedButton, options.shipPhysicsSpeed, defaults.shipPhysicsSpeed));
     m_FleetSupplyScalarButton.SetState(
         ValueOrDefault(m_FleetSupplyScalarButton, options.fleetSupplyScalar, defaults.fleetSupplyScalar));
-    m_DiplomaticVictoryEnabledButton.SetState(options.diplomaticVictoryEnabled ? 1 : 0);
+    m_DiplomaticVictoryEnabledButton.SetState(options.diplomaticVictoryEnabled);
     SetNumberOfVictors(ValueOrDefault(m_NumberOfVictorsButton, options.numberOfVictors, defaults.numberOfVictors));
     m_DiplomaticPointsSpeedButton.SetState(
         ValueOrDefault(m_DiplomaticPointsSpeedButton, options.diplomaticPointsSpeed, defaults.diplomaticPointsSpeed));
@@ -124,16 +122,16 @@ void GameOptionsDialogWindow::SetGameOptions(const GameOptions& options)
 GameOptions GameOptionsDialogWindow::GetGameOptions() const
 {
     GameOptions options;
-    options.areTeamsLocked = GetBool(OPTION_ARE_TEAMS_LOCKED);
-    options.arePiratesActive = GetBool(OPTION_ARE_PIRATES_ACTIVE);
-    options.useQuickStart = GetBool(OPTION_USE_QUICK_START);
+    options.areTeamsLocked = m_AreTeamsLockedButton.GetState();
+    options.arePiratesActive = m_ArePiratesActiveButton.GetState();
+    options.useQuickStart = m_UseQuickStartButton.GetState();
     options.buildSpeed = m_BuildSpeedButton.GetState();
     options.cultureSpeed = m_CultureSpeedButton.GetState();
     options.researchSpeed = m_ResearchSpeedButton.GetState();
     options.incomeSpeed = m_IncomeSpeedButton.GetState();
     options.shipPhysicsSpeed = m_ShipPhysicsSpeedButton.GetState();
     options.fleetSupplyScalar = m_FleetSupplyScalarButton.GetState();
-    options.diplomaticVictoryEnabled = GetBool(OPTION_DIPLOMATIC_VICTORY_ENABLED);
+    options.diplomaticVictoryEnabled = m_DiplomaticVictoryEnabledButton.GetState();
     options.numberOfVictors = m_NumberOfVictorsButton.GetState();
     options.diplomaticPointsSpeed = m_DiplomaticPointsSpeedButton.GetState();
     return options;
@@ -149,10 +147,16 @@ void GameOptionsDialogWindow::LoadLastSelectedOptions()
     for (int i = 0; i < OPTION_COUNT; ++i)
     {
         const OptionSetting& setting = OPTION_SETTINGS[i];
-        StatefulEnumScreenButton& button = *m_pButtons[i];
-        const int value =
-            setting.isBool ? (Settings::GetBool(setting.settingIndex) ? 1 : 0) : Settings::GetInt(setting.settingIndex);
-        button.SetState(ValueOrDefault(button, value, button.GetState()));
+        const Option option = static_cast<Option>(i);
+        if (setting.isBool)
+        {
+            SetOptionValue(option, Settings::GetBool(setting.settingIndex) ? 1 : 0);
+        }
+        else
+        {
+            const StatefulEnumScreenButton& button = static_cast<const StatefulEnumScreenButton&>(*m_pButtons[i]);
+            SetOptionValue(option, ValueOrDefault(button, Settings::GetInt(setting.settingIndex), button.GetState()));
+        }
     }
     m_PreviousNumberOfVictors = m_NumberOfVictorsButton.GetState();
 }
@@ -166,13 +170,14 @@ void GameOptionsDialogWindow::SaveLastSelectedOptions() const
     for (int i = 0; i < OPTION_COUNT; ++i)
     {
         const OptionSetting& setting = OPTION_SETTINGS[i];
+        const int value = GetOptionValue(static_cast<Option>(i));
         if (setting.isBool)
         {
-            Settings::SetBool(setting.settingIndex, m_pButtons[i]->GetState() != 0);
+            Settings::SetBool(setting.settingIndex, value != 0);
         }
         else
         {
-            Settings::SetInt(setting.settingIndex, m_pButtons[i]->GetState());
+            Settings::SetInt(setting.settingIndex, value);
         }
     }
     Settings::Save();
@@ -217,7 +222,7 @@ void GameOptionsDialogWindow::Load(Archive& archive)
 void GameOptionsDialogWindow::OnRectChanged()
 {
     const Rectangle content = GetContentArea();
-    for (StatefulEnumScreenButton* pButton : m_pButtons)
+    for (ScreenButton* pButton : m_pButtons)
     {
         pButton->SetButtonRect(OffsetArea(pButton->GetInternals().area, content.m_Left, content.m_Top));
     }
@@ -225,7 +230,7 @@ void GameOptionsDialogWindow::OnRectChanged()
 
 bool GameOptionsDialogWindow::IsOptionButton(const Window* pWindow) const
 {
-    for (const StatefulEnumScreenButton* pButton : m_pButtons)
+    for (const ScreenButton* pButton : m_pButtons)
     {
         if (pButton == pWindow)
         {
@@ -250,20 +255,56 @@ void GameOptionsDialogWindow::SetNumberOfVictors(int value)
     m_PreviousNumberOfVictors = m_NumberOfVictorsButton.GetState();
 }
 
+bool GameOptionsDialogWindow::IsBoolOption(Option option)
+{
+    return OPTION_SETTINGS[option].isBool;
+}
+
+int GameOptionsDialogWindow::GetOptionValue(Option option) const
+{
+    if (IsBoolOption(option))
+    {
+        return static_cast<const StatefulBoolScreenButton*>(m_pButtons[option])->GetState() ? 1 : 0;
+    }
+    return static_cast<const StatefulEnumScreenButton*>(m_pButtons[option])->GetState();
+}
+
+void GameOptionsDialogWindow::SetOptionValue(Option option, int value)
+{
+    if (IsBoolOption(option))
+    {
+        static_cast<StatefulBoolScreenButton*>(m_pButtons[option])->SetState(value != 0);
+    }
+    else
+    {
+        static_cast<StatefulEnumScreenButton*>(m_pButtons[option])->SetState(value);
+    }
+}
+
 void GameOptionsDialogWindow::OnStateChanged(StatefulEnumScreenButton& button)
+{
+    ApplyRules(button);
+}
+
+void GameOptionsDialogWindow::OnStatefulBoolScreenButtonChanged(StatefulBoolScreenButton& button)
+{
+    ApplyRules(button);
+}
+
+void GameOptionsDialogWindow::ApplyRules(const ScreenButton& button)
 {
     // The buttons tell their first state while the dialog is still being built.
     if (!m_AreRulesActive)
     {
         return;
     }
-    const bool areTeamsLocked = GetBool(OPTION_ARE_TEAMS_LOCKED);
+    const bool areTeamsLocked = m_AreTeamsLockedButton.GetState();
     if (&button == &m_AreTeamsLockedButton)
     {
         if (areTeamsLocked)
         {
             SetNumberOfVictors(NumberOfVictors::Locked);
-            m_DiplomaticVictoryEnabledButton.SetState(0);
+            m_DiplomaticVictoryEnabledButton.SetState(false);
         }
         else
         {
@@ -288,7 +329,7 @@ void GameOptionsDialogWindow::OnStateChanged(StatefulEnumScreenButton& button)
     {
         if (areTeamsLocked)
         {
-            m_DiplomaticVictoryEnabledButton.SetState(0);
+            m_DiplomaticVictoryEnabledButton.SetState(false);
         }
     }
 }

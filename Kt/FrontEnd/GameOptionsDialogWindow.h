@@ -3,6 +3,7 @@
 #include "Engine/String/FixedString.h"
 #include "Kt/Core/GameOptions.h"
 #include "Kt/Window/DialogWindow.h"
+#include "Kt/Window/StatefulBoolScreenButton.h"
 #include "Kt/Window/StatefulEnumScreenButton.h"
 
 namespace Yarv
@@ -25,11 +26,14 @@ public:
     virtual void OnOptionsAccepted() = 0;
 };
 
-// The twelve options of a game about to start, each a button that steps through its values. The
+// The twelve options of a game about to start, each a button that steps through its values: the four
+// yes/no options flip between their two states, the others step through their enumerations. The
 // dialog keeps three of them consistent once it has been opened: locked teams fix the number of
 // victors at "Locked" and keep diplomatic victory off; with teams free the number of victors runs
 // from "One" to "Nine" and wraps past "Locked", in the direction the player stepped.
-class GameOptionsDialogWindow : public DialogWindow, public StatefulScreenButtonCallback
+class GameOptionsDialogWindow : public DialogWindow,
+                                public StatefulScreenButtonCallback,
+                                public StatefulBoolScreenButtonCallback
 {
 public:
     static constexpr const wchar_t* LAYOUT_NAME = L"GameOptionsDialog";
@@ -65,7 +69,9 @@ public:
     void LoadLastSelectedOptions();
     void SaveLastSelectedOptions() const;
 
-    StatefulEnumScreenButton& GetOptionButton(Option option) { return *m_pButtons[option]; }
+    ScreenButton& GetOptionButton(Option option) { return *m_pButtons[option]; }
+    // The option's value as the dialog holds it: 0 or 1 for the yes/no options.
+    int GetOptionValue(Option option) const;
 
     const wchar_t* GetTitle() const override;
     bool GetIsAcceptButtonEnabled() const override { return true; }
@@ -77,11 +83,15 @@ public:
     void OnRectChanged() override;
     bool IsWindowEnabled(const Window* pChild) const override;
     void OnStateChanged(StatefulEnumScreenButton& button) override;
+    void OnStatefulBoolScreenButtonChanged(StatefulBoolScreenButton& button) override;
 
 private:
     bool IsOptionButton(const Window* pWindow) const;
-    bool GetBool(Option option) const { return m_pButtons[option]->GetState() != 0; }
+    static bool IsBoolOption(Option option);
+    void SetOptionValue(Option option, int value);
     void SetNumberOfVictors(int value);
+    // The consistency rules after the button changed.
+    void ApplyRules(const ScreenButton& button);
 
     GameOptionsDialogWindowCallback& m_Callback;
     FixedString<256> m_TitleStringId;
@@ -92,19 +102,19 @@ private:
     GameOptions m_OptionsWhenOpened;
     // Built in the table's order; each tells the dialog its first state while being built, which
     // the rules ignore until the dialog opens.
-    StatefulEnumScreenButton m_AreTeamsLockedButton;
-    StatefulEnumScreenButton m_ArePiratesActiveButton;
-    StatefulEnumScreenButton m_UseQuickStartButton;
+    StatefulBoolScreenButton m_AreTeamsLockedButton;
+    StatefulBoolScreenButton m_ArePiratesActiveButton;
+    StatefulBoolScreenButton m_UseQuickStartButton;
     StatefulEnumScreenButton m_BuildSpeedButton;
     StatefulEnumScreenButton m_CultureSpeedButton;
     StatefulEnumScreenButton m_ResearchSpeedButton;
     StatefulEnumScreenButton m_IncomeSpeedButton;
     StatefulEnumScreenButton m_ShipPhysicsSpeedButton;
     StatefulEnumScreenButton m_FleetSupplyScalarButton;
-    StatefulEnumScreenButton m_DiplomaticVictoryEnabledButton;
+    StatefulBoolScreenButton m_DiplomaticVictoryEnabledButton;
     StatefulEnumScreenButton m_NumberOfVictorsButton;
     StatefulEnumScreenButton m_DiplomaticPointsSpeedButton;
-    StatefulEnumScreenButton* m_pButtons[OPTION_COUNT];
+    ScreenButton* m_pButtons[OPTION_COUNT];
 };
 
 } // namespace Yarv

@@ -31,6 +31,7 @@
 #include "Kt/Entity/Interfaces/IShield.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/IStar.h"
+#include "Kt/Entity/Interfaces/IUserInterface.h"
 #include "Kt/Entity/Support/CombatRules.h"
 #include "Kt/Entity/Support/EntityType.h"
 #include "Kt/Galaxy/AsteroidField.h"
@@ -498,6 +499,17 @@ void EntityMeshRenderer::SetEntityParameters(PipelineEffect& effect, const Entit
         return;
     }
     SetShadowParameters(effect, entity, minShadowScale);
+    if (pass == EntityPass::Ship)
+    {
+        effect.SetColor(PipelineEffectParam::g_GlowColor, GetFlashColor(entity, g_TimeSystem.GetRealTime()));
+    }
+}
+
+Color EntityMeshRenderer::GetFlashColor(const Entity& entity, double realTime)
+{
+    const IUserInterface* const pUserInterface = entity.GetIUserInterfacePtr();
+    const float flash = pUserInterface != nullptr ? pUserInterface->GetFlash(realTime) : 0.0f;
+    return Color(1.0f, 1.0f, 1.0f, flash);
 }
 
 const Mesh* EntityMeshRenderer::GetShipBuildingMesh(const Entity& holderEntity)
@@ -569,6 +581,11 @@ void EntityMeshRenderer::RenderList(const EntityPtrList& entities, PipelineEffec
         SetEntityParameters(*pEffect, *pEntity, pass, minShadowScale);
         pEffect->CommitChanges();
         RenderMesh(*pEffect, pEntity->GetIMeshPtr()->GetMesh());
+    }
+    if (pass == EntityPass::Ship)
+    {
+        // The ship effect also draws elevator stations and mesh particles, which never flash.
+        pEffect->SetColor(PipelineEffectParam::g_GlowColor, Color(0.0f, 0.0f, 0.0f, 0.0f));
     }
     pEffect->End();
 }
@@ -809,10 +826,8 @@ void EntityMeshRenderer::Render(bool isBloomSource)
     RenderCoronas(m_CachedStars, true, multiplier(glow.starCoronaColorMultiplier));
     RenderList(m_CachedStars, effect(PipelineEffectID::KT_STAR, PipelineEffectID::KT_STAR_BLOOM), 1.0f,
                EntityPass::Plain, 1.0f);
-    // Placeholder: each ship's selection and order flash (IUserInterface::GetFlash) is set here, once
-    // the ship effect takes a parameter for it.
     RenderList(m_CachedShips, effect(PipelineEffectID::KT_SHIP, PipelineEffectID::KT_SHIP_BLOOM),
-               multiplier(glow.shipColorMultiplier), EntityPass::Shadowed, 1.0f);
+               multiplier(glow.shipColorMultiplier), EntityPass::Ship, 1.0f);
     RenderList(m_CachedAsteroids, effect(PipelineEffectID::KT_ASTEROID, PipelineEffectID::KT_ASTEROID_BLOOM),
                multiplier(glow.asteroidColorMultiplier), EntityPass::Shadowed, 1.0f);
     RenderCoronas(m_CachedPlanets, false, multiplier(glow.planetCoronaColorMultiplier));

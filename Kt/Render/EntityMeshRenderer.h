@@ -86,6 +86,10 @@ public:
     // Ships far from the main view are brightened: the shadow floor rises from the definition's
     // minimum at the entity's surface toward its maximum at 20000 units.
     static float GetMinShadow(float minShadow, float maxShadow, float spatialRadius, float distanceToCamera);
+    // The glow a ship shows at the real time given for its selection or its last order: white, as
+    // strong as the entity's flash (1 at once, fading to nothing over three seconds); none for an
+    // entity without a user interface.
+    static Color GetFlashColor(const Entity& entity, double realTime);
 
     const EntityPtrList& GetCachedAsteroids() const { return m_CachedAsteroids; }
     const EntityPtrList& GetCachedShips() const { return m_CachedShips; }
@@ -114,6 +118,8 @@ private:
         Plain,
         // Team colour and shadow floor.
         Shadowed,
+        // Shadowed, and the flash of a fresh selection or order as the glow.
+        Ship,
         // The planet's glow, cloud layer and radius.
         Planet,
         // Shadowed, and cut off above the construction percentage within the mesh's extents.

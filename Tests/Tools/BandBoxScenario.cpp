@@ -33,6 +33,7 @@
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Render/CameraController.h"
+#include "Kt/Render/EntityMeshRenderer.h"
 #include "Kt/Render/GalaxyCamera.h"
 #include "Tests/Support/FakeClock.h"
 #include "Tests/Tools/ReferencePicture.h"
@@ -63,6 +64,12 @@ constexpr int BAND_BOX_MARGIN = 12;
 constexpr int BAND_BOX_ORDER_TICKS = 60;
 // Screen pixels kept clear of the window's edges, where the cursor strafes the camera.
 constexpr int BAND_BOX_EDGE = 30;
+// Frames the camera is given to come close to the lead ship after the order, and how close it
+// comes, in the ship's radii.
+constexpr int BAND_BOX_CLOSE_FRAMES = 20;
+constexpr float BAND_BOX_CLOSE_RADII = 5.0f;
+// Frames the flash of the order is given to fade: a little over its three seconds of real time.
+constexpr int BAND_BOX_FADE_FRAMES = 320;
 // How far the camera stands from the home planet while a module is placed there.
 constexpr float BAND_BOX_PLACEMENT_DISTANCE = 15000.0f;
 
@@ -89,6 +96,8 @@ struct BandBoxScenario::State
         AimAtPlanet,
         ReleasePlanet,
         Watch,
+        FlashClose,
+        FlashFade,
         PlacementSettle,
         PlacementAim,
         PlacementCheck,
@@ -120,6 +129,9 @@ struct BandBoxScenario::State
     std::string picturePath;
     std::string orderPicturePath;
     std::string placementPicturePath;
+    std::string flashPicturePath;
+    std::string fadedPicturePath;
+    Entity* pLead = nullptr;
     bool isPictureUpdate = false;
 
     // The frame just drawn against the picture of the band box, or written to it; true when it
@@ -460,6 +472,49 @@ struct BandBoxScenario::State
                 }
                 CheckOrders();
                 return;
+            case Step::FlashClose:
+            {
+                FollowLead();
+                if (frames < BAND_BOX_CLOSE_FRAMES)
+                {
+                    return;
+                }
+                // The frame just drawn shows the lead ship close by, still flashing with its order.
+                const float flash = GetFleetFlash();
+                printf("close by, the lead ship flashes at %.2f\n", flash);
+                if (!(flash > 0.5f))
+                {
+                    Finish(false, "the lead ship does not flash close by after its order");
+                    return;
+                }
+                if (!CheckPicture(flashPicturePath, "the lead ship flashing after its order"))
+                {
+                    Finish(false, "the lead ship flashing after its order does not match its picture");
+                    return;
+                }
+                frames = 0;
+                step = Step::FlashFade;
+                return;
+            }
+            case Step::FlashFade:
+                FollowLead();
+                if (GetFleetFlash() > 0.0f)
+                {
+                    if (frames > BAND_BOX_FADE_FRAMES)
+                    {
+                        Finish(false, "the fleet's flash did not fade within three seconds");
+                    }
+                    return;
+                }
+                printf("the fleet's flash faded after %d more frames\n", frames);
+                // The frame just drawn shows the lead ship as close, without its flash.
+                if (!CheckPicture(fadedPicturePath, "the lead ship after its flash faded"))
+                {
+                    Finish(false, "the lead ship after its flash faded does not match its picture");
+                    return;
+                }
+                StartPlacement();
+                return;
             case Step::PlacementSettle:
                 if (frames < BAND_BOX_SETTLE_FRAMES)
                 {
@@ -560,12 +615,54 @@ struct BandBoxScenario::State
                 return;
             }
         }
+        // The fleet still flashes with its fresh order, as the ship pass draws it.
+        const float flash = GetFleetFlash();
+        printf("the fleet flashes at %.2f after the order\n", flash);
+        if (!(flash > 0.5f))
+        {
+            Finish(false, "the fleet does not flash after its order");
+            return;
+        }
         // The frame just drawn shows the selected fleet's lines to the planet across the lane.
         if (!CheckPicture(orderPicturePath, "the fleet's move-to lines after the order"))
         {
             Finish(false, "the fleet's move-to lines do not match their picture");
             return;
         }
+        // The largest ship of the fleet leads: the camera comes close to it.
+        for (Entity* pShip : fleet)
+        {
+            if (pLead == nullptr ||
+                pShip->GetISpatialPtr()->GetSpatialRadius() > pLead->GetISpatialPtr()->GetSpatialRadius())
+            {
+                pLead = pShip;
+            }
+        }
+        frames = 0;
+        step = Step::FlashClose;
+    }
+
+    // The camera stays close to the lead ship as it flies.
+    void FollowLead() const
+    {
+        CameraController& controller = *UserInterface::Environment().GetMainCameraController();
+        controller.ZoomToEntity(pLead, false, true, BAND_BOX_CLOSE_RADII * pLead->GetISpatialPtr()->GetSpatialRadius());
+    }
+
+    // The strongest flash among the fleet's ships, as the renderer reads it now.
+    float GetFleetFlash() const
+    {
+        const double now = g_TimeSystem.GetRealTime();
+        float flash = 0.0f;
+        for (const Entity* pShip : fleet)
+        {
+            flash = std::max(flash, EntityMeshRenderer::GetFlashColor(*pShip, now).a);
+        }
+        return flash;
+    }
+
+    void StartPlacement()
+    {
         // Then a module of the local player's race is placed at the home planet, seen from near by.
         const EntityDefName moduleType = FindPlacedModuleType();
         if (!moduleType.IsValid())
@@ -623,6 +720,12 @@ void BandBoxScenario::SetOrderPicture(const char* picturePath)
 void BandBoxScenario::SetPlacementPicture(const char* picturePath)
 {
     m_pState->placementPicturePath = picturePath;
+}
+
+void BandBoxScenario::SetFlashPictures(const char* flashPicturePath, const char* fadedPicturePath)
+{
+    m_pState->flashPicturePath = flashPicturePath;
+    m_pState->fadedPicturePath = fadedPicturePath;
 }
 
 bool BandBoxScenario::Setup()

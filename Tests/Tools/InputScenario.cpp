@@ -709,6 +709,8 @@ int main(int argc, char** argv)
         const char* picturePath = nullptr;
         const char* orderPicturePath = nullptr;
         const char* placementPicturePath = nullptr;
+        const char* flashPicturePath = nullptr;
+        const char* fadedPicturePath = nullptr;
         std::vector<const char*> files;
         for (int i = 2; i < argc; ++i)
         {
@@ -732,6 +734,11 @@ int main(int argc, char** argv)
             {
                 placementPicturePath = argv[++i];
             }
+            else if (strcmp(argv[i], "--flash-pictures") == 0 && i + 2 < argc)
+            {
+                flashPicturePath = argv[++i];
+                fadedPicturePath = argv[++i];
+            }
             else
             {
                 files.push_back(argv[i]);
@@ -741,7 +748,7 @@ int main(int argc, char** argv)
         {
             fprintf(stderr, "usage: InputScenario [band-box [--headless] [--picture PNG] [--order-picture PNG] "
                             "[--placement-picture "
-                            "PNG] [--update] COMMANDS CHECKSUMS]\n");
+                            "PNG] [--flash-pictures PNG PNG] [--update] COMMANDS CHECKSUMS]\n");
             return 2;
         }
         FrameClock clock;
@@ -755,6 +762,10 @@ int main(int argc, char** argv)
         if (placementPicturePath != nullptr)
         {
             scenario.SetPlacementPicture(placementPicturePath);
+        }
+        if (flashPicturePath != nullptr)
+        {
+            scenario.SetFlashPictures(flashPicturePath, fadedPicturePath);
         }
         if (RunScenario(scenario, isHeadless) != 0)
         {

@@ -4,7 +4,7 @@ and of the message box, all on the 1024 x 768 box every screen is laid out in. U
 GenerateWindowData.py."""
 
 from ArchiveText import ArchiveText
-from front_end_strings import GAME_OPTIONS, game_option_string_id
+from front_end_strings import GAME_OPTIONS, SWITCH, game_option_string_id
 
 ATLAS_SIZE = 512
 TEXTURE_NAME = "FrontEndSkin.png"
@@ -652,7 +652,7 @@ GAME_OPTIONS_SIZE = (600, 420)
 
 
 def game_options_dialog():
-    """The game options: twelve buttons in two columns, each stepping through its option's values."""
+    """The game options: twelve buttons in two columns, each flipping or stepping through its option's values."""
     a = ArchiveText()
     width, height = GAME_OPTIONS_SIZE
     dialog_frame(a, width, height, [("cancelButton", 320, "IDS_CANCEL"), ("acceptButton", 120, "IDS_OK")])
@@ -667,8 +667,10 @@ def game_options_dialog():
             a.int("textOffsetFromLeft", 0)
             a.string("underlay", "Common_ButtonUnderlay")
             a.string("overlay", "")
-            for value, _ in values:
-                with a.block(value):
+            # A yes/no option reads its two states as "true" then "false"; the others one block per value.
+            states = [("true", "On"), ("false", "Off")] if values is SWITCH else [(v, v) for v, _ in values]
+            for block, value in states:
+                with a.block(block):
                     a.string("icon", "")
                     a.string("text", game_option_string_id(key, value))
     return a

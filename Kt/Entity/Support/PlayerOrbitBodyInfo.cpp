@@ -34,6 +34,7 @@
 #include "Kt/Galaxy/SensorSystem.h"
 #include "Kt/Player/PlayerStats.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Kt/Window/Support/EntityGroup.h"
 
 #include <algorithm>
 #include <limits>
@@ -48,6 +49,24 @@ namespace
 constexpr int MAX_VIEW_COUNT = PlayerSystem::MAX_PLAYER_COUNT;
 // The player statistic that counts the planets the player explored.
 constexpr int PLANETS_EXPLORED_STAT = 10;
+// The first save version that keeps a well's last seen contents as an entity group.
+constexpr int32_t GROUP_SUMS_VERSION_NUMBER = 32;
+
+// The last seen contents as older saves kept them, a list of entity ids: read past, not kept.
+class OldEntityGroupBlock : public Archivable
+{
+public:
+    void Load(Archive& archive) override
+    {
+        const int count = EntityReferences::ReadCount(archive, L"numEntities", EntityReferences::MAX_ENTITIES);
+        for (int i = 0; i < count && !archive.HasFailed(); ++i)
+        {
+            int entityID = -1;
+            archive.ReadInt(L"id", entityID);
+        }
+    }
+    void Save(Archive&) const override { ASSERT_TEXT(false, L"false"); }
+};
 
 // A space mine, or a module that lays them, counts among the player's mines at the well.
 bool IsViewMine(const Entity* pEntity)
@@ -364,19 +383,27 @@ void PlayerOrbitBodyInfo::Refresh(FleetInfo::EntityFactsCache* pFleetFacts)
     const Entity* const pPlayer = GetPlayer();
     if (pPlayer != nullptr && pPlayer->GetIPlayerPtr()->IsActivePlayer())
     {
-        m_LastDetectedEntityGroup.Clear();
+        if (m_pLastDetectedEntityGroup == nullptr)
+        {
+            m_pLastDetectedEntityGroup = std::make_unique<EntityGroup>();
+        }
+        m_pLastDetectedEntityGroup->Clear();
         if (const IParent* const pParent = m_pOrbitBody->GetIParentPtr())
         {
+            std::vector<Entity*> contents;
             for (EntityList::ConstIterator i = pParent->GetChildren().Begin(); i != pParent->GetChildren().End(); ++i)
             {
-                m_LastDetectedEntityGroup.PushBack(*i);
+                contents.push_back(*i);
             }
             const EntityList& modules = pParent->GetPlanetModules();
             for (EntityList::ConstIterator i = modules.Begin(); i != modules.End(); ++i)
             {
-                m_LastDetectedEntityGroup.PushBack(*i);
+                contents.push_back(*i);
             }
+            m_pLastDetectedEntityGroup->AddEntities(contents, true);
         }
+        // Kept until the next refresh, while the entities come and go: the items keep their sums only.
+        m_pLastDetectedEntityGroup->ForgetEntities();
     }
 }
 
@@ -408,6 +435,21 @@ void PlayerOrbitBodyInfo::RefreshFleetInfos(FleetInfo::EntityFactsCache* pFleetF
     }
 }
 
+PlayerOrbitBodyInfo::PlayerOrbitBodyInfo() = default;
+
+PlayerOrbitBodyInfo::PlayerOrbitBodyInfo(Entity* pOrbitBody, int playerIndex)
+    : m_pOrbitBody(pOrbitBody), m_PlayerIndex(playerIndex)
+{
+}
+
+PlayerOrbitBodyInfo::~PlayerOrbitBodyInfo() = default;
+
+const EntityGroup& PlayerOrbitBodyInfo::GetLastDetectedEntityGroup() const
+{
+    static const EntityGroup s_Empty;
+    return m_pLastDetectedEntityGroup != nullptr ? *m_pLastDetectedEntityGroup : s_Empty;
+}
+
 void PlayerOrbitBodyInfo::Load(Archive& archive)
 {
     // The view's orbit body and player are those it was made for; their ids only mark the block.
@@ -429,9 +471,22 @@ void PlayerOrbitBodyInfo::Load(Archive& archive)
     archive.ReadBlock(L"lastDetectedFleetInfoOfOwnedEntities", m_LastDetectedFleetInfoOfOwnedEntities);
     archive.ReadBlock(L"lastDetectedFleetInfoOfAlliedEntities", m_LastDetectedFleetInfoOfAlliedEntities);
     archive.ReadBlock(L"lastDetectedFleetInfoOfEnemyEntities", m_LastDetectedFleetInfoOfEnemyEntities);
-    m_LastDetectedEntityGroup.Clear();
-    ArchivableEntityPtrList<EntityList> group(&m_LastDetectedEntityGroup);
-    archive.ReadBlock(L"lastDetectedEntityGroup", group);
+    if (GameSaveSystem::GetReadVersionNumber() < GROUP_SUMS_VERSION_NUMBER)
+    {
+        // An older save kept the entities themselves: the group is made anew at the next refresh.
+        OldEntityGroupBlock oldGroup;
+        archive.ReadBlock(L"lastDetectedEntityGroup", oldGroup);
+        m_pLastDetectedEntityGroup.reset();
+    }
+    else
+    {
+        m_pLastDetectedEntityGroup = std::make_unique<EntityGroup>();
+        archive.ReadBlock(L"lastDetectedEntityGroup", *m_pLastDetectedEntityGroup);
+        if (m_pLastDetectedEntityGroup->GetItemCount() == 0)
+        {
+            m_pLastDetectedEntityGroup.reset();
+        }
+    }
     archive.ReadInt(L"starShipCount", m_StarShipCount);
     archive.ReadInt(L"spaceMineCount", m_SpaceMineCount);
     if (m_StarShipCount < 0 || m_SpaceMineCount < 0)
@@ -456,10 +511,8 @@ void PlayerOrbitBodyInfo::Save(Archive& archive) const
     archive.WriteBlock(L"lastDetectedFleetInfoOfAlliedEntities", m_LastDetectedFleetInfoOfAlliedEntities);
     archive.WriteBlock(L"lastDetectedFleetInfoOfEnemyEntities", m_LastDetectedFleetInfoOfEnemyEntities);
     // A sync-error snapshot compares machines, and what each keeps for its own player differs.
-    const EntityList empty;
-    const bool isLocalStateArchived = g_Game.GetSaveSystem().IsArchivingLocalState();
-    archive.WriteBlock(L"lastDetectedEntityGroup",
-                       ArchivableEntityPtrList<EntityList>(isLocalStateArchived ? &m_LastDetectedEntityGroup : &empty));
+    const bool isLocalStateArchived = GameSaveSystem::IsArchivingLocalStateNow();
+    archive.WriteBlock(L"lastDetectedEntityGroup", isLocalStateArchived ? GetLastDetectedEntityGroup() : EntityGroup());
     archive.WriteInt(L"starShipCount", m_StarShipCount);
     archive.WriteInt(L"spaceMineCount", m_SpaceMineCount);
 }

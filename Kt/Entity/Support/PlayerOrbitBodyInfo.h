@@ -11,11 +11,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace Yarv
 {
 
 class Entity;
+class EntityGroup;
 
 // One player's view of one gravity well. Live lists file the well's entities from the player's
 // side as they come and go (what it owns there, whom it must leave alone and whom it may attack);
@@ -25,11 +27,11 @@ class Entity;
 class PlayerOrbitBodyInfo : public Archivable
 {
 public:
-    PlayerOrbitBodyInfo() = default;
-    PlayerOrbitBodyInfo(Entity* pOrbitBody, int playerIndex) : m_pOrbitBody(pOrbitBody), m_PlayerIndex(playerIndex) {}
+    PlayerOrbitBodyInfo();
+    PlayerOrbitBodyInfo(Entity* pOrbitBody, int playerIndex);
     PlayerOrbitBodyInfo(const PlayerOrbitBodyInfo&) = delete;
     PlayerOrbitBodyInfo& operator=(const PlayerOrbitBodyInfo&) = delete;
-    virtual ~PlayerOrbitBodyInfo() = default;
+    virtual ~PlayerOrbitBodyInfo();
 
     int GetPlayerIndex() const { return m_PlayerIndex; }
     bool IsExplored() const { return m_IsExplored; }
@@ -70,8 +72,10 @@ public:
         return m_LastDetectedFleetInfoOfAlliedEntities;
     }
     const FleetInfo& GetLastDetectedFleetInfoOfEnemyEntities() const { return m_LastDetectedFleetInfoOfEnemyEntities; }
-    // What the well held at the last refresh; kept for the player at this machine only.
-    const EntityList& GetLastDetectedEntityGroup() const { return m_LastDetectedEntityGroup; }
+    // What the well held at the last refresh, summed by kind and owner for the info cards; kept for
+    // the player at this machine only, and empty for every other. Its items name no entity: the
+    // entities may be gone by the time a card shows them.
+    const EntityGroup& GetLastDetectedEntityGroup() const;
     int GetStarShipCount() const { return m_StarShipCount; }
     void ClearStarShipCount() { m_StarShipCount = 0; }
     void AddStarShipCount(int count) { m_StarShipCount += count; }
@@ -134,7 +138,8 @@ private:
     FleetInfo m_LastDetectedFleetInfoOfOwnedEntities;
     FleetInfo m_LastDetectedFleetInfoOfAlliedEntities;
     FleetInfo m_LastDetectedFleetInfoOfEnemyEntities;
-    EntityList m_LastDetectedEntityGroup;
+    // Made when first filled or read: most views belong to players at other machines and never hold one.
+    std::unique_ptr<EntityGroup> m_pLastDetectedEntityGroup;
     int32_t m_StarShipCount = 0;
     int32_t m_SpaceMineCount = 0;
 };

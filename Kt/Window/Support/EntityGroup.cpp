@@ -115,6 +115,15 @@ const PlayerSystem* EntityGroup::GetPlayers() const
     return g_Game.HasGalaxy() ? &g_Game.GetGalaxy().GetPlayerSystem() : nullptr;
 }
 
+void EntityGroup::ForgetEntities()
+{
+    for (int i = 0; i < m_Items.Size(); ++i)
+    {
+        m_Items[i].pEntity = nullptr;
+    }
+    m_pPlayers = nullptr;
+}
+
 void EntityGroup::AddEntities(const EntityList& entities, bool isMergedByType)
 {
     for (EntityList::ConstIterator i = entities.Begin(); i != entities.End(); ++i)

@@ -76,6 +76,9 @@ public:
     void AddEntities(const EntityList& entities, bool isMergedByType);
     void AddEntities(const std::vector<Entity*>& entities, bool isMergedByType);
     void AddEntity(const Entity& entity, bool isMergedByType);
+    // The items keep their sums but name no entity any more, as a loaded group: for a group kept
+    // beyond the build that filled it, whose entities may go in the meantime.
+    void ForgetEntities();
 
     int GetItemCount() const { return m_Items.Size(); }
     const EntityGroupItem& GetItem(int index) const { return m_Items[index]; }

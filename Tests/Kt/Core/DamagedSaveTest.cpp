@@ -226,7 +226,7 @@ TEST(DamagedSaveTest, EmptyRecordsAndOtherVersionsAreRefusedWithTheirReason)
         const std::string path = GetPath(GameSaveType::SavedSinglePlayer, "Versioned");
         const std::string whole = ReadWholeFile(path);
         // The version is the header's first value: in the binary form the int after "BIN\n".
-        const size_t versionAt = archiveKind == 0 ? whole.find("versionNumber 31") : 4;
+        const size_t versionAt = archiveKind == 0 ? whole.find("versionNumber 32") : 4;
         ASSERT_NE(versionAt, std::string::npos);
         struct Case
         {
@@ -234,9 +234,9 @@ TEST(DamagedSaveTest, EmptyRecordsAndOtherVersionsAreRefusedWithTheirReason)
             const wchar_t* reason;
         };
         const Case cases[] = {
-            {32, L"it was saved by a newer version of the game (file version 32; this version reads 30 to 31)."},
-            {1000, L"it was saved by a newer version of the game (file version 1000; this version reads 30 to 31)."},
-            {29, L"it was saved by an older version of the game (file version 29; this version reads 30 to 31)."},
+            {33, L"it was saved by a newer version of the game (file version 33; this version reads 30 to 32)."},
+            {1000, L"it was saved by a newer version of the game (file version 1000; this version reads 30 to 32)."},
+            {29, L"it was saved by an older version of the game (file version 29; this version reads 30 to 32)."},
         };
         for (const Case& c : cases)
         {

@@ -11,6 +11,7 @@
 #include "Kt/Player/PlayerSystem.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
+#include "Tests/Support/OlderSaveText.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -41,9 +42,13 @@ struct DroppedSeatState
     int missions = 0;
 };
 
-// The text save as the version before the start setup's block wrote it.
+// The text save as the version before the start setup's block wrote it (which kept the wells' last
+// seen contents as entity lists too).
 std::string AsOlderSave(std::string text)
 {
+    int wellBlocks = 0;
+    text = Testing::WithOlderWellContents(text, -1, wellBlocks);
+    EXPECT_GT(wellBlocks, 0);
     const std::string version = "versionNumber " + std::to_string(GameSaveInfo::VERSION_NUMBER);
     const size_t versionAt = text.find(version);
     EXPECT_NE(versionAt, std::string::npos);

@@ -1,9 +1,11 @@
 #include "Kt/FrontEnd/GameOptionsDialogWindow.h"
 
+#include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
 #include "Engine/File/FilePath.h"
 #include "Engine/Platform/Os.h"
 #include "Engine/Window/ButtonPressType.h"
+#include "Engine/Window/WindowDefs.h"
 #include "Kt/Core/GameOptions.h"
 #include "Tests/Support/ReportRecorder.h"
 
@@ -34,9 +36,10 @@ public:
 
 void Press(GameOptionsDialogWindow& dialog, Option option, bool isPrimary = true)
 {
-    StatefulEnumScreenButton& button = dialog.GetOptionButton(option);
-    button.OnScreenButtonPressed(button,
-                                 isPrimary ? ButtonPressType::CURSOR_BUTTON_0 : ButtonPressType::CURSOR_BUTTON_1);
+    // Each option button is its own press callback, as a click reaches it.
+    ScreenButton& button = dialog.GetOptionButton(option);
+    dynamic_cast<ScreenButtonCallback&>(button).OnScreenButtonPressed(
+        button, isPrimary ? ButtonPressType::CURSOR_BUTTON_0 : ButtonPressType::CURSOR_BUTTON_1);
 }
 
 constexpr int ONE = NumberOfVictors::One;
@@ -205,6 +208,57 @@ TEST(GameOptionsDialogWindowTest, CancelPutsBackTheOptionsTheDialogOpenedWith)
     EXPECT_FALSE(dialog.IsOpen());
     EXPECT_EQ(owner.acceptedCount, 0);
     EXPECT_TRUE(dialog.GetGameOptions() == options);
+}
+
+// The shipped layout gives each yes/no option its two states, "true" and "false", and the buttons
+// show the state's text: a press flips the option, a second press flips it back.
+TEST(GameOptionsDialogWindowTest, TheShippedLayoutGivesTheYesNoOptionsTheirOnAndOffTexts)
+{
+    DataFileSystem& data = g_Core.GetDataFileSystem();
+    data.Clear();
+    data.Setup();
+    {
+        OwnerOfDialog owner(false);
+        GameOptionsDialogWindow dialog(owner);
+        WindowDefs defs;
+        dialog.RegisterDefs(defs);
+        struct Case
+        {
+            Option option;
+            const wchar_t* offText;
+            const wchar_t* onText;
+        };
+        const Case cases[] = {
+            {GameOptionsDialogWindow::OPTION_ARE_TEAMS_LOCKED, L"IDS_GAMEOPTIONS_ARETEAMSLOCKED_OFF",
+             L"IDS_GAMEOPTIONS_ARETEAMSLOCKED_ON"},
+            {GameOptionsDialogWindow::OPTION_ARE_PIRATES_ACTIVE, L"IDS_GAMEOPTIONS_AREPIRATESACTIVE_OFF",
+             L"IDS_GAMEOPTIONS_AREPIRATESACTIVE_ON"},
+            {GameOptionsDialogWindow::OPTION_USE_QUICK_START, L"IDS_GAMEOPTIONS_USEQUICKSTART_OFF",
+             L"IDS_GAMEOPTIONS_USEQUICKSTART_ON"},
+            {GameOptionsDialogWindow::OPTION_DIPLOMATIC_VICTORY_ENABLED,
+             L"IDS_GAMEOPTIONS_DIPLOMATICVICTORYENABLED_OFF", L"IDS_GAMEOPTIONS_DIPLOMATICVICTORYENABLED_ON"},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(static_cast<int>(c.option));
+            ScreenButton& button = dialog.GetOptionButton(c.option);
+            ASSERT_NE(dynamic_cast<StatefulBoolScreenButton*>(&button), nullptr);
+            const int first = dialog.GetOptionValue(c.option);
+            EXPECT_STREQ(button.GetText(), first != 0 ? c.onText : c.offText);
+            Press(dialog, c.option);
+            EXPECT_EQ(dialog.GetOptionValue(c.option), 1 - first);
+            EXPECT_STREQ(button.GetText(), first != 0 ? c.offText : c.onText);
+            // The second cursor button flips it as well: a yes/no option has no way back to step.
+            Press(dialog, c.option, false);
+            EXPECT_EQ(dialog.GetOptionValue(c.option), first);
+        }
+        // The paces are still stepped through their values.
+        EXPECT_EQ(dynamic_cast<StatefulBoolScreenButton*>(
+                      &dialog.GetOptionButton(GameOptionsDialogWindow::OPTION_BUILD_SPEED)),
+                  nullptr);
+        dialog.UnregisterDefs(defs);
+    }
+    data.Clear();
 }
 
 // Settings in a per-user folder of the test's own.

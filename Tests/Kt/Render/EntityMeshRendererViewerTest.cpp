@@ -18,6 +18,7 @@
 #include "Kt/Entity/Interfaces/IShield.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
+#include "Kt/Entity/Interfaces/IUserInterface.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSetup.h"
@@ -323,6 +324,66 @@ TEST_F(EntityMeshRendererViewerTest, IllusionsGiveThemselvesAwayOnlyToTheirOwner
         EXPECT_EQ(JoinNames(frame.effects), c.effects) << label;
         Release(pShip);
     }
+}
+
+// The ship pass gives each ship the glow of its flash: white, at the strength of the flash of its
+// last order or of its selection while it stays selected, fading out over three real seconds. The
+// times are real seconds as the interface stamps them.
+TEST_F(EntityMeshRendererViewerTest, AShipGlowsWithTheFlashOfItsOrderOrSelectionUntilItFades)
+{
+    m_Galaxy.GetPlayerSystem().SetActivePlayerIndex(WATCHER);
+    Entity* const pShip = CreateInView(L"Frigate_Halden_Light", WATCHER, 1000.0f);
+    ASSERT_NE(pShip, nullptr);
+    IUserInterface& userInterface = *pShip->GetIUserInterfacePtr();
+    struct Case
+    {
+        const char* what;
+        double orderTime;    // -1: never ordered
+        double selectedTime; // -1: never selected
+        bool isStillSelected;
+        double at;
+        float alpha;
+    };
+    const Case cases[] = {
+        {"never ordered nor selected", -1.0, -1.0, false, 50.0, 0.0f},
+        {"at the order", 50.0, -1.0, false, 50.0, 1.0f},
+        {"a second after the order", 50.0, -1.0, false, 51.0, 2.0f / 3.0f},
+        {"half way", 50.0, -1.0, false, 51.5, 0.5f},
+        {"three seconds after the order", 50.0, -1.0, false, 53.0, 0.0f},
+        {"long after the order", 50.0, -1.0, false, 80.0, 0.0f},
+        {"selected a moment ago", -1.0, 60.0, true, 60.75, 0.75f},
+        {"deselected: the selection no longer flashes", -1.0, 60.0, false, 60.75, 0.0f},
+        {"the newer of order and selection", 59.0, 60.0, true, 61.5, 0.5f},
+    };
+    for (const Case& c : cases)
+    {
+        userInterface.SetSelected(false, 0.0);
+        if (c.selectedTime >= 0.0)
+        {
+            userInterface.SetSelected(true, c.selectedTime);
+            if (!c.isStillSelected)
+            {
+                userInterface.SetSelected(false, c.selectedTime + 0.5);
+            }
+        }
+        // Selecting counts as an order: the order's own time is stamped after it.
+        userInterface.SetLastUserOrderTime(c.orderTime);
+        const Color glow = EntityMeshRenderer::GetFlashColor(*pShip, c.at);
+        EXPECT_FLOAT_EQ(glow.a, c.alpha) << c.what;
+        EXPECT_EQ(glow.r, 1.0f) << c.what;
+        EXPECT_EQ(glow.g, 1.0f) << c.what;
+        EXPECT_EQ(glow.b, 1.0f) << c.what;
+    }
+    // The glow is drawn with the ship effect, and drawing it changes nothing of the simulation.
+    userInterface.SetLastUserOrderTime(g_TimeSystem.GetRealTime());
+    const ViewerFrame frame = DrawFrame(*pShip);
+    EXPECT_EQ(JoinNames(frame.lists), "ships");
+    EXPECT_EQ(JoinNames(frame.effects), "Kt_Ship.fx");
+    // An entity without a user interface never flashes.
+    const Entity& player = *m_Galaxy.GetPlayerSystem().GetNormalPlayer(WATCHER);
+    ASSERT_EQ(player.GetIUserInterfacePtr(), nullptr);
+    EXPECT_EQ(EntityMeshRenderer::GetFlashColor(player, 0.0).a, 0.0f);
+    Release(pShip);
 }
 
 // Shielded ships make their shield bubble with them, from the mesh data alone: this device draws
