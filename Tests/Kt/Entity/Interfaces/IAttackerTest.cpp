@@ -49,8 +49,10 @@ protected:
         pirate.armorType = L"Pirate";
         CombatShipValues armedHeavy = gunner;
         armedHeavy.armorType = L"Heavy";
-        return {{"Gunner", gunner}, {"Scatter", scatter}, {"ShortGunner", shortGunner},
-                {"Heavy", heavy},   {"Pirate", pirate},   {"ArmedHeavy", armedHeavy}};
+        CombatShipValues armedPirate = gunner;
+        armedPirate.armorType = L"Pirate";
+        return {{"Gunner", gunner}, {"Scatter", scatter},       {"ShortGunner", shortGunner}, {"Heavy", heavy},
+                {"Pirate", pirate}, {"ArmedHeavy", armedHeavy}, {"ArmedPirate", armedPirate}};
     }
 
     // A buff that has its holder passed over by target choice: every draw falls below its chance.
@@ -582,9 +584,9 @@ TEST_F(AttackerTest, AnUpdateChoosesAnEnemyFillsTheFacingBankAndFires)
 }
 
 // An update's search lists the ships in weapon range before it knows whether each may be attacked
-// and outlives the damage on its way; the banks take only those that do, in the list's order, and
-// a list of none such counts as empty, so the banks' last targets come back. It holds with more
-// ships in range than the search keeps apart (128), the live one past them.
+// and outlives the damage on its way; the banks take only those that do, in the list's order, also
+// after one that passed and when many dying ones come first, and a list of none such counts as
+// empty, so the banks' last targets come back.
 TEST_F(AttackerTest, AnUpdatesBanksTakeOnlyListedShipsThatOutliveTheDamageOnItsWay)
 {
     struct Case
@@ -595,11 +597,11 @@ TEST_F(AttackerTest, AnUpdatesBanksTakeOnlyListedShipsThatOutliveTheDamageOnItsW
         int dyingAhead;
         bool hasLiveAhead;
         // Whether the update is the gunner's second, after a first in which the live heavy went into
-        // its front bank, and the pirate behind it and the heavy then took fatal damage.
+        // its front bank, and every ship in range then took fatal damage.
         bool isSecondUpdate;
     } const cases[] = {
         {"a dying ship listed before a live one", 1, true, false},
-        {"more dying ships than the search keeps apart", 130, true, false},
+        {"many dying ships listed before a live one", 130, true, false},
         {"every ship in range dying: the bank's last target comes back", 0, true, true},
         {"only dying ships ahead", 3, false, false},
     };
@@ -616,14 +618,18 @@ TEST_F(AttackerTest, AnUpdatesBanksTakeOnlyListedShipsThatOutliveTheDamageOnItsW
             Hit(pShip, pOtherGunner, fatal, DamageAffectType::AFFECTS_SHIELDS_AND_HULL);
             ASSERT_TRUE(IDamage::WillDieFromPendingDamage(pShip));
         };
+        // Listed first, and passing: behind the gunner, where no bank bears.
+        Entity* pFirst = Spawn(L"Heavy", 1, Ahead(-2000.0f));
+        ships.push_back(pFirst);
         for (int i = 0; i < c.dyingAhead; ++i)
         {
             ships.push_back(Spawn(L"Heavy", 1, Ahead(2000.0f + 10.0f * static_cast<float>(i))));
             killSlowly(ships.back());
         }
         Entity* pLive = c.hasLiveAhead ? Spawn(L"Heavy", 1, Ahead(4000.0f)) : nullptr;
-        // The better target, behind the gunner, whose only weapon faces forward.
-        Entity* pBehind = Spawn(L"Pirate", 1, Ahead(-3000.0f));
+        // The best target, armed and of the armour the beam hurts most, behind the gunner, whose only
+        // weapon faces forward: the choice takes it without asking after the others.
+        Entity* pBehind = Spawn(L"ArmedPirate", 1, Ahead(-3000.0f));
         ships.push_back(pLive);
         ships.push_back(pBehind);
         IAttacker& attacker = *pGunner->GetIAttackerPtr();
@@ -632,8 +638,10 @@ TEST_F(AttackerTest, AnUpdatesBanksTakeOnlyListedShipsThatOutliveTheDamageOnItsW
         if (c.isSecondUpdate)
         {
             ASSERT_EQ(attacker.GetBankTargetCount(WeaponBank::FRONT), 1);
-            killSlowly(pLive);
-            killSlowly(pBehind);
+            for (Entity* pShip : {pFirst, pLive, pBehind})
+            {
+                killSlowly(pShip);
+            }
             // Within the evaluation period: the dying target is dropped and the search finds none.
             SetTime(21.0);
             attacker.Update();
