@@ -2222,15 +2222,8 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
     // it measures), taking the first walk's draws and listing nothing. A choice by hand asks after
     // every group, so it files them all at the first walk. The small facts read for every candidate
     // are copied in, a step nearer than through a reference.
-    // A second walk may first file only the candidates that may stand in the nearest band (or within
-    // weapon range, whichever reaches further), found from their places as the first walk finds
-    // those in weapon range: the nearest band's lists are then whole, and the choice mostly ends
-    // there. A question about a farther band of a group the others may belong to walks them all.
-    // Not while a candidate may draw: the draws are taken again in candidate order.
-    const bool mayWalkNear = pView != nullptr && !ignoreRange && !mayBePassedOver && ownerPlace.pSpatial != nullptr &&
-                             reach.limit >= std::numeric_limits<float>::max();
-    const auto fileCandidates = [&, pOwner, ignoreRange, isReachFromOwner, isListing, attackRange,
-                                 mayBePassedOver](bool isSecondWalk, bool isNearWalk)
+    const auto fileCandidates =
+        [&, pOwner, ignoreRange, isReachFromOwner, isListing, attackRange, mayBePassedOver](bool isSecondWalk)
     {
         const bool isFilingAll = isSecondWalk || ignoreRange;
         // The first walk of a well search while no candidate may be passed over, the common one:
@@ -2388,7 +2381,7 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
         // The places serve a reach that covers the whole well (the usual one), where no candidate is
         // beyond it.
         const CandidatePlaces* const pWalkPlaces =
-            pView != nullptr && (isCountingQuickly || isNearWalk) && reach.limit >= std::numeric_limits<float>::max()
+            pView != nullptr && isCountingQuickly && reach.limit >= std::numeric_limits<float>::max()
                 ? &pView->GetAttackableEnemyPlaces()
                 : nullptr;
         bool hasFarCombatShip = false;
@@ -2398,13 +2391,12 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
             // A ship beyond weapon reach (or any ship when the search lists nothing) is only counted,
             // as the quick measure above counts it. The places find the ships that may be within
             // reach; the rest certainly are not, and are counted without being touched.
-            const float walkRange = isNearWalk ? std::max(DISTANCE_BAND_LIMITS[0], attackRange) : attackRange;
-            const float ownerReach = std::max(0.0f, walkRange + std::max(0.0f, ownerPlace.radius));
+            const float ownerReach = std::max(0.0f, attackRange + std::max(0.0f, ownerPlace.radius));
             // The indices' room is kept from search to search of the thread: this search takes it,
             // and gives it back at its end (a search begun within it would make its own).
             static thread_local std::vector<int> s_NearIndicesRoom;
             std::vector<int> nearIndices = std::move(s_NearIndicesRoom);
-            pWalkPlaces->FindNear(ownerPlace.position, ownerReach, isListing || isNearWalk, nearIndices);
+            pWalkPlaces->FindNear(ownerPlace.position, ownerReach, isListing, nearIndices);
             int nearShips = 0;
             int nearCombatShips = 0;
             for (const int index : nearIndices)
@@ -2429,28 +2421,19 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
         }
         groups->NoteSkipped(skippedCount, hasFarCombatShip || Entity::HasAnyCombatKind(skippedKindBits));
     };
-    fileCandidates(false, false);
-    // Whether the groups were last filed by a second walk over the near candidates alone.
-    bool isWalkedNear = false;
-    bool isWalkedAgain = false;
-    const auto fileAgain = [&](bool isNearWalk)
-    {
-        groups.emplace(candidates.Size(), canFireAtFighters, prefersMines, prefersStructures, reach);
-        if (pListed != nullptr)
-        {
-            pListed->RestartWalk();
-        }
-        fileCandidates(true, isNearWalk);
-        isWalkedNear = isNearWalk;
-        isWalkedAgain = true;
-    };
+    fileCandidates(false);
 
     // The bands nearest first; in a band the armour types the attack type hurts most first.
     const auto chooseFromGroup = [&](int group, bool isGroupFocused, bool isNearestFirst) -> Entity*
     {
-        if (!isWalkedAgain && groups->MayHoldSkipped(group))
+        if (groups->MayHoldSkipped(group))
         {
-            fileAgain(mayWalkNear);
+            groups.emplace(candidates.Size(), canFireAtFighters, prefersMines, prefersStructures, reach);
+            if (pListed != nullptr)
+            {
+                pListed->RestartWalk();
+            }
+            fileCandidates(true);
         }
         if (groups->HoldsNone(group))
         {
@@ -2461,14 +2444,6 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
             if (attackType == AttackType::Invalid)
             {
                 return nullptr;
-            }
-            if (band > 0 && isWalkedNear && groups->MayHoldSkipped(group))
-            {
-                fileAgain(false);
-                if (groups->HoldsNone(group))
-                {
-                    return nullptr;
-                }
             }
             const GameplayConstantsSystem::DamageData::SortedArmorTypes& order =
                 damageData.GetSortedArmorTypes(attackType);
