@@ -239,19 +239,22 @@ public:
 
     // Files the candidate under the combat group when it is a combat target, else under the other
     // group (give the same group twice for one that goes there either way). Without isAttackChecked
-    // it has yet to pass the attack test, and is left out when it fails.
-    void Add(int combatGroup, int otherGroup, int band, int armor, Entity* pCandidate, bool isAttackChecked)
+    // it has yet to pass the attack test, and is left out when it fails; listed is its place among
+    // the search's listed candidates (ListedCandidates), -1 for none, passed on to that question.
+    void Add(int combatGroup, int otherGroup, int band, int armor, Entity* pCandidate, bool isAttackChecked,
+             int listed = -1)
     {
         CountInGroups(combatGroup, otherGroup);
         const int combatKey = GetKey(combatGroup, band, armor);
         const int otherKey = GetKey(otherGroup, band, armor);
+        const int16_t listedIndex = static_cast<int16_t>(listed);
         if (combatKey == otherKey && isAttackChecked)
         {
-            m_Entries.push_back({combatKey, SETTLED, true, 0, 0, 0, 0.0f, pCandidate});
+            m_Entries.push_back({combatKey, SETTLED, true, 0, 0, 0, -1, 0.0f, pCandidate});
             ++m_Counts[combatKey];
             return;
         }
-        m_Entries.push_back({combatKey, otherKey, isAttackChecked, 0, 0, 0, 0.0f, pCandidate});
+        m_Entries.push_back({combatKey, otherKey, isAttackChecked, 0, 0, 0, listedIndex, 0.0f, pCandidate});
         ++m_UnsettledCounts[combatKey];
         ++m_UnsettledCounts[otherKey];
     }
@@ -263,7 +266,8 @@ public:
     // out beyond it.
     void AddUnfiled(float distance, Entity* pCandidate, bool isReachTested)
     {
-        m_Entries.push_back({UNFILED, isReachTested ? UNFILED : REACH_UNTESTED, false, 0, 0, 0, distance, pCandidate});
+        m_Entries.push_back(
+            {UNFILED, isReachTested ? UNFILED : REACH_UNTESTED, false, 0, 0, 0, -1, distance, pCandidate});
         ++m_UnfiledCount;
         m_HasUnfiledOfCombatKind = m_HasUnfiledOfCombatKind || pCandidate->IsOfAnyCombatKind();
     }
@@ -294,6 +298,22 @@ public:
         const int key = GetKey(group, band, armor);
         Settle(key, isAttackable);
         return m_Counts[key] == 0;
+    }
+
+    // The number of candidates in the list, once IsEmpty has settled it, and the one at the index,
+    // in filing order: what CopyList would copy, without the copy.
+    int GetCount(int group, int band, int armor) const { return m_Counts[GetKey(group, band, armor)]; }
+    Entity* GetAt(int group, int band, int armor, int index) const
+    {
+        const int key = GetKey(group, band, armor);
+        for (const Entry& entry : m_Entries)
+        {
+            if (entry.key == key && entry.otherKey == SETTLED && index-- == 0)
+            {
+                return entry.pCandidate;
+            }
+        }
+        return nullptr;
     }
 
     template <typename IsAttackable>
@@ -336,6 +356,8 @@ private:
         int8_t combatGroup;
         int8_t otherGroup;
         int8_t band;
+        // Its place among the search's listed candidates, -1 for none.
+        int16_t listed;
         float distance;
         Entity* pCandidate;
     };
@@ -474,7 +496,7 @@ private:
             }
             --m_UnsettledCounts[entry.key];
             --m_UnsettledCounts[entry.otherKey];
-            if (!entry.isAttackChecked && !isAttackable(entry.pCandidate))
+            if (!entry.isAttackChecked && !isAttackable(entry.pCandidate, entry.listed))
             {
                 entry.key = LEFT_OUT;
                 entry.otherKey = SETTLED;
@@ -931,6 +953,136 @@ void IAttacker::ReexamineTarget(const Entity* pEntity)
     }
 }
 
+namespace AttackerSearch
+{
+
+// The candidates an update's target search lists within weapon range, in the order the search met
+// them, with what is known of each: whether it passed the attack test and the damage on its way
+// leaves it alive. They stand for the search's output list (which stays empty): those the search
+// would put at its front, the last first, then those it would put at its back. Each takes those
+// tests only when something first asks after it: the choice of the target, the question whether
+// the list holds any target, or bank filling, which mostly stops well before the end of the list.
+// The answers are the same whenever they are asked (nothing from the search to the last bank
+// filled changes them), and the tests draw nothing from the stream, so every draw of the update
+// stays as it was. A search outside an update lists what it tests at once on its output list.
+class ListedCandidates
+{
+public:
+    enum State : int8_t
+    {
+        UNTESTED,
+        ATTACKABLE,
+        REFUSED,
+    };
+
+    // The entries' room is kept from update to update of the thread; an update begun within
+    // another makes its own.
+    ListedCandidates() : m_Entries(std::move(s_EntriesRoom)) { m_Entries.clear(); }
+    ~ListedCandidates() { s_EntriesRoom = std::move(m_Entries); }
+    ListedCandidates(const ListedCandidates&) = delete;
+    ListedCandidates& operator=(const ListedCandidates&) = delete;
+
+    // The listing of the update running on this thread, for its acquisition to take (null outside
+    // an update): set for the update's span.
+    static ListedCandidates* GetRunning() { return s_pRunning; }
+    class RunningScope
+    {
+    public:
+        explicit RunningScope(ListedCandidates& listed) : m_pOuter(s_pRunning) { s_pRunning = &listed; }
+        ~RunningScope() { s_pRunning = m_pOuter; }
+        RunningScope(const RunningScope&) = delete;
+        RunningScope& operator=(const RunningScope&) = delete;
+
+    private:
+        ListedCandidates* m_pOuter;
+    };
+
+    void Clear()
+    {
+        m_Entries.clear();
+        m_WalkCursor = 0;
+    }
+    int GetCount() const { return static_cast<int>(m_Entries.size()); }
+    Entity* GetCandidate(int index) const { return m_Entries[static_cast<size_t>(index)].pCandidate; }
+    bool IsBestArmor(int index) const { return m_Entries[static_cast<size_t>(index)].isBestArmor; }
+
+    // Keeps a candidate the search listed, at the front of the list or at its back; answers its place.
+    int Add(Entity* pCandidate, State state, bool isFront, bool isBestArmor)
+    {
+        m_Entries.push_back({pCandidate, state, isFront, isBestArmor});
+        return static_cast<int>(m_Entries.size()) - 1;
+    }
+
+    // A search's second walk meets the listed candidates again in the same order: the place of the
+    // candidate when it is the next one listed, else -1.
+    void RestartWalk() { m_WalkCursor = 0; }
+    int MeetInWalk(const Entity* pCandidate)
+    {
+        if (m_WalkCursor < m_Entries.size() && m_Entries[m_WalkCursor].pCandidate == pCandidate)
+        {
+            return static_cast<int>(m_WalkCursor++);
+        }
+        return -1;
+    }
+
+    // Whether the listed candidate passed the tests, which isAttackable takes when it has yet to.
+    template <typename Test>
+    bool IsAttackable(int index, const Test& isAttackable)
+    {
+        Entry& entry = m_Entries[static_cast<size_t>(index)];
+        if (entry.state == UNTESTED)
+        {
+            entry.state = isAttackable(entry.pCandidate) ? ATTACKABLE : REFUSED;
+        }
+        return entry.state == ATTACKABLE;
+    }
+
+    // Calls the function with each listed candidate's place in the order of the list it stands for,
+    // until it answers false.
+    template <typename Function>
+    void ForEachInListOrder(const Function& function) const
+    {
+        const int count = GetCount();
+        for (int index = count - 1; index >= 0; --index)
+        {
+            if (m_Entries[static_cast<size_t>(index)].isFront && !function(index))
+            {
+                return;
+            }
+        }
+        for (int index = 0; index < count; ++index)
+        {
+            if (!m_Entries[static_cast<size_t>(index)].isFront && !function(index))
+            {
+                return;
+            }
+        }
+    }
+
+private:
+    struct Entry
+    {
+        Entity* pCandidate;
+        State state;
+        bool isFront;
+        // Put at the back with the best armour against the attacker's main attack type: it
+        // belongs on the best-armour list when it passes the tests and is a combat target.
+        bool isBestArmor;
+    };
+
+    static thread_local std::vector<Entry> s_EntriesRoom;
+    static thread_local ListedCandidates* s_pRunning;
+    std::vector<Entry> m_Entries;
+    size_t m_WalkCursor = 0;
+};
+
+thread_local std::vector<ListedCandidates::Entry> ListedCandidates::s_EntriesRoom;
+thread_local ListedCandidates* ListedCandidates::s_pRunning = nullptr;
+
+} // namespace AttackerSearch
+
+using AttackerSearch::ListedCandidates;
+
 struct IAttacker::AttackerFacts
 {
     const IPlayer* pPlayer = nullptr;
@@ -987,6 +1139,11 @@ struct IAttacker::AttackerFacts
     // no owner, alliance or detection before its last test.
     mutable const Entity* pLastTested = nullptr;
     mutable AttackTargetStatus::Enum lastTestedStatus = AttackTargetStatus::CanAttack;
+
+    // In an update's acquisition, the candidates its target search listed, each tested when first
+    // asked after (see ListedCandidates) up to the last bank filled; null for any other search,
+    // which tests what it lists at once.
+    ListedCandidates* pListed = nullptr;
 
     bool IsDetected(const Entity& target) const
     {
@@ -1489,6 +1646,9 @@ void IAttacker::Update(std::optional<IWeapon::OwnerFacts>& weaponFacts)
         return;
     }
     EntityList candidates;
+    // The target search of the acquisition lists its candidates here, for the fire update.
+    ListedCandidates listed;
+    const ListedCandidates::RunningScope listing(listed);
     // Nothing from the acquisition to the end of the fire update changes what the attack test asks
     // of the owner: it chooses and lists targets, refills candidates, fills banks and draws from the
     // stream, but changes no player, alliance, detection, weapon, buff, position or parent. So the
@@ -1528,6 +1688,11 @@ const Entity* IAttacker::AcquireTargets(EntityList* pCandidates, AttackerFactsSl
         }
         if (pTarget == nullptr || isLookingForBetter)
         {
+            if (pCandidates != nullptr)
+            {
+                GetAttackerFacts(facts);
+                facts->pListed = ListedCandidates::GetRunning();
+            }
             Entity* pBest = GetBestTargetAtGravityWell(pCandidates, facts);
             if (pBest != nullptr && (pTarget == nullptr || IsOptimalTarget(pBest, facts)))
             {
@@ -1543,11 +1708,45 @@ const Entity* IAttacker::AcquireTargets(EntityList* pCandidates, AttackerFactsSl
         pTarget = nullptr;
     }
     SetAITarget(pTarget);
+    // Whether the search listed no target: its listed candidates count once they pass their tests
+    // (see ListedCandidates), and a listing of none that pass is emptied, as if it held none.
+    const auto holdsNoTarget = [&]()
+    {
+        ListedCandidates* const pListed = facts ? facts->pListed : nullptr;
+        if (pCandidates->Size() != 0)
+        {
+            return false;
+        }
+        if (pListed == nullptr || pListed->GetCount() == 0)
+        {
+            return true;
+        }
+        bool holdsTarget = false;
+        pListed->ForEachInListOrder(
+            [&](int listed)
+            {
+                holdsTarget = pListed->IsAttackable(listed,
+                                                    [&](const Entity* pCandidate)
+                                                    {
+                                                        return GetAttackTargetStatus(pCandidate, *facts) ==
+                                                                   AttackTargetStatus::CanAttack &&
+                                                               !IDamage::WillDieFromPendingDamage(pCandidate);
+                                                    });
+                return !holdsTarget;
+            });
+        if (!holdsTarget)
+        {
+            pListed->Clear();
+        }
+        return !holdsTarget;
+    };
     if ((isAutoAttackEnabled || m_pUserTarget != nullptr) && FillsBanksFromCandidates() && pCandidates != nullptr &&
-        pCandidates->Size() == 0 && pOwner->GetIWeaponOwnerPtr() != nullptr)
+        pOwner->GetIWeaponOwnerPtr() != nullptr && holdsNoTarget())
     {
         if (m_EvalTargetsTimer.GetElapsedTime() > evaluationPeriod || isEvaluated)
         {
+            GetAttackerFacts(facts);
+            facts->pListed = ListedCandidates::GetRunning();
             GetBestTargetAtGravityWell(pCandidates, facts);
             m_EvalTargetsTimer.Start();
         }
@@ -1770,7 +1969,9 @@ void IAttacker::FireUpdate(EntityList& candidates, const Entity* pTestedTarget, 
     ClearBankTargets();
     m_IsRefillingBanks = true;
     const bool hasCurrentTarget = GetCurrentTarget() != nullptr;
-    const bool fillsFromCandidates = FillsBanksFromCandidates() && candidates.Size() > 0;
+    const bool fillsFromCandidates =
+        FillsBanksFromCandidates() &&
+        (candidates.Size() > 0 || (facts && facts->pListed != nullptr && facts->pListed->GetCount() > 0));
     if (hasCurrentTarget || fillsFromCandidates)
     {
         const AttackerFacts& ownerFacts = GetAttackerFacts(facts);
@@ -1816,7 +2017,12 @@ void IAttacker::AssignCandidatesToBanks(const EntityList& candidates, const Atta
 {
     Entity* pOwner = GetOwner();
     const IWeaponOwner* pWeapons = pOwner->GetIWeaponOwnerPtr();
-    if (candidates.Size() == 0 || pWeapons == nullptr || GetOrbitBody(pOwner) == nullptr || facts.pPlayer == nullptr)
+    // An update's target search lists its candidates apart, untested, in place of the list (see
+    // ListedCandidates); the refill from the banks fills the list.
+    ListedCandidates* const pListed =
+        facts.pListed != nullptr && facts.pListed->GetCount() != 0 ? facts.pListed : nullptr;
+    if ((candidates.Size() == 0 && pListed == nullptr) || pWeapons == nullptr || GetOrbitBody(pOwner) == nullptr ||
+        facts.pPlayer == nullptr)
     {
         return;
     }
@@ -1830,18 +2036,23 @@ void IAttacker::AssignCandidatesToBanks(const EntityList& candidates, const Atta
             banksWithRoom |= 1U << bank;
         }
     }
-    for (auto it = candidates.Begin(); it != candidates.End() && banksWithRoom != 0; ++it)
+    if (banksWithRoom == 0)
+    {
+        return;
+    }
+    // One candidate, in the list's order; answers whether a bank still has room.
+    const auto assignCandidate = [&](Entity* pCandidate)
     {
         int bestBank = -1;
         float bestAngle = 0.0f;
         Entity* pBestMember = nullptr;
         // A candidate other than a squad is the same member for every bank: it is tested, and its
-        // direction worked out, once. Only this update's target search fills the list, and it lists
-        // a candidate only when the attack test passed; nothing since (the choice of the AI target,
-        // the banks filled so far) changes that answer, so such a candidate is not tested again. A
-        // squad's members were not tested.
-        bool isMemberTested = !(*it)->IsSquadKind();
-        const Entity* pTestedMember = *it;
+        // direction worked out, once. A candidate comes here only once it passed the attack test
+        // (in the refill from the banks, or as a listed one just below); nothing since (the choice
+        // of the AI target, the banks filled so far) changes that answer, so such a candidate is
+        // not tested again. A squad's members were not tested.
+        bool isMemberTested = !pCandidate->IsSquadKind();
+        const Entity* pTestedMember = pCandidate;
         bool isTestedMemberAttackable = isMemberTested;
         bool hasMemberDirection = false;
         Vector3 memberDirection;
@@ -1852,7 +2063,7 @@ void IAttacker::AssignCandidatesToBanks(const EntityList& candidates, const Atta
                 continue;
             }
             const WeaponBank::Enum bankValue = static_cast<WeaponBank::Enum>(bank);
-            Entity* pMember = ResolveSquadMember(*it, bank);
+            Entity* pMember = ResolveSquadMember(pCandidate, bank);
             if (!isMemberTested || pMember != pTestedMember)
             {
                 isMemberTested = true;
@@ -1886,6 +2097,24 @@ void IAttacker::AssignCandidatesToBanks(const EntityList& candidates, const Atta
                 banksWithRoom &= ~(1U << bestBank);
             }
         }
+        return banksWithRoom != 0;
+    };
+    if (pListed != nullptr)
+    {
+        // A listed candidate takes its tests as the walk comes to it.
+        const auto isListedTarget = [&](const Entity* pCandidate)
+        {
+            return GetAttackTargetStatus(pCandidate, facts) == AttackTargetStatus::CanAttack &&
+                   !IDamage::WillDieFromPendingDamage(pCandidate);
+        };
+        pListed->ForEachInListOrder(
+            [&](int listed) {
+                return !pListed->IsAttackable(listed, isListedTarget) || assignCandidate(pListed->GetCandidate(listed));
+            });
+    }
+    for (auto it = candidates.Begin(); it != candidates.End() && banksWithRoom != 0; ++it)
+    {
+        assignCandidate(*it);
     }
 }
 
@@ -1976,6 +2205,15 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
         return GetAttackTargetStatus(pCandidate, facts) == AttackTargetStatus::CanAttack &&
                (ignoreRange || !IDamage::WillDieFromPendingDamage(pCandidate));
     };
+    // An update's search lists the candidates in weapon range untested, in place of the output list
+    // (see ListedCandidates); a listed one takes the tests through the listing, once.
+    ListedCandidates* const pListed = isListing && !ignoreRange ? facts.pListed : nullptr;
+    if (pListed != nullptr)
+    {
+        pListed->Clear();
+    }
+    const auto isListedAttackable = [&](const Entity* pCandidate, int listed)
+    { return listed >= 0 ? pListed->IsAttackable(listed, isAttackable) : isAttackable(pCandidate); };
     // For each candidate that drew from the stream, in candidate order, whether it was passed over.
     std::vector<bool> passedOverDraws;
     // A well search's first walk over the candidates skips the ones it neither draws for nor lists,
@@ -2043,7 +2281,9 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
             const bool isInWeaponRange = isListing && distance <= attackRange;
             // A candidate that draws from the stream (one that may be passed over) or that may go on
             // the output list takes the reach and attack tests now, in candidate order; the others
-            // when the choice reaches a group they may belong to.
+            // when the choice reaches a group they may belong to. In an acquisition's search, one in
+            // weapon range that draws nothing is listed with the reach tested alone.
+            const bool isListedLazily = pListed != nullptr && isInWeaponRange && !(unlikely > 0.0f);
             const bool isAttackChecked = unlikely > 0.0f || isInWeaponRange;
             if (!isAttackChecked)
             {
@@ -2058,7 +2298,7 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
                 }
                 return;
             }
-            if ((!isReachTested && !IsWithinAttackerReach(reach, pCandidate)) || !isAttackable(pCandidate))
+            if (!isReachTested && !IsWithinAttackerReach(reach, pCandidate))
             {
                 return;
             }
@@ -2068,6 +2308,24 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
             const bool isFighterish = IsFighterish(*pCandidate);
             const ArmorType::Enum armor = IDamage::GetEntityArmorType(pCandidate);
             const int armorIndex = GetArmorIndex(armor);
+            const bool isFront = isMine || (isFighterish && prefersFighters) || (isStructure && prefersStructures);
+            const bool isBestArmor = !isFront && attackType != AttackType::Invalid && armor == bestArmor;
+            // Its place among the listed candidates: the first walk lists it, the second meets it
+            // again (or, should the walks differ, tests it at once). One that draws is tested at
+            // once, and listed once it is not passed over.
+            int listed = -1;
+            if (pListed != nullptr && isInWeaponRange)
+            {
+                listed = isSecondWalk ? pListed->MeetInWalk(pCandidate) : -1;
+                if (!isSecondWalk && isListedLazily)
+                {
+                    listed = pListed->Add(pCandidate, ListedCandidates::UNTESTED, isFront, isBestArmor);
+                }
+            }
+            if (!(isListedLazily && listed >= 0) && !isListedAttackable(pCandidate, listed))
+            {
+                return;
+            }
             if (unlikely > 0.0f)
             {
                 bool isPassedOver = false;
@@ -2091,9 +2349,16 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
                     }
                 }
             }
-            if (isInWeaponRange && !isSecondWalk)
+            if (isInWeaponRange && !isSecondWalk && pListed != nullptr)
             {
-                if (isMine || (isFighterish && prefersFighters) || (isStructure && prefersStructures))
+                if (!isListedLazily)
+                {
+                    listed = pListed->Add(pCandidate, ListedCandidates::ATTACKABLE, isFront, isBestArmor);
+                }
+            }
+            else if (isInWeaponRange && !isSecondWalk)
+            {
+                if (isFront)
                 {
                     pOutput->PushFront(pCandidate);
                 }
@@ -2103,8 +2368,7 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
                     // A focused attacker takes the first of the list: once it holds one, the others
                     // need not be asked whether they fight.
                     const bool isBestArmorListOpen = !isFocused || bestArmorList.Size() == 0;
-                    if (attackType != AttackType::Invalid && armor == bestArmor && isBestArmorListOpen &&
-                        IsCombatTarget(pCandidate))
+                    if (isBestArmor && isBestArmorListOpen && IsCombatTarget(pCandidate))
                     {
                         bestArmorList.PushBack(pCandidate);
                     }
@@ -2112,7 +2376,7 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
             }
             const TargetGroupPair pair = GetTargetGroupPair(canFireAtFighters, prefersMines, prefersStructures, isMine,
                                                             isStructure, isFighterish);
-            groups->Add(pair.combatGroup, pair.otherGroup, band, armorIndex, pCandidate, true);
+            groups->Add(pair.combatGroup, pair.otherGroup, band, armorIndex, pCandidate, listed < 0, listed);
         };
         // The places serve a reach that covers the whole well (the usual one), where no candidate is
         // beyond it.
@@ -2165,6 +2429,10 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
         if (groups->MayHoldSkipped(group))
         {
             groups.emplace(candidates.Size(), canFireAtFighters, prefersMines, prefersStructures, reach);
+            if (pListed != nullptr)
+            {
+                pListed->RestartWalk();
+            }
             fileCandidates(true);
         }
         if (groups->HoldsNone(group))
@@ -2181,13 +2449,25 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
                 damageData.GetSortedArmorTypes(attackType);
             for (int i = 0; i < ArmorType::Count; ++i)
             {
-                if (groups->IsEmpty(group, band, order[i], isAttackable))
+                if (groups->IsEmpty(group, band, order[i], isListedAttackable))
                 {
                     continue;
                 }
-                EntityList list;
-                groups->CopyList(group, band, order[i], list, isAttackable);
-                Entity* pChosen = ChooseFromList(list, isGroupFocused, isNearestFirst);
+                // The list is copied only to be put in order of distance: a focused pick takes the
+                // first, any other draws its index among them all, as ChooseFromList does.
+                Entity* pChosen = nullptr;
+                if (isNearestFirst)
+                {
+                    EntityList list;
+                    groups->CopyList(group, band, order[i], list, isListedAttackable);
+                    pChosen = ChooseFromList(list, isGroupFocused, isNearestFirst);
+                }
+                else
+                {
+                    const int count = groups->GetCount(group, band, order[i]);
+                    const int index = isGroupFocused ? 0 : CombatRules::GetSimulationStream().GetIndex(count);
+                    pChosen = groups->GetAt(group, band, order[i], index);
+                }
                 const ArmorType::Enum chosenArmor = IDamage::GetEntityArmorType(pChosen);
                 if (pChosen != nullptr && pChosen->GetISquadPtr() != nullptr && chosenArmor != order[0] &&
                     chosenArmor != order[1])
@@ -2224,7 +2504,27 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
     }
     if (pBest == nullptr)
     {
-        pBest = ChooseFromList(bestArmorList, isFocused, false);
+        // An update's search finds them among its listed candidates, in the order the walk met
+        // them; a focused attacker takes the first.
+        for (int listed = 0; pListed != nullptr && listed < pListed->GetCount() && pBest == nullptr; ++listed)
+        {
+            if (pListed->IsBestArmor(listed) && pListed->IsAttackable(listed, isAttackable) &&
+                IsCombatTarget(pListed->GetCandidate(listed)))
+            {
+                if (isFocused)
+                {
+                    pBest = pListed->GetCandidate(listed);
+                }
+                else
+                {
+                    bestArmorList.PushBack(pListed->GetCandidate(listed));
+                }
+            }
+        }
+        if (pBest == nullptr)
+        {
+            pBest = ChooseFromList(bestArmorList, isFocused, false);
+        }
     }
     if (pBest == nullptr)
     {

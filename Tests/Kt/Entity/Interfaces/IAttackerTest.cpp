@@ -49,8 +49,10 @@ protected:
         pirate.armorType = L"Pirate";
         CombatShipValues armedHeavy = gunner;
         armedHeavy.armorType = L"Heavy";
-        return {{"Gunner", gunner}, {"Scatter", scatter}, {"ShortGunner", shortGunner},
-                {"Heavy", heavy},   {"Pirate", pirate},   {"ArmedHeavy", armedHeavy}};
+        CombatShipValues armedPirate = gunner;
+        armedPirate.armorType = L"Pirate";
+        return {{"Gunner", gunner}, {"Scatter", scatter},       {"ShortGunner", shortGunner}, {"Heavy", heavy},
+                {"Pirate", pirate}, {"ArmedHeavy", armedHeavy}, {"ArmedPirate", armedPirate}};
     }
 
     // A buff that has its holder passed over by target choice: every draw falls below its chance.
@@ -427,10 +429,10 @@ TEST_F(AttackerTest, AWellSearchDrawsOnceForATargetItMayPassOver)
 }
 
 // A well search finds the ships in weapon range among the well's places without measuring the far
-// ones: it answers as a walk over the whole list does, output list and all, whatever the ships stand
-// just inside or just beyond the beam or a band's edge, in another sector, or move between two
-// searches of one tick, with none in range, and whether the well holds few ships or enough for the
-// places' grid.
+// ones, and looks at the nearest band alone before the whole well where it can: it answers as a walk
+// over the whole list does, output list and all, whatever the ships stand just inside or just beyond
+// the beam or a band's edge, in another sector, or move between two searches of one tick, with none
+// in range, and whether the well holds few ships or enough for the places' grid.
 TEST_F(AttackerTest, AWellSearchAnswersAsTheWalkOverTheWholeListDoes)
 {
     struct Target
@@ -466,6 +468,11 @@ TEST_F(AttackerTest, AWellSearchAnswersAsTheWalkOverTheWholeListDoes)
           {L"Pirate", 0, Vector3(-7001.0f, 0.0f, 0.0f)},
           {L"Heavy", 0, Vector3(0.0f, 4949.0f, 4950.0f)}}},
         {"only far ones", {{L"Pirate", 0, Ahead(7500.0f)}, {L"ArmedHeavy", 0, Ahead(-40000.0f)}}},
+        {"an armed heavy in the nearest band, armed and unarmed ones beyond",
+         {{L"Pirate", 0, Ahead(20000.0f)},
+          {L"ArmedHeavy", 0, Vector3(0.0f, 0.0f, -12000.0f)},
+          {L"ArmedHeavy", 0, Vector3(3000.0f, 0.0f, 0.0f)},
+          {L"Heavy", 0, Ahead(40000.0f)}}},
         {"across a sector's edge",
          {{L"Heavy", 1, Vector3(-93500.0f, 0.0f, 0.0f)},
           {L"ArmedHeavy", -1, Vector3(93500.0f, 0.0f, 0.0f)},
@@ -574,6 +581,84 @@ TEST_F(AttackerTest, AnUpdateChoosesAnEnemyFillsTheFacingBankAndFires)
     m_Galaxy.GetSimulationSwitches().Set(SimulationSwitches::Switch::AutoAttackDisabled, true);
     attacker.Update();
     EXPECT_EQ(attacker.GetAITarget(), nullptr);
+}
+
+// An update's search lists the ships in weapon range before it knows whether each may be attacked
+// and outlives the damage on its way; the banks take only those that do, in the list's order, also
+// after one that passed and when many dying ones come first, and a list of none such counts as
+// empty, so the banks' last targets come back.
+TEST_F(AttackerTest, AnUpdatesBanksTakeOnlyListedShipsThatOutliveTheDamageOnItsWay)
+{
+    struct Case
+    {
+        const char* name;
+        // Ships ahead, within the beam, that will die of the damage on its way, listed before the
+        // live heavy ahead (when there is one).
+        int dyingAhead;
+        bool hasLiveAhead;
+        // Whether the update is the gunner's second, after a first in which the live heavy went into
+        // its front bank, and every ship in range then took fatal damage.
+        bool isSecondUpdate;
+    } const cases[] = {
+        {"a dying ship listed before a live one", 1, true, false},
+        {"many dying ships listed before a live one", 130, true, false},
+        {"every ship in range dying: the bank's last target comes back", 0, true, true},
+        {"only dying ships ahead", 3, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SetTime(20.0);
+        Entity* pGunner = Spawn(L"Gunner", 0, Vector3(0.0f, 0.0f, 0.0f));
+        Entity* pOtherGunner = Spawn(L"Gunner", 0, Ahead(-9000.0f));
+        std::vector<Entity*> ships = {pGunner, pOtherGunner};
+        const auto killSlowly = [&](Entity* pShip)
+        {
+            const float fatal = pShip->GetIDamagePtr()->GetEffectiveHitPoints() * 2.0f;
+            Hit(pShip, pOtherGunner, fatal, DamageAffectType::AFFECTS_SHIELDS_AND_HULL);
+            ASSERT_TRUE(IDamage::WillDieFromPendingDamage(pShip));
+        };
+        // Listed first, and passing: behind the gunner, where no bank bears.
+        Entity* pFirst = Spawn(L"Heavy", 1, Ahead(-2000.0f));
+        ships.push_back(pFirst);
+        for (int i = 0; i < c.dyingAhead; ++i)
+        {
+            ships.push_back(Spawn(L"Heavy", 1, Ahead(2000.0f + 10.0f * static_cast<float>(i))));
+            killSlowly(ships.back());
+        }
+        Entity* pLive = c.hasLiveAhead ? Spawn(L"Heavy", 1, Ahead(4000.0f)) : nullptr;
+        // The best target, armed and of the armour the beam hurts most, behind the gunner, whose only
+        // weapon faces forward: the choice takes it without asking after the others.
+        Entity* pBehind = Spawn(L"ArmedPirate", 1, Ahead(-3000.0f));
+        ships.push_back(pLive);
+        ships.push_back(pBehind);
+        IAttacker& attacker = *pGunner->GetIAttackerPtr();
+        attacker.Update();
+        EXPECT_EQ(attacker.GetAITarget(), pBehind);
+        if (c.isSecondUpdate)
+        {
+            ASSERT_EQ(attacker.GetBankTargetCount(WeaponBank::FRONT), 1);
+            for (Entity* pShip : {pFirst, pLive, pBehind})
+            {
+                killSlowly(pShip);
+            }
+            // Within the evaluation period: the dying target is dropped and the search finds none.
+            SetTime(21.0);
+            attacker.Update();
+            EXPECT_EQ(attacker.GetAITarget(), nullptr);
+        }
+        const EntityList& front = attacker.GetBankTargets(WeaponBank::FRONT);
+        EXPECT_EQ(front.Size(), pLive != nullptr ? 1 : 0);
+        EXPECT_TRUE(pLive == nullptr || front.Contains(pLive));
+        for (Entity* pEntity : ships)
+        {
+            if (pEntity != nullptr)
+            {
+                m_Galaxy.ReleaseEntity(pEntity);
+            }
+        }
+        m_Galaxy.FlushReleasedEntities();
+    }
 }
 
 } // namespace
