@@ -8,7 +8,10 @@
 # the header does not bring in itself: a missing include, of ours or of the standard library, still
 # fails. ChooseHeaderPrefixes.py chooses every header's prefix in one pass over the headers' include
 # lines, instead of a preprocessor pass over each header and all it includes. A prefix that fits no
-# header any more only costs its precompiling.
+# header any more only costs its precompiling. Loading a prefix is not free either (about 0.4
+# processor seconds for one with <memory>, a third of parsing it): the fewer standard headers a
+# header brings in, the cheaper its check, and the two smallest prefixes serve the many headers that
+# bring in only the core language support headers.
 
 set(YARV_HEADER_CHECK_DIR ${CMAKE_BINARY_DIR}/HeaderCheck)
 set(YARV_HEADER_CHECK_SCRIPT ${CMAKE_SOURCE_DIR}/cmake/CheckHeaderAlone.sh)
@@ -29,7 +32,9 @@ set(yarv_header_check_prefixes
     "algorithm,concepts,cstddef,cstdint,memory,string,type_traits,utility,vector"
     "vector"
     "string"
-    "cstdint,string,vector")
+    "cstdint,string,vector"
+    "concepts,cstdint,new,type_traits,utility"
+    "concepts,cstdint,new,type_traits,utility,vector")
 set(yarv_header_check_prefix_outputs)
 set(index 0)
 foreach(prefix ${yarv_header_check_prefixes})

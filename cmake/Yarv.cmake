@@ -66,6 +66,18 @@ if(YARV_LTO)
     list(APPEND YARV_COMMON_LINK_FLAGS -ffp-contract=off -fno-strict-aliasing)
 endif()
 
+# lld, where the compiler can link with it: a program of the whole game links several times faster
+# than with the default linker (most of a warm rebuild, and of CI's many executables), and the code
+# linked is the same. Not with link-time optimisation, which g++ does through the default linker.
+option(YARV_LINK_WITH_LLD "Link with lld where the compiler can use it" ON)
+if(YARV_LINK_WITH_LLD AND NOT YARV_LTO)
+    include(CheckLinkerFlag)
+    check_linker_flag(CXX -fuse-ld=lld YARV_LLD_WORKS)
+    if(YARV_LLD_WORKS)
+        list(APPEND YARV_COMMON_LINK_FLAGS -fuse-ld=lld)
+    endif()
+endif()
+
 function(yarv_apply_flags target)
     target_compile_options(${target} PRIVATE ${YARV_COMMON_FLAGS})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})

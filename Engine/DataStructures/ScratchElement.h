@@ -1,6 +1,6 @@
 #pragma once
 
-#include <memory>
+#include <new>
 
 namespace Yarv
 {
@@ -13,12 +13,14 @@ namespace Yarv
 // no container and reset on every such use. A read through a bad index therefore sees a default
 // value (0, false, null or a default-constructed object) on every machine, and a write through it
 // changes no element of any container.
+// Placement new rather than std::construct_at: this header is reached from most others, and <memory>
+// would be the largest part of what each of them parses.
 template <typename T>
 T& GetScratchElement()
 {
     static thread_local T s_Element{};
-    std::destroy_at(&s_Element);
-    std::construct_at(&s_Element);
+    s_Element.~T();
+    ::new (static_cast<void*>(&s_Element)) T();
     return s_Element;
 }
 

@@ -6,6 +6,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -13,6 +14,12 @@
 // the middle and plays its record back, printing every tick's checksum. Built with and without
 // optimisation, by other compilers and for other processors: every build must print the same lines,
 // bit for bit.
+//
+//   YarvDeterminismRun [--without-playback]
+//
+// --without-playback stops after the continued game: the lines printed are the first lines of a
+// whole run. The unoptimised build plays that much (the playback goes through the same simulation
+// code as the run, and costs two fifths of the ticks); every other build plays the record back.
 
 namespace
 {
@@ -40,9 +47,22 @@ void Print(const char* name, const Yarv::Determinism::CheckSums& checkSums)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     using namespace Yarv;
+    bool isPlayingBack = true;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--without-playback") == 0)
+        {
+            isPlayingBack = false;
+        }
+        else
+        {
+            std::fprintf(stderr, "usage: %s [--without-playback]\n", argv[0]);
+            return 2;
+        }
+    }
     Platform::MarkMainThread();
     char pattern[] = "/tmp/calvorin-determinism-XXXXXX";
     const char* const folder = mkdtemp(pattern);
@@ -63,9 +83,12 @@ int main()
     const int tickCount = Determinism::ScriptedGame::TICK_COUNT;
     Print("run", harness.RunNewGame(tickCount, SAVE_TICK, L"Run", L"Run"));
     Print("continued", harness.ContinueSavedGame(L"Run", tickCount));
-    int mismatches = 0;
-    Print("played", harness.PlayBackRecord(L"Run", mismatches));
-    std::printf("mismatches %d\n", mismatches);
+    if (isPlayingBack)
+    {
+        int mismatches = 0;
+        Print("played", harness.PlayBackRecord(L"Run", mismatches));
+        std::printf("mismatches %d\n", mismatches);
+    }
     std::error_code error;
     std::filesystem::remove_all(folder, error);
     return boxes.count == 0 ? 0 : 1;
