@@ -27,7 +27,8 @@
 //                                              bursts are alive when the frame is taken
 //   GalaxyReference <reference.png> --build    a frigate the local player orders at its home planet,
 //                                              drawn in its factory with the build effect, a fixed
-//                                              number of ticks into the work
+//                                              number of ticks into the work; the run fails unless
+//                                              the factory's build effects are alive
 //   GalaxyReference <reference.png> --build-above  the same build seen from ahead of the factory and
 //                                              above it
 //   GalaxyReference <reference.png> --planet-shield  hits lighting up the home planet's shield bubble
@@ -468,6 +469,14 @@ private:
             else
             {
                 m_IsCaptured = g_Core.GetD3D9()->GetDevice()->ReadBackBuffer(m_Pixels, m_Width, m_Height);
+                // The factory's build effects, at the points of its mesh named for them.
+                static const ShownEffect shown[] = {{EffectSystem::POOL_ATTACHED_PERSISTENT_DAMAGE, "build effects"}};
+                const std::string missing = GetMissingEffects(shown);
+                if (!missing.empty())
+                {
+                    fprintf(stderr, "FAIL: the factory shows no %s\n", missing.c_str());
+                    m_IsCaptured = false;
+                }
             }
             Platform::PostMessage(g_Core.GetWindowHandle(), Platform::WindowMessage::CLOSE, 0, 0);
         }
@@ -539,21 +548,19 @@ private:
         }
     }
 
-    // What the duel's frame must show, counted in the effect system as the frame is taken: beams,
-    // hits on the shields and the explosion's bursts. Empty when all are there.
-    static std::string GetMissingDuelEffects()
+    struct ShownEffect
+    {
+        int pool;
+        const char* name;
+    };
+
+    // The effects of the given pools that are not alive as the frame is taken, each counted on
+    // standard output; empty when all are there.
+    template <size_t N>
+    static std::string GetMissingEffects(const ShownEffect (&shown)[N])
     {
         std::string missing;
-        const struct
-        {
-            int pool;
-            const char* name;
-        } shown[] = {
-            {EffectSystem::POOL_BEAMS, "beams"},
-            {EffectSystem::POOL_SHIELDS, "shield hits"},
-            {EffectSystem::POOL_ATTACHED_EXPLOSION, "explosion bursts"},
-        };
-        for (const auto& effect : shown)
+        for (const ShownEffect& effect : shown)
         {
             const int live = g_EffectSystem.GetPoolStatistics(effect.pool).liveCount;
             printf("%s: %d\n", effect.name, live);
@@ -563,6 +570,17 @@ private:
             }
         }
         return missing;
+    }
+
+    // What the duel's frame must show: beams, hits on the shields and the explosion's bursts.
+    static std::string GetMissingDuelEffects()
+    {
+        static const ShownEffect shown[] = {
+            {EffectSystem::POOL_BEAMS, "beams"},
+            {EffectSystem::POOL_SHIELDS, "shield hits"},
+            {EffectSystem::POOL_ATTACHED_EXPLOSION, "explosion bursts"},
+        };
+        return GetMissingEffects(shown);
     }
 
     void RenderDuel()
