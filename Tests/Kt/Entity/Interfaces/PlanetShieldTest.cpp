@@ -11,8 +11,12 @@
 #include "Kt/Entity/Interfaces/IShield.h"
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Render/CameraSystem.h"
+#include "Kt/Render/Effect/EffectSystem.h"
+#include "Kt/Render/Effect/ShieldEffect.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
 #include "Tests/Engine/Render/RenderTestFixture.h"
+#include "Tests/Support/SeeingEffectView.h"
 
 #include <gtest/gtest.h>
 
@@ -32,10 +36,16 @@ protected:
         m_Pool.StartUp();
         g_TimeSystem.SetGameTime(0, 0.0);
         m_Galaxy.StartUp();
+        Platform::GfxViewport viewport;
+        viewport.width = 800;
+        viewport.height = 600;
+        m_Cameras.SetViewport(CameraID::MainView, viewport);
+        m_Cameras.StartUp(m_Galaxy);
     }
 
     void TearDown() override
     {
+        m_Cameras.ShutDown();
         m_Galaxy.ShutDown(false);
         m_Pool.ShutDown();
         m_Entities.Unload();
@@ -62,6 +72,7 @@ protected:
     EntitySystem m_Entities;
     EntityPool m_Pool;
     Galaxy m_Galaxy{m_Pool};
+    CameraSystem m_Cameras;
 };
 
 // Every shipped planet makes a bubble around its own mesh when it is made, in every game (this one
@@ -150,6 +161,40 @@ TEST_F(PlanetShieldTest, AnImpactOnTheBubbleDrawsFromTheSimulationStreamAsOneOnT
     EXPECT_GT(impacts[1].offset.GetLength(), impacts[0].offset.GetLength());
     EXPECT_LT(Vector3::GetDot(impacts[1].offset.GetNormalized(), direction), 0.9999f);
     Release(pPlanet);
+}
+
+// A hit on a shielded planet lights its bubble with the impact shader, as a hit lights a ship's; a
+// planet without a bubble would have its sound and nothing drawn.
+TEST_F(PlanetShieldTest, AHitOnAPlanetsShieldLightsItsBubble)
+{
+    Entity* const pPlanet = CreatePlanet(L"Planet_Ice");
+    ASSERT_NE(pPlanet, nullptr);
+    Testing::SeeingEffectView view(true);
+    g_EffectSystem.Clear();
+    g_EffectSystem.SetView(&view);
+    const auto drawnImpactTriangles = [this]()
+    {
+        GetDevice().ClearDrawLog();
+        g_EffectSystem.Render();
+        int triangles = 0;
+        for (const Platform::GfxDrawRecord& record : GetDevice().GetDrawLog())
+        {
+            triangles += record.effectName == "Kt_ShieldImpact.fx" ? record.primitiveCount : 0;
+        }
+        return triangles;
+    };
+    ShieldEffectInfo info;
+    info.pEntity = pPlanet;
+    info.impactPoint = Vector3(0.0f, 0.0f, pPlanet->GetIShieldPtr()->GetShieldRadius());
+    ASSERT_NE(g_EffectSystem.CreateShieldEffect(info, nullptr, 0.0f), nullptr);
+    g_EffectSystem.Update(0.0f);
+    // The bubble is an icosphere split twice: 20 x 4 x 4 triangles.
+    EXPECT_EQ(drawnImpactTriangles(), 320);
+    g_EffectSystem.OnEntityRemoved(*pPlanet, true);
+    Release(pPlanet);
+    EXPECT_EQ(drawnImpactTriangles(), 0);
+    g_EffectSystem.Clear();
+    g_EffectSystem.SetView(nullptr);
 }
 
 } // namespace
