@@ -22,10 +22,16 @@
 //                                              fixed time after its start
 //   GalaxyReference <reference.png> --duel     two capital ships of enemy players firing at each other:
 //                                              beams, the hits lighting up the shields, and one's
-//                                              explosion, a fixed number of ticks after they meet
+//                                              explosion, a fixed number of ticks after they meet; the
+//                                              run fails unless beams, shield hits and the explosion's
+//                                              bursts are alive when the frame is taken
 //   GalaxyReference <reference.png> --build    a frigate the local player orders at its home planet,
 //                                              drawn in its factory with the build effect, a fixed
-//                                              number of ticks into the work
+//                                              number of ticks into the work; the run fails unless
+//                                              the factory's build effects are alive
+//   GalaxyReference <reference.png> --build-above  the same build seen from ahead of the factory and
+//                                              above it
+//   GalaxyReference <reference.png> --planet-shield  hits lighting up the home planet's shield bubble
 //   GalaxyReference <reference.png> --flare    the camera level with the home planet, turned until the
 //                                              home star stands beside it: the star's lens flare
 // On a mismatch the frame is written beside the reference path as "<name>.actual.png".
@@ -48,6 +54,7 @@
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IShield.h"
 #include "Kt/Entity/Interfaces/IShipBuilder.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
@@ -55,7 +62,10 @@
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Render/CameraController.h"
 #include "Kt/Render/CameraSystem.h"
+#include "Kt/Render/Effect/EffectSystem.h"
+#include "Kt/Render/Effect/EffectView.h"
 #include "Kt/Render/Effect/GameExplosionPresenter.h"
+#include "Kt/Render/Effect/ShieldEffect.h"
 #include "Kt/Render/GalaxyCamera.h"
 #include "Kt/Window/Support/HUD.h"
 #include "Tests/Support/FakeClock.h"
@@ -108,6 +118,18 @@ constexpr float DUEL_CAMERA_DISTANCE = 2600.0f;
 constexpr int BUILD_ORDER_TICK = 2;
 constexpr int BUILD_TICKS_BEFORE_CAPTURE = 1500;
 constexpr float BUILD_CAMERA_DISTANCE = 400.0f;
+// The second view of the build: on this tick after the order the camera, level with the factory till
+// then, turns by these inputs (ahead of the factory and above it), closes in to this distance from the
+// ship under construction and comes to rest before the frame is taken.
+constexpr int BUILD_TURN_TICK = 1300;
+constexpr float BUILD_TURN_ACROSS = 1.6f;
+constexpr float BUILD_TURN_DOWN = 1.0f;
+constexpr float BUILD_ABOVE_CAMERA_DISTANCE = 200.0f;
+// The planet's shield: the camera watches the home planet from this far; this many ticks before the
+// frame, shots land on the bubble at these angles (radians) from the point nearest the camera.
+constexpr float SHIELD_CAMERA_DISTANCE = 7000.0f;
+constexpr int SHIELD_HIT_TICKS_BEFORE_CAPTURE = 20;
+constexpr float SHIELD_HIT_ANGLES[][2] = {{0.7f, 0.4f}, {-0.6f, -0.5f}};
 // The lens flare: the home star is brought this far (radians) to the right of the view's centre,
 // within the tolerance, one turn at a time; each turn is left to come to rest before the next.
 constexpr float FLARE_STAR_ANGLE = 0.35f;
@@ -128,6 +150,8 @@ enum class FrameKind
     Explosion,
     Duel,
     Build,
+    BuildAbove,
+    PlanetShield,
     Flare,
 };
 
@@ -201,9 +225,13 @@ public:
         {
             RenderDuel();
         }
-        else if (m_Kind == FrameKind::Build)
+        else if (m_Kind == FrameKind::Build || m_Kind == FrameKind::BuildAbove)
         {
             RenderBuild();
+        }
+        else if (m_Kind == FrameKind::PlanetShield)
+        {
+            RenderPlanetShield();
         }
         else if (m_Kind == FrameKind::Flare && m_TickCount >= TICKS_BEFORE_CAPTURE && !m_IsFlareAimed)
         {
@@ -407,11 +435,30 @@ private:
         if (m_pFactory != nullptr)
         {
             // Kept on the factory as its drawn place moves along its orbit, level with it: seen from
-            // above, the frigate's open top (cut away above the work done) would hide its build.
+            // straight above, the frigate's open top (cut away above the work done) would hide its
+            // build. The second view turns from there once, ahead and above, and rests, the camera
+            // still following the factory.
             CameraController& camera = g_CameraSystem.GetMainCameraController();
-            camera.FocusOnEntity(m_pFactory);
-            camera.ResetAngles();
-            camera.SetDistanceToTarget(BUILD_CAMERA_DISTANCE);
+            if (m_Kind == FrameKind::Build || m_TickCount - m_BuildOrderTick < BUILD_TURN_TICK)
+            {
+                camera.FocusOnEntity(m_pFactory);
+                camera.ResetAngles();
+                camera.SetDistanceToTarget(BUILD_CAMERA_DISTANCE);
+            }
+            else
+            {
+                if (!m_IsBuildTurned)
+                {
+                    m_IsBuildTurned = true;
+                    camera.AddHorizontalRotation(BUILD_TURN_ACROSS);
+                    camera.AddVerticalRotation(BUILD_TURN_DOWN);
+                    camera.SetDistanceToTarget(BUILD_ABOVE_CAMERA_DISTANCE);
+                }
+                // Centred on the ship under construction, where the factory draws it.
+                GalaxyBasis target = camera.GetTargetBasis();
+                target.position = m_pFactory->GetIBuildEffectHolderPtr()->GetShipBuildBasis().position;
+                camera.SetTargetBasis(target);
+            }
         }
         if (m_TickCount - m_BuildOrderTick >= BUILD_TICKS_BEFORE_CAPTURE && !m_IsCaptured)
         {
@@ -422,9 +469,118 @@ private:
             else
             {
                 m_IsCaptured = g_Core.GetD3D9()->GetDevice()->ReadBackBuffer(m_Pixels, m_Width, m_Height);
+                // The factory's build effects, at the points of its mesh named for them.
+                static const ShownEffect shown[] = {{EffectSystem::POOL_ATTACHED_PERSISTENT_DAMAGE, "build effects"}};
+                const std::string missing = GetMissingEffects(shown);
+                if (!missing.empty())
+                {
+                    fprintf(stderr, "FAIL: the factory shows no %s\n", missing.c_str());
+                    m_IsCaptured = false;
+                }
             }
             Platform::PostMessage(g_Core.GetWindowHandle(), Platform::WindowMessage::CLOSE, 0, 0);
         }
+    }
+
+    // The home planet's shield takes a few shots on the side the camera sees, as a shielded planet's
+    // hits are shown: each a shield effect at a point of its bubble.
+    void RenderPlanetShield()
+    {
+        if (m_TickCount < TICKS_BEFORE_CAPTURE - CLOSE_UP_TICKS_BEFORE_CAPTURE)
+        {
+            return;
+        }
+        if (m_pShielded == nullptr && !m_IsShieldHit)
+        {
+            const Entity* const pPlayer =
+                g_Game.GetGalaxy().GetPlayerSystem().GetNormalPlayer(g_Game.GetActivePlayerIndex());
+            const IPlayer* const pIPlayer = pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
+            m_pShielded = pIPlayer != nullptr ? pIPlayer->GetHomePlanet() : nullptr;
+            const IShield* const pShield = m_pShielded != nullptr ? m_pShielded->GetIShieldPtr() : nullptr;
+            if (pShield == nullptr || pShield->GetShieldMesh() == nullptr)
+            {
+                fprintf(stderr, "FAIL: the home planet has no shield bubble\n");
+                m_IsShieldHit = true;
+                m_pShielded = nullptr;
+                Platform::PostMessage(g_Core.GetWindowHandle(), Platform::WindowMessage::CLOSE, 0, 0);
+                return;
+            }
+            g_CameraSystem.GetMainCameraController().FocusOnEntity(m_pShielded);
+            g_CameraSystem.GetMainCameraController().SetDistanceToTarget(SHIELD_CAMERA_DISTANCE);
+            return;
+        }
+        if (m_pShielded == nullptr)
+        {
+            return;
+        }
+        if (!m_IsShieldHit && m_TickCount >= TICKS_BEFORE_CAPTURE - SHIELD_HIT_TICKS_BEFORE_CAPTURE)
+        {
+            m_IsShieldHit = true;
+            // Towards the camera, in the frame the bubble is drawn in, and the bubble's radius along it.
+            const int camera = static_cast<int>(CameraID::MainView);
+            const Matrix33 rotation = g_EffectSystem.GetView().GetRenderBasis(*m_pShielded, camera).rotation;
+            const Vector3 toCamera =
+                GalaxyPosition::DifferenceBySector(ISpatial::GetEntityPosition(m_pShielded),
+                                                   g_CameraSystem.GetGalaxyCamera(CameraID::MainView).GetPosition())
+                    .GetNormalized();
+            const float radius = m_pShielded->GetIShieldPtr()->GetShieldRadius();
+            for (const auto& angles : SHIELD_HIT_ANGLES)
+            {
+                const Vector3 world =
+                    (toCamera + rotation.GetRow(0) * angles[0] + rotation.GetRow(1) * angles[1]).GetNormalized();
+                ShieldEffectInfo info;
+                info.pEntity = m_pShielded;
+                info.impactPoint =
+                    Vector3(Vector3::GetDot(world, rotation.GetRow(0)), Vector3::GetDot(world, rotation.GetRow(1)),
+                            Vector3::GetDot(world, rotation.GetRow(2))) *
+                    radius;
+                if (g_EffectSystem.CreateShieldEffect(info, nullptr, 0.0f) == nullptr)
+                {
+                    fprintf(stderr, "FAIL: no camera sees the shield's hit\n");
+                }
+            }
+            return;
+        }
+        if (m_TickCount >= TICKS_BEFORE_CAPTURE && !m_IsCaptured)
+        {
+            m_IsCaptured = g_Core.GetD3D9()->GetDevice()->ReadBackBuffer(m_Pixels, m_Width, m_Height);
+            Platform::PostMessage(g_Core.GetWindowHandle(), Platform::WindowMessage::CLOSE, 0, 0);
+        }
+    }
+
+    struct ShownEffect
+    {
+        int pool;
+        const char* name;
+    };
+
+    // The effects of the given pools that are not alive as the frame is taken, each counted on
+    // standard output; empty when all are there.
+    template <size_t N>
+    static std::string GetMissingEffects(const ShownEffect (&shown)[N])
+    {
+        std::string missing;
+        for (const ShownEffect& effect : shown)
+        {
+            const int live = g_EffectSystem.GetPoolStatistics(effect.pool).liveCount;
+            printf("%s: %d\n", effect.name, live);
+            if (live == 0)
+            {
+                missing += std::string(missing.empty() ? "" : ", ") + effect.name;
+            }
+        }
+        return missing;
+    }
+
+    // What the duel's frame must show: beams, hits on the shields and the explosion's bursts.
+    static std::string GetMissingDuelEffects()
+    {
+        static const ShownEffect shown[] = {
+            {EffectSystem::POOL_BEAMS, "beams"},
+            {EffectSystem::POOL_SHIELDS, "shield hits"},
+            {EffectSystem::POOL_ATTACHED_EXPLOSION, "explosion bursts"},
+        };
+        return GetMissingEffects(shown);
     }
 
     void RenderDuel()
@@ -451,6 +607,12 @@ private:
         else if (ticksIn >= DUEL_TICKS_BEFORE_CAPTURE && !m_IsCaptured)
         {
             m_IsCaptured = g_Core.GetD3D9()->GetDevice()->ReadBackBuffer(m_Pixels, m_Width, m_Height);
+            const std::string missing = GetMissingDuelEffects();
+            if (!missing.empty())
+            {
+                fprintf(stderr, "FAIL: the duel shows no %s\n", missing.c_str());
+                m_IsCaptured = false;
+            }
             Platform::PostMessage(g_Core.GetWindowHandle(), Platform::WindowMessage::CLOSE, 0, 0);
         }
     }
@@ -523,6 +685,9 @@ private:
     int m_DuelStartTick = 0;
     int m_BuildOrderTick = -1;
     Entity* m_pFactory = nullptr;
+    bool m_IsBuildTurned = false;
+    Entity* m_pShielded = nullptr;
+    bool m_IsShieldHit = false;
     bool m_IsFlareAimed = false;
     int m_FlareTurns = 0;
     int m_FlareFrames = 0;
@@ -599,6 +764,14 @@ int main(int argc, char** argv)
         {
             kind = FrameKind::Build;
         }
+        else if (strcmp(argv[i], "--build-above") == 0)
+        {
+            kind = FrameKind::BuildAbove;
+        }
+        else if (strcmp(argv[i], "--planet-shield") == 0)
+        {
+            kind = FrameKind::PlanetShield;
+        }
         else if (strcmp(argv[i], "--flare") == 0)
         {
             kind = FrameKind::Flare;
@@ -620,7 +793,7 @@ int main(int argc, char** argv)
     {
         fprintf(stderr,
                 "usage: %s <reference.png> [--update] [--exact] [--bloom | --far | --well | --system | --loading | "
-                "--explosion | --duel | --build | --flare] "
+                "--explosion | --duel | --build | --build-above | --planet-shield | --flare] "
                 "[--save <frame.png>]\n",
                 argv[0]);
         return 2;

@@ -24,8 +24,8 @@ Table lines (blank lines and text after '#' are ignored):
          point's forward axis, which weapon points use to find their bank.
 
 A skybox is a sphere seen from inside (its normals point to the centre), drawn around the camera.
-A shield is the bubble drawn around a shielded ship: an ellipsoid made from the vertices of the hull
-it wraps (listed earlier in the table), through the same proportions as the hull's extents and a
+A shield is the bubble drawn around a shielded ship or planet: an ellipsoid made from the vertices of
+the mesh it wraps (listed earlier in the table), through the same proportions as the hull's extents and a
 tenth wider than its farthest vertex, closed, smooth and without textures (its colour is its
 owner's). Its vertex lists by facing are where shots on the shield land.
 Each mesh has one material whose textures (TextureGenerator's table) follow its name: skyboxes their

@@ -896,9 +896,7 @@ void IDamage::AddPersistentDamageEffect(const Vector3&)
     {
         return;
     }
-    // Placeholder: the definitions below their wanted count and below 9 are collected, one is picked
-    // with the visual random stream and an attached PersistentDamage effect is created at the hit
-    // position, with the effect system.
+    // Placeholder: a PersistentDamage effect of a definition below its wanted count is attached at the hit.
 }
 
 void IDamage::RefreshPersistentDamageEffects()

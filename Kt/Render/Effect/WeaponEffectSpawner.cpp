@@ -201,6 +201,7 @@ void WeaponEffectSpawner::SpawnShot(const WeaponFireInfo& fireInfo, const Weapon
                                       soundName, 0);
         g_EffectSystem.CreateAttachedEffect(pCarrier, info, AttachedEffectType::WeaponCritical, hitDelay);
     }
+    // Placeholder: the target's IDamage is told of the critical hit and adds a persistent damage effect there.
 }
 
 namespace EffectPresentation
