@@ -28,6 +28,9 @@
 //                                              number of ticks into the work
 //   GalaxyReference <reference.png> --flare    the camera level with the home planet, turned until the
 //                                              home star stands beside it: the star's lens flare
+//   GalaxyReference <reference.png> --plumes   the local player's ships ordered away from the home planet,
+//                                              seen from behind as they go: their engines' glow and
+//                                              plumes in the owner's colour (640 x 480, no HUD)
 // On a mismatch the frame is written beside the reference path as "<name>.actual.png".
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
@@ -38,7 +41,9 @@
 #include "Engine/Platform/Os.h"
 #include "Engine/Render/Texture/ImageFile.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Kt/Command/CommandSystem.h"
 #include "Kt/Command/Types/AddFrigateRequestCommand.h"
+#include "Kt/Command/Types/SetCapitalShipsMoveToTargetCommand.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameLoadingSystem.h"
 #include "Kt/Entity/Entity.h"
@@ -116,6 +121,14 @@ constexpr int FLARE_FRAMES_PER_TURN = 50;
 constexpr int FLARE_MAX_TURNS = 40;
 // A horizontal turn input moves the camera by about half its amount, once the turn has come to rest.
 constexpr float FLARE_TURN_PER_INPUT = 0.5f;
+// The plumes: the local player's ships are ordered this far out from the home planet on this tick,
+// and drawn this many ticks later from this far behind the capital ship, in a window of this size.
+constexpr int PLUMES_ORDER_TICK = 2;
+constexpr int PLUMES_TICKS_BEFORE_CAPTURE = 500;
+constexpr float PLUMES_MOVE_DISTANCE = 30000.0f;
+constexpr float PLUMES_CAMERA_DISTANCE = 900.0f;
+constexpr int PLUMES_WIDTH = 640;
+constexpr int PLUMES_HEIGHT = 480;
 
 enum class FrameKind
 {
@@ -129,6 +142,7 @@ enum class FrameKind
     Duel,
     Build,
     Flare,
+    Plumes,
 };
 
 bool IsZoomLevel(FrameKind kind)
@@ -204,6 +218,10 @@ public:
         else if (m_Kind == FrameKind::Build)
         {
             RenderBuild();
+        }
+        else if (m_Kind == FrameKind::Plumes)
+        {
+            RenderPlumes();
         }
         else if (m_Kind == FrameKind::Flare && m_TickCount >= TICKS_BEFORE_CAPTURE && !m_IsFlareAimed)
         {
@@ -455,6 +473,63 @@ private:
         }
     }
 
+    // The local player's capital ships and frigates are sent far out from the home planet, as its move
+    // order would send them; the camera follows the first capital ship from behind.
+    bool OrderShipsAway()
+    {
+        Entity* const pLead = GetLocalCapitalShip();
+        const int playerIndex = g_Game.GetActivePlayerIndex();
+        const Entity* const pPlayer = g_Game.GetGalaxy().GetPlayerSystem().GetNormalPlayer(playerIndex);
+        const IPlayer* const pIPlayer = pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
+        Entity* const pHome = pIPlayer != nullptr ? pIPlayer->GetHomePlanet() : nullptr;
+        if (pLead == nullptr || pHome == nullptr)
+        {
+            fprintf(stderr, "FAIL: no capital ship and home planet to move from\n");
+            return false;
+        }
+        SetCapitalShipsMoveToTargetCommand move;
+        for (const EntityList* pShips : {&pIPlayer->GetOwnedCapitalShips(), &pIPlayer->GetOwnedFrigates()})
+        {
+            for (auto it = pShips->Begin(); it != pShips->End(); ++it)
+            {
+                move.moverIDs.PushBack((*it)->GetEntityID());
+            }
+        }
+        move.subSelectedID = pLead->GetEntityID();
+        move.targetID = pHome->GetEntityID();
+        move.useTargetOffset = true;
+        move.targetOffset = Vector3(PLUMES_MOVE_DISTANCE, 0.0f, 0.0f);
+        g_Game.GetCommandSystem().SendCommand(move);
+        m_pFollowed = pLead;
+        return true;
+    }
+
+    void RenderPlumes()
+    {
+        if (m_PlumesOrderTick < 0 && m_TickCount >= PLUMES_ORDER_TICK)
+        {
+            m_PlumesOrderTick = m_TickCount;
+            if (!OrderShipsAway())
+            {
+                Platform::PostMessage(g_Core.GetWindowHandle(), Platform::WindowMessage::CLOSE, 0, 0);
+            }
+            return;
+        }
+        if (m_pFollowed == nullptr)
+        {
+            return;
+        }
+        // Behind the ship and a little above it, turned as it turns.
+        CameraController& camera = g_CameraSystem.GetMainCameraController();
+        camera.FocusOnEntity(m_pFollowed);
+        camera.SetDistanceToTarget(PLUMES_CAMERA_DISTANCE);
+        if (m_TickCount - m_PlumesOrderTick >= PLUMES_TICKS_BEFORE_CAPTURE && !m_IsCaptured)
+        {
+            m_IsCaptured = g_Core.GetD3D9()->GetDevice()->ReadBackBuffer(m_Pixels, m_Width, m_Height);
+            Platform::PostMessage(g_Core.GetWindowHandle(), Platform::WindowMessage::CLOSE, 0, 0);
+        }
+    }
+
     // Level with the home planet, the camera turns until the system's star stands just right of the
     // view's centre; then the flare fades in over the frames after the pull back.
     void AimAtStar()
@@ -524,6 +599,8 @@ private:
     int m_BuildOrderTick = -1;
     Entity* m_pFactory = nullptr;
     bool m_IsFlareAimed = false;
+    int m_PlumesOrderTick = -1;
+    Entity* m_pFollowed = nullptr;
     int m_FlareTurns = 0;
     int m_FlareFrames = 0;
     float m_FlareSense = 1.0f;
@@ -539,7 +616,14 @@ private:
 bool DrawGalaxy(GalaxyFrame& frame)
 {
     const bool isZoomLevel = IsZoomLevel(frame.GetKind());
-    CoreWindowRun::Run(frame, L"Calvorin galaxy", isZoomLevel ? ZOOM_WIDTH : WIDTH, isZoomLevel ? ZOOM_HEIGHT : HEIGHT);
+    const bool isPlumes = frame.GetKind() == FrameKind::Plumes;
+    CoreWindowRun::Run(frame, L"Calvorin galaxy",
+                       isZoomLevel ? ZOOM_WIDTH
+                       : isPlumes  ? PLUMES_WIDTH
+                                   : WIDTH,
+                       isZoomLevel ? ZOOM_HEIGHT
+                       : isPlumes  ? PLUMES_HEIGHT
+                                   : HEIGHT);
     if (!frame.IsCaptured())
     {
         fprintf(stderr, "FAIL: no frame was drawn\n");
@@ -603,6 +687,10 @@ int main(int argc, char** argv)
         {
             kind = FrameKind::Flare;
         }
+        else if (strcmp(argv[i], "--plumes") == 0)
+        {
+            kind = FrameKind::Plumes;
+        }
         else if (strcmp(argv[i], "--save") == 0 && i + 1 < argc)
         {
             savePath = argv[++i];
@@ -620,7 +708,7 @@ int main(int argc, char** argv)
     {
         fprintf(stderr,
                 "usage: %s <reference.png> [--update] [--exact] [--bloom | --far | --well | --system | --loading | "
-                "--explosion | --duel | --build | --flare] "
+                "--explosion | --duel | --build | --flare | --plumes] "
                 "[--save <frame.png>]\n",
                 argv[0]);
         return 2;
