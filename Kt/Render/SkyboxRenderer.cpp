@@ -521,17 +521,38 @@ void SkyboxRenderer::Render(bool isBloomSource)
     }
     // Placeholder: the engine debug switches "HideStars" and "HideSkybox" leave out the stars mesh and
     // the sky here, once the engine's debug switches exist.
-    RenderMesh(m_pStarsMesh, isBloomSource, 1.0f);
+    // The star field and the sky over it are one full-screen pass: the sky's sphere has the star
+    // field's triangles and texture coordinates, only a smaller radius, so its texture lies on the
+    // same pixels.
+    const Mesh* pSkyMesh = nullptr;
+    float skyScale = 0.0f;
     if (m_pBackdropMesh != nullptr)
     {
-        RenderMesh(m_pBackdropMesh, isBloomSource, 1.0f);
+        pSkyMesh = m_pBackdropMesh;
+        skyScale = 1.0f;
+    }
+    else
+    {
+        FindStarSky(pStar, pSkyMesh, skyScale);
+    }
+    if (m_pStarsMesh == nullptr)
+    {
+        RenderMesh(pSkyMesh, isBloomSource, skyScale);
         return;
     }
+    RenderMesh(m_pStarsMesh, isBloomSource, 1.0f, pSkyMesh, skyScale);
+}
+
+void SkyboxRenderer::FindStarSky(Entity* pStar, const Mesh*& pSkyMesh, float& skyScale)
+{
+    pSkyMesh = nullptr;
+    skyScale = 0.0f;
     StarSkybox* const pSkybox = GetStarSkybox(pStar, true);
     if (pSkybox == nullptr || pSkybox->pMesh == nullptr)
     {
         return;
     }
+    const int cameraID = static_cast<int>(CameraID::MainView);
     const GalaxyCamera& camera = g_CameraSystem.GetGalaxyCamera(CameraID::MainView);
     const RenderCameraRecord* const pRecord =
         pStar->GetIRenderPtr() != nullptr ? &pStar->GetIRenderPtr()->GetCameraRecord(cameraID) : nullptr;
@@ -544,13 +565,15 @@ void SkyboxRenderer::Render(bool isBloomSource)
     const float scale = GetColoredSkyboxIntensity(pStar->GetIStarPtr()->GetPlanetExtentsRadius(), eyeDistance, isSeen);
     if (scale > 0.0f)
     {
-        RenderMesh(pSkybox->pMesh, isBloomSource, scale);
+        pSkyMesh = pSkybox->pMesh;
+        skyScale = scale;
     }
 }
 
-void SkyboxRenderer::RenderMesh(const Mesh* pMesh, bool isBloomSource, float scale) const
+void SkyboxRenderer::RenderMesh(const Mesh* pMesh, bool isBloomSource, float scale, const Mesh* pSkyMesh,
+                                float skyScale) const
 {
-    if (pMesh == nullptr)
+    if (pMesh == nullptr || scale <= 0.0f)
     {
         return;
     }
@@ -572,6 +595,21 @@ void SkyboxRenderer::RenderMesh(const Mesh* pMesh, bool isBloomSource, float sca
     pEffect->SetFloat(PipelineEffectParam::intensityThreshold, glow.skyboxIntensityThreshold);
     pEffect->SetFloat(PipelineEffectParam::colorMultiplier,
                       scale * (isBloomSource ? glow.skyboxColorMultiplier : 1.0f));
+    // The sky's texture, ready to sample: laid over the star field, its mesh is not drawn itself.
+    FileTexture* pSkyTexture = nullptr;
+    if (pSkyMesh != nullptr && skyScale > 0.0f)
+    {
+        Mesh* const pSky = const_cast<Mesh*>(pSkyMesh);
+        if (!pSky->HasInfoForRendering())
+        {
+            pSky->CreateRenderInfo();
+        }
+        pSky->EnsureTexturesLoaded();
+        const int material = pSky->GetSubsets().empty() ? -1 : pSky->GetSubsets()[0].attributeId;
+        pSkyTexture = material >= 0 ? pSky->GetDiffuseTexture(material) : nullptr;
+    }
+    pEffect->SetTexture(PipelineEffectParam::g_TextureDiffuse1, pSkyTexture);
+    pEffect->SetFloat(PipelineEffectParam::EnvironmentScalar, pSkyTexture != nullptr ? skyScale / scale : 0.0f);
     pEffect->CommitChanges();
     pEffect->Begin();
     // Drawing makes the mesh's render info on first use; the mesh is shared and not otherwise changed.
