@@ -31,6 +31,10 @@
 //   GalaxyReference <reference.png> --plumes   the local player's ships ordered away from the home planet,
 //                                              seen from behind as they go: their engines' glow and
 //                                              plumes in the owner's colour (640 x 480, no HUD)
+//   GalaxyReference <reference.png> --trade    the home planet and a planet one lane away, both the
+//                                              local player's with a trade port, seen from above their
+//                                              system with the cursor on the credits of the top bar:
+//                                              the trade route's line between them
 // On a mismatch the frame is written beside the reference path as "<name>.actual.png".
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
@@ -50,7 +54,9 @@
 #include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/Interfaces/IBuildEffectHolder.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlanetConnection.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IShipBuilder.h"
@@ -62,6 +68,7 @@
 #include "Kt/Render/CameraSystem.h"
 #include "Kt/Render/Effect/GameExplosionPresenter.h"
 #include "Kt/Render/GalaxyCamera.h"
+#include "Kt/Window/HUDWindows/TopWindow.h"
 #include "Kt/Window/Support/HUD.h"
 #include "Tests/Support/FakeClock.h"
 #include "Tests/Tools/CoreWindowRun.h"
@@ -129,6 +136,9 @@ constexpr float PLUMES_MOVE_DISTANCE = 30000.0f;
 constexpr float PLUMES_CAMERA_DISTANCE = 900.0f;
 constexpr int PLUMES_WIDTH = 640;
 constexpr int PLUMES_HEIGHT = 480;
+// The trade route: set up on this tick, and seen from this many times the two planets' distance.
+constexpr int TRADE_SET_UP_TICK = 2;
+constexpr float TRADE_CAMERA_DISTANCE_SHARE = 1.6f;
 
 enum class FrameKind
 {
@@ -143,11 +153,18 @@ enum class FrameKind
     Build,
     Flare,
     Plumes,
+    Trade,
 };
 
 bool IsZoomLevel(FrameKind kind)
 {
     return kind == FrameKind::Far || kind == FrameKind::Well || kind == FrameKind::System;
+}
+
+// The frames drawn in a window of the size players play at, with the HUD shown.
+bool IsWithHUD(FrameKind kind)
+{
+    return IsZoomLevel(kind) || kind == FrameKind::Trade;
 }
 // The game, driven one tick per frame by the clock of this tool, and its frame read back once the
 // ticks have run.
@@ -172,7 +189,7 @@ public:
         g_Game.AutoStartGame();
         // The pictures are of the galaxy: the HUD is hidden as its key hides it, but for the zoom
         // levels, which show the overlays it draws over the view.
-        g_HUD.SetIsVisible(IsZoomLevel(m_Kind));
+        g_HUD.SetIsVisible(IsWithHUD(m_Kind));
         return g_Game.IsSimulationStarted();
     }
 
@@ -222,6 +239,10 @@ public:
         else if (m_Kind == FrameKind::Plumes)
         {
             RenderPlumes();
+        }
+        else if (m_Kind == FrameKind::Trade)
+        {
+            RenderTrade();
         }
         else if (m_Kind == FrameKind::Flare && m_TickCount >= TICKS_BEFORE_CAPTURE && !m_IsFlareAimed)
         {
@@ -530,6 +551,108 @@ private:
         }
     }
 
+    // The home planet and the first planet one lane from it become the local player's, each with a
+    // finished trade port of the player's race: the player's trade network runs between them.
+    bool SetUpTradeRoute()
+    {
+        const int playerIndex = g_Game.GetActivePlayerIndex();
+        Galaxy& galaxy = g_Game.GetGalaxy();
+        const Entity* const pPlayer = galaxy.GetPlayerSystem().GetNormalPlayer(playerIndex);
+        const IPlayer* const pIPlayer = pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
+        Entity* const pHome = pIPlayer != nullptr ? pIPlayer->GetHomePlanet() : nullptr;
+        if (pHome == nullptr || pHome->GetIOrbitBodyPtr() == nullptr)
+        {
+            fprintf(stderr, "FAIL: no home planet for a trade route\n");
+            return false;
+        }
+        // A planet nobody owns first, else any.
+        Entity* pOther = nullptr;
+        const EntityList& lanes = pHome->GetIOrbitBodyPtr()->GetPhaseLaneConnections();
+        for (EntityList::ConstIterator i = lanes.Begin(); i != lanes.End(); ++i)
+        {
+            const IPlanetConnection* const pLane = (*i)->GetIPlanetConnectionPtr();
+            Entity* const pEnd = pLane != nullptr ? pLane->GetOtherEndPoint(pHome) : nullptr;
+            if (pEnd != nullptr && pEnd->GetIPlanetPtr() != nullptr && pEnd->GetIPlayerOwnedPtr() != nullptr &&
+                (pOther == nullptr || IPlayerOwned::GetEntityPlayerOwnerIndex(pOther) >= 0))
+            {
+                pOther = pEnd;
+            }
+        }
+        if (pOther == nullptr)
+        {
+            fprintf(stderr, "FAIL: no planet one lane from the home planet\n");
+            return false;
+        }
+        pOther->GetIPlayerOwnedPtr()->SetPlayerIndex(playerIndex, false);
+        galaxy.FlushCreatedEntities();
+        for (Entity* pPlanet : {pHome, pOther})
+        {
+            PlanetModules& modules = pPlanet->GetIPlanetPtr()->modules;
+            for (const wchar_t* race : {L"Halden", L"Sorr"})
+            {
+                const EntityDefName port((std::wstring(L"PlanetModule_") + race + L"_Trade").c_str());
+                const float distance =
+                    0.5f * (modules.GetNearPlacementDistance(port) + modules.GetFarPlacementDistance(port));
+                const GalaxyPosition at = ISpatial::GetEntityPosition(pPlanet) + Vector3(0.0f, 0.0f, distance);
+                if (modules.AddModule(at, nullptr, port, true, false) != nullptr)
+                {
+                    break;
+                }
+            }
+            galaxy.FlushCreatedEntities();
+        }
+        if (pIPlayer->GetLongestPath().Size() < 2)
+        {
+            fprintf(stderr, "FAIL: the two trade ports make no trade route\n");
+            return false;
+        }
+        m_pFollowed = pHome;
+        m_TradeDistance =
+            GalaxyPosition::DifferenceBySector(ISpatial::GetEntityPosition(pHome), ISpatial::GetEntityPosition(pOther))
+                .GetLength();
+        return true;
+    }
+
+    void RenderTrade()
+    {
+        if (m_TradeSetUpTick < 0 && m_TickCount >= TRADE_SET_UP_TICK)
+        {
+            m_TradeSetUpTick = m_TickCount;
+            if (!SetUpTradeRoute())
+            {
+                Platform::PostMessage(g_Core.GetWindowHandle(), Platform::WindowMessage::CLOSE, 0, 0);
+            }
+            return;
+        }
+        if (m_pFollowed == nullptr)
+        {
+            return;
+        }
+        if (!m_IsPulledBack)
+        {
+            CameraController& camera = g_CameraSystem.GetMainCameraController();
+            camera.FocusOnEntity(m_pFollowed);
+            camera.SetDistanceToTarget(TRADE_CAMERA_DISTANCE_SHARE * m_TradeDistance);
+            m_IsPulledBack = true;
+        }
+        // The route shows while the cursor rests on the credits in the top bar.
+        const TopWindow* const pTop = g_HUD.GetTopWindow();
+        if (pTop != nullptr)
+        {
+            const Rectangle& credits = pTop->GetResourceSummary(ResourceType::Credits).GetRect();
+            g_Game.OnCursorMoved((credits.m_Left + credits.m_Right) / 2, (credits.m_Top + credits.m_Bottom) / 2);
+        }
+        if (m_FramesPulledBack < FRAMES_AFTER_PULL_BACK)
+        {
+            ++m_FramesPulledBack;
+        }
+        else if (!m_IsCaptured)
+        {
+            m_IsCaptured = g_Core.GetD3D9()->GetDevice()->ReadBackBuffer(m_Pixels, m_Width, m_Height);
+            Platform::PostMessage(g_Core.GetWindowHandle(), Platform::WindowMessage::CLOSE, 0, 0);
+        }
+    }
+
     // Level with the home planet, the camera turns until the system's star stands just right of the
     // view's centre; then the flare fades in over the frames after the pull back.
     void AimAtStar()
@@ -600,6 +723,8 @@ private:
     Entity* m_pFactory = nullptr;
     bool m_IsFlareAimed = false;
     int m_PlumesOrderTick = -1;
+    int m_TradeSetUpTick = -1;
+    float m_TradeDistance = 0.0f;
     Entity* m_pFollowed = nullptr;
     int m_FlareTurns = 0;
     int m_FlareFrames = 0;
@@ -615,7 +740,7 @@ private:
 // One whole run of the program's engine and game: set up, draw until the frame is read, shut down.
 bool DrawGalaxy(GalaxyFrame& frame)
 {
-    const bool isZoomLevel = IsZoomLevel(frame.GetKind());
+    const bool isZoomLevel = IsWithHUD(frame.GetKind());
     const bool isPlumes = frame.GetKind() == FrameKind::Plumes;
     CoreWindowRun::Run(frame, L"Calvorin galaxy",
                        isZoomLevel ? ZOOM_WIDTH
@@ -691,6 +816,10 @@ int main(int argc, char** argv)
         {
             kind = FrameKind::Plumes;
         }
+        else if (strcmp(argv[i], "--trade") == 0)
+        {
+            kind = FrameKind::Trade;
+        }
         else if (strcmp(argv[i], "--save") == 0 && i + 1 < argc)
         {
             savePath = argv[++i];
@@ -708,7 +837,7 @@ int main(int argc, char** argv)
     {
         fprintf(stderr,
                 "usage: %s <reference.png> [--update] [--exact] [--bloom | --far | --well | --system | --loading | "
-                "--explosion | --duel | --build | --flare | --plumes] "
+                "--explosion | --duel | --build | --flare | --plumes | --trade] "
                 "[--save <frame.png>]\n",
                 argv[0]);
         return 2;
