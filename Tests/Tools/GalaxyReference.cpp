@@ -59,6 +59,7 @@
 #include "Kt/Entity/Interfaces/IPlanetConnection.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/IShipBuilder.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
@@ -70,6 +71,7 @@
 #include "Kt/Render/GalaxyCamera.h"
 #include "Kt/Window/HUDWindows/TopWindow.h"
 #include "Kt/Window/Support/HUD.h"
+#include "Kt/Window/Support/HUDColor.h"
 #include "Tests/Support/FakeClock.h"
 #include "Tests/Tools/CoreWindowRun.h"
 #include "Tests/Tools/ReferencePicture.h"
@@ -139,6 +141,11 @@ constexpr int PLUMES_HEIGHT = 480;
 // The trade route: set up on this tick, and seen from this many times the two planets' distance.
 constexpr int TRADE_SET_UP_TICK = 2;
 constexpr float TRADE_CAMERA_DISTANCE_SHARE = 1.6f;
+// The route's line is looked for at these shares of the way between the planets, within this many
+// pixels of each point, in its colour within this much per channel.
+constexpr float TRADE_LINE_SAMPLES[] = {0.25f, 0.4f, 0.55f, 0.7f};
+constexpr int TRADE_LINE_REACH = 2;
+constexpr int TRADE_LINE_TOLERANCE = 48;
 
 enum class FrameKind
 {
@@ -607,6 +614,7 @@ private:
             return false;
         }
         m_pFollowed = pHome;
+        m_pTradePartner = pOther;
         m_TradeDistance =
             GalaxyPosition::DifferenceBySector(ISpatial::GetEntityPosition(pHome), ISpatial::GetEntityPosition(pOther))
                 .GetLength();
@@ -648,9 +656,58 @@ private:
         }
         else if (!m_IsCaptured)
         {
-            m_IsCaptured = g_Core.GetD3D9()->GetDevice()->ReadBackBuffer(m_Pixels, m_Width, m_Height);
+            m_IsCaptured =
+                g_Core.GetD3D9()->GetDevice()->ReadBackBuffer(m_Pixels, m_Width, m_Height) && IsTradeRouteDrawn();
             Platform::PostMessage(g_Core.GetWindowHandle(), Platform::WindowMessage::CLOSE, 0, 0);
         }
+    }
+
+    static float Interpolate(float from, float to, float share) { return from + (to - from) * share; }
+
+    // A thin line is too few pixels for the picture's tolerance to miss: the frame must show the
+    // route's colour at points between the two planets' places on screen (away from their icons).
+    bool IsTradeRouteDrawn() const
+    {
+        const RenderCameraRecord& from = m_pFollowed->GetIRenderPtr()->GetCameraRecord(0);
+        const RenderCameraRecord& to = m_pTradePartner->GetIRenderPtr()->GetCameraRecord(0);
+        const Color expected = g_HUDColor.GetCultureConnectionColor(1.0f);
+        const int wanted[3] = {static_cast<int>(expected.r * 255.0f + 0.5f),
+                               static_cast<int>(expected.g * 255.0f + 0.5f),
+                               static_cast<int>(expected.b * 255.0f + 0.5f)};
+        int found = 0;
+        for (const float share : TRADE_LINE_SAMPLES)
+        {
+            const int x =
+                static_cast<int>(Interpolate(static_cast<float>(from.screenX), static_cast<float>(to.screenX), share));
+            const int y =
+                static_cast<int>(Interpolate(static_cast<float>(from.screenY), static_cast<float>(to.screenY), share));
+            bool isFound = false;
+            for (int dy = -TRADE_LINE_REACH; dy <= TRADE_LINE_REACH && !isFound; ++dy)
+            {
+                for (int dx = -TRADE_LINE_REACH; dx <= TRADE_LINE_REACH && !isFound; ++dx)
+                {
+                    const int px = x + dx;
+                    const int py = y + dy;
+                    if (px < 0 || py < 0 || px >= m_Width || py >= m_Height)
+                    {
+                        continue;
+                    }
+                    const uint32_t pixel = m_Pixels[static_cast<size_t>(py) * m_Width + px];
+                    const int channels[3] = {static_cast<int>((pixel >> 16) & 255u),
+                                             static_cast<int>((pixel >> 8) & 255u), static_cast<int>(pixel & 255u)};
+                    isFound = Math::Abs(channels[0] - wanted[0]) <= TRADE_LINE_TOLERANCE &&
+                              Math::Abs(channels[1] - wanted[1]) <= TRADE_LINE_TOLERANCE &&
+                              Math::Abs(channels[2] - wanted[2]) <= TRADE_LINE_TOLERANCE;
+                }
+            }
+            found += isFound ? 1 : 0;
+        }
+        if (found < static_cast<int>(sizeof(TRADE_LINE_SAMPLES) / sizeof(TRADE_LINE_SAMPLES[0])))
+        {
+            fprintf(stderr, "FAIL: the trade route shows at %d of the points between its planets\n", found);
+            return false;
+        }
+        return true;
     }
 
     // Level with the home planet, the camera turns until the system's star stands just right of the
@@ -725,6 +782,7 @@ private:
     int m_PlumesOrderTick = -1;
     int m_TradeSetUpTick = -1;
     float m_TradeDistance = 0.0f;
+    Entity* m_pTradePartner = nullptr;
     Entity* m_pFollowed = nullptr;
     int m_FlareTurns = 0;
     int m_FlareFrames = 0;
