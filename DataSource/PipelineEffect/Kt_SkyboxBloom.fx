@@ -1,6 +1,6 @@
 // The bloom source of the skybox: what lies above the intensity threshold, scaled by the glow's
-// multiplier; the sky over the star field (the second texture) also by its intensity
-// (EnvironmentScalar, 0 without one).
+// multiplier and the sky's intensity. With no threshold and no glow multiplier it is also the
+// scene's skybox where one texture is drawn alone (the star field outside a star's system).
 float4x4 g_World;
 float4x4 g_WorldViewProjection;
 texture2D g_TextureDiffuse0
@@ -9,14 +9,7 @@ texture2D g_TextureDiffuse0
     Address = Wrap;
 };
 
-texture2D g_TextureDiffuse1
-{
-    Filter = Linear;
-    Address = Wrap;
-};
-
 float colorMultiplier = 1.0;
-float EnvironmentScalar = 0.0;
 float intensityThreshold = 0.0;
 
 varying float3 v_WorldPosition;
@@ -43,10 +36,10 @@ technique RenderWithPixelShader
         }
         pixel
         {
-            float3 threshold = float3(intensityThreshold, intensityThreshold, intensityThreshold);
-            float3 bright = max(tex2D(g_TextureDiffuse0, v_TexCoord).rgb - threshold, float3(0.0, 0.0, 0.0));
-            float3 sky = max(tex2D(g_TextureDiffuse1, v_TexCoord).rgb - threshold, float3(0.0, 0.0, 0.0));
-            Color = float4((bright + sky * EnvironmentScalar) * colorMultiplier, 1.0);
+            float4 texel = tex2D(g_TextureDiffuse0, v_TexCoord);
+            float3 bright = max(texel.rgb - float3(intensityThreshold, intensityThreshold, intensityThreshold),
+                                float3(0.0, 0.0, 0.0));
+            Color = float4(bright * colorMultiplier, 1.0);
         }
     }
 }

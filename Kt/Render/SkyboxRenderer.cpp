@@ -521,9 +521,6 @@ void SkyboxRenderer::Render(bool isBloomSource)
     }
     // Placeholder: the engine debug switches "HideStars" and "HideSkybox" leave out the stars mesh and
     // the sky here, once the engine's debug switches exist.
-    // The star field and the sky over it are one full-screen pass: the sky's sphere has the star
-    // field's triangles and texture coordinates, only a smaller radius, so its texture lies on the
-    // same pixels.
     const Mesh* pSkyMesh = nullptr;
     float skyScale = 0.0f;
     if (m_pBackdropMesh != nullptr)
@@ -535,12 +532,16 @@ void SkyboxRenderer::Render(bool isBloomSource)
     {
         FindStarSky(pStar, pSkyMesh, skyScale);
     }
-    if (m_pStarsMesh == nullptr)
+    // In the scene the star field and the sky over it are one full-screen pass: the sky's sphere has
+    // the star field's triangles and texture coordinates, only a smaller radius, so its texture lies
+    // on the same pixels. A texture alone, and the bloom source, are drawn a sphere at a time.
+    if (!isBloomSource && m_pStarsMesh != nullptr && pSkyMesh != nullptr && skyScale > 0.0f)
     {
-        RenderMesh(pSkyMesh, isBloomSource, skyScale);
+        RenderMesh(m_pStarsMesh, false, 1.0f, pSkyMesh, skyScale);
         return;
     }
-    RenderMesh(m_pStarsMesh, isBloomSource, 1.0f, pSkyMesh, skyScale);
+    RenderMesh(m_pStarsMesh, isBloomSource, 1.0f);
+    RenderMesh(pSkyMesh, isBloomSource, skyScale);
 }
 
 void SkyboxRenderer::FindStarSky(Entity* pStar, const Mesh*& pSkyMesh, float& skyScale)
@@ -577,8 +578,12 @@ void SkyboxRenderer::RenderMesh(const Mesh* pMesh, bool isBloomSource, float sca
     {
         return;
     }
+    // One texture goes through the effect that reads one: the bloom source's, with no threshold and
+    // no glow multiplier in the scene (the same colours as the scene's effect), since reading a
+    // second texture for nothing costs the software renderer a third more on every pixel.
+    const bool isCombined = pSkyMesh != nullptr && skyScale > 0.0f;
     PipelineEffect* const pEffect = g_PipelineEffectSystem.GetPipelineEffectPtr(
-        isBloomSource ? PipelineEffectID::KT_SKYBOX_BLOOM : PipelineEffectID::KT_SKYBOX);
+        isCombined ? PipelineEffectID::KT_SKYBOX : PipelineEffectID::KT_SKYBOX_BLOOM);
     if (pEffect == nullptr)
     {
         return;
@@ -592,12 +597,12 @@ void SkyboxRenderer::RenderMesh(const Mesh* pMesh, bool isBloomSource, float sca
     const PostProcessData& glow = g_PostProcess.GetData();
     pEffect->SetMatrix(PipelineEffectParam::g_World, world);
     pEffect->SetMatrix(PipelineEffectParam::g_WorldViewProjection, world * camera.GetViewProjection());
-    pEffect->SetFloat(PipelineEffectParam::intensityThreshold, glow.skyboxIntensityThreshold);
+    pEffect->SetFloat(PipelineEffectParam::intensityThreshold, isBloomSource ? glow.skyboxIntensityThreshold : 0.0f);
     pEffect->SetFloat(PipelineEffectParam::colorMultiplier,
                       scale * (isBloomSource ? glow.skyboxColorMultiplier : 1.0f));
     // The sky's texture, ready to sample: laid over the star field, its mesh is not drawn itself.
     FileTexture* pSkyTexture = nullptr;
-    if (pSkyMesh != nullptr && skyScale > 0.0f)
+    if (isCombined)
     {
         Mesh* const pSky = const_cast<Mesh*>(pSkyMesh);
         if (!pSky->HasInfoForRendering())
@@ -608,8 +613,11 @@ void SkyboxRenderer::RenderMesh(const Mesh* pMesh, bool isBloomSource, float sca
         const int material = pSky->GetSubsets().empty() ? -1 : pSky->GetSubsets()[0].attributeId;
         pSkyTexture = material >= 0 ? pSky->GetDiffuseTexture(material) : nullptr;
     }
-    pEffect->SetTexture(PipelineEffectParam::g_TextureDiffuse1, pSkyTexture);
-    pEffect->SetFloat(PipelineEffectParam::EnvironmentScalar, pSkyTexture != nullptr ? skyScale / scale : 0.0f);
+    if (isCombined)
+    {
+        pEffect->SetTexture(PipelineEffectParam::g_TextureDiffuse1, pSkyTexture);
+        pEffect->SetFloat(PipelineEffectParam::EnvironmentScalar, pSkyTexture != nullptr ? skyScale / scale : 0.0f);
+    }
     pEffect->CommitChanges();
     pEffect->Begin();
     // Drawing makes the mesh's render info on first use; the mesh is shared and not otherwise changed.

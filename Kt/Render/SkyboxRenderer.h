@@ -130,7 +130,7 @@ private:
     void ReleaseProperties();
     void ReleaseStarSkyboxes();
     // Draws the mesh's texture scaled by scale, with the second mesh's texture (laid on the same
-    // sphere) added over it scaled by skyScale, in one pass.
+    // sphere) added over it scaled by skyScale, in one pass of the scene (never for the bloom source).
     void RenderMesh(const Mesh* pMesh, bool isBloomSource, float scale, const Mesh* pSkyMesh = nullptr,
                     float skyScale = 0.0f) const;
 
