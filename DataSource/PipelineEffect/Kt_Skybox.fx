@@ -1,5 +1,7 @@
-// The skybox: its texture unlit, added onto what the sky already holds (the star field under a
-// star's coloured sky) and scaled by the sky's intensity, behind everything (no depth written).
+// The skybox: its texture unlit, added onto what the sky already holds, behind everything (no depth
+// written). The star field and the sky over it (a star's coloured sky scaled by its intensity, or a
+// backdrop) are one pass: the second texture, laid on the same sphere, is added scaled by
+// EnvironmentScalar (0 without one).
 float4x4 g_World;
 float4x4 g_WorldViewProjection;
 shared float4 g_Light_AmbientLite = {0.25, 0.25, 0.3, 1.0};
@@ -13,7 +15,13 @@ texture2D g_TextureDiffuse0
     Filter = Linear;
     Address = Wrap;
 };
+texture2D g_TextureDiffuse1
+{
+    Filter = Linear;
+    Address = Wrap;
+};
 float colorMultiplier = 1.0;
+float EnvironmentScalar = 0.0;
 float intensityThreshold = 0.0;
 
 varying float3 v_WorldPosition;
@@ -53,7 +61,8 @@ technique RenderWithPixelShader
         pixel
         {
             float4 texel = tex2D(g_TextureDiffuse0, v_TexCoord);
-            Color = float4(texel.rgb * colorMultiplier, 1.0);
+            float4 sky = tex2D(g_TextureDiffuse1, v_TexCoord);
+            Color = float4((texel.rgb + sky.rgb * EnvironmentScalar) * colorMultiplier, 1.0);
         }
     }
 }

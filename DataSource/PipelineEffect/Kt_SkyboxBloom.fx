@@ -1,5 +1,6 @@
 // The bloom source of the skybox: what lies above the intensity threshold, scaled by the glow's
-// multiplier and the sky's intensity.
+// multiplier and the sky's intensity. With no threshold and no glow multiplier it is also the
+// scene's skybox where one texture is drawn alone (the star field outside a star's system).
 float4x4 g_World;
 float4x4 g_WorldViewProjection;
 texture2D g_TextureDiffuse0

@@ -521,17 +521,39 @@ void SkyboxRenderer::Render(bool isBloomSource)
     }
     // Placeholder: the engine debug switches "HideStars" and "HideSkybox" leave out the stars mesh and
     // the sky here, once the engine's debug switches exist.
-    RenderMesh(m_pStarsMesh, isBloomSource, 1.0f);
+    const Mesh* pSkyMesh = nullptr;
+    float skyScale = 0.0f;
     if (m_pBackdropMesh != nullptr)
     {
-        RenderMesh(m_pBackdropMesh, isBloomSource, 1.0f);
+        pSkyMesh = m_pBackdropMesh;
+        skyScale = 1.0f;
+    }
+    else
+    {
+        FindStarSky(pStar, pSkyMesh, skyScale);
+    }
+    // In the scene the star field and the sky over it are one full-screen pass: the sky's sphere has
+    // the star field's triangles and texture coordinates, only a smaller radius, so its texture lies
+    // on the same pixels. A texture alone, and the bloom source, are drawn a sphere at a time.
+    if (!isBloomSource && m_pStarsMesh != nullptr && pSkyMesh != nullptr && skyScale > 0.0f)
+    {
+        RenderMesh(m_pStarsMesh, false, 1.0f, pSkyMesh, skyScale);
         return;
     }
+    RenderMesh(m_pStarsMesh, isBloomSource, 1.0f);
+    RenderMesh(pSkyMesh, isBloomSource, skyScale);
+}
+
+void SkyboxRenderer::FindStarSky(Entity* pStar, const Mesh*& pSkyMesh, float& skyScale)
+{
+    pSkyMesh = nullptr;
+    skyScale = 0.0f;
     StarSkybox* const pSkybox = GetStarSkybox(pStar, true);
     if (pSkybox == nullptr || pSkybox->pMesh == nullptr)
     {
         return;
     }
+    const int cameraID = static_cast<int>(CameraID::MainView);
     const GalaxyCamera& camera = g_CameraSystem.GetGalaxyCamera(CameraID::MainView);
     const RenderCameraRecord* const pRecord =
         pStar->GetIRenderPtr() != nullptr ? &pStar->GetIRenderPtr()->GetCameraRecord(cameraID) : nullptr;
@@ -544,18 +566,24 @@ void SkyboxRenderer::Render(bool isBloomSource)
     const float scale = GetColoredSkyboxIntensity(pStar->GetIStarPtr()->GetPlanetExtentsRadius(), eyeDistance, isSeen);
     if (scale > 0.0f)
     {
-        RenderMesh(pSkybox->pMesh, isBloomSource, scale);
+        pSkyMesh = pSkybox->pMesh;
+        skyScale = scale;
     }
 }
 
-void SkyboxRenderer::RenderMesh(const Mesh* pMesh, bool isBloomSource, float scale) const
+void SkyboxRenderer::RenderMesh(const Mesh* pMesh, bool isBloomSource, float scale, const Mesh* pSkyMesh,
+                                float skyScale) const
 {
-    if (pMesh == nullptr)
+    if (pMesh == nullptr || scale <= 0.0f)
     {
         return;
     }
+    // One texture goes through the effect that reads one: the bloom source's, with no threshold and
+    // no glow multiplier in the scene (the same colours as the scene's effect), since reading a
+    // second texture for nothing costs the software renderer a third more on every pixel.
+    const bool isCombined = pSkyMesh != nullptr && skyScale > 0.0f;
     PipelineEffect* const pEffect = g_PipelineEffectSystem.GetPipelineEffectPtr(
-        isBloomSource ? PipelineEffectID::KT_SKYBOX_BLOOM : PipelineEffectID::KT_SKYBOX);
+        isCombined ? PipelineEffectID::KT_SKYBOX : PipelineEffectID::KT_SKYBOX_BLOOM);
     if (pEffect == nullptr)
     {
         return;
@@ -569,9 +597,27 @@ void SkyboxRenderer::RenderMesh(const Mesh* pMesh, bool isBloomSource, float sca
     const PostProcessData& glow = g_PostProcess.GetData();
     pEffect->SetMatrix(PipelineEffectParam::g_World, world);
     pEffect->SetMatrix(PipelineEffectParam::g_WorldViewProjection, world * camera.GetViewProjection());
-    pEffect->SetFloat(PipelineEffectParam::intensityThreshold, glow.skyboxIntensityThreshold);
+    pEffect->SetFloat(PipelineEffectParam::intensityThreshold, isBloomSource ? glow.skyboxIntensityThreshold : 0.0f);
     pEffect->SetFloat(PipelineEffectParam::colorMultiplier,
                       scale * (isBloomSource ? glow.skyboxColorMultiplier : 1.0f));
+    // The sky's texture, ready to sample: laid over the star field, its mesh is not drawn itself.
+    FileTexture* pSkyTexture = nullptr;
+    if (isCombined)
+    {
+        Mesh* const pSky = const_cast<Mesh*>(pSkyMesh);
+        if (!pSky->HasInfoForRendering())
+        {
+            pSky->CreateRenderInfo();
+        }
+        pSky->EnsureTexturesLoaded();
+        const int material = pSky->GetSubsets().empty() ? -1 : pSky->GetSubsets()[0].attributeId;
+        pSkyTexture = material >= 0 ? pSky->GetDiffuseTexture(material) : nullptr;
+    }
+    if (isCombined)
+    {
+        pEffect->SetTexture(PipelineEffectParam::g_TextureDiffuse1, pSkyTexture);
+        pEffect->SetFloat(PipelineEffectParam::EnvironmentScalar, pSkyTexture != nullptr ? skyScale / scale : 0.0f);
+    }
     pEffect->CommitChanges();
     pEffect->Begin();
     // Drawing makes the mesh's render info on first use; the mesh is shared and not otherwise changed.

@@ -124,10 +124,15 @@ private:
     Entity* GetSkyboxStar(int cameraID) const;
     Color GetActiveColor(int cameraID, Color SkyboxProperties::*pColor);
     StarSkybox* GetStarSkybox(const Entity* pStar, bool isMeshWanted);
+    // The star's coloured sky and its intensity as the main camera sees it (null and 0 for none).
+    void FindStarSky(Entity* pStar, const Mesh*& pSkyMesh, float& skyScale);
     void ReadProperties();
     void ReleaseProperties();
     void ReleaseStarSkyboxes();
-    void RenderMesh(const Mesh* pMesh, bool isBloomSource, float scale) const;
+    // Draws the mesh's texture scaled by scale, with the second mesh's texture (laid on the same
+    // sphere) added over it scaled by skyScale, in one pass of the scene (never for the bloom source).
+    void RenderMesh(const Mesh* pMesh, bool isBloomSource, float scale, const Mesh* pSkyMesh = nullptr,
+                    float skyScale = 0.0f) const;
 
     bool m_IsStartedUp = false;
     std::vector<FixedString<256>> m_CachedBackdropMeshNames;

@@ -34,6 +34,13 @@
 //   GalaxyReference <reference.png> --planet-shield  hits lighting up the home planet's shield bubble
 //   GalaxyReference <reference.png> --flare    the camera level with the home planet, turned until the
 //                                              home star stands beside it: the star's lens flare
+//   GalaxyReference <reference.png> --plumes   the local player's ships ordered away from the home planet,
+//                                              seen from behind as they go: their engines' glow and
+//                                              plumes in the owner's colour (640 x 480, no HUD)
+//   GalaxyReference <reference.png> --trade    the home planet and a planet one lane away, both the
+//                                              local player's with a trade port, seen from above their
+//                                              system with the cursor on the credits of the top bar:
+//                                              the trade route's line between them
 // On a mismatch the frame is written beside the reference path as "<name>.actual.png".
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
@@ -44,16 +51,21 @@
 #include "Engine/Platform/Os.h"
 #include "Engine/Render/Texture/ImageFile.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Kt/Command/CommandSystem.h"
 #include "Kt/Command/Types/AddFrigateRequestCommand.h"
+#include "Kt/Command/Types/SetCapitalShipsMoveToTargetCommand.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameLoadingSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/Interfaces/IBuildEffectHolder.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlanetConnection.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/IShield.h"
 #include "Kt/Entity/Interfaces/IShipBuilder.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
@@ -67,7 +79,9 @@
 #include "Kt/Render/Effect/GameExplosionPresenter.h"
 #include "Kt/Render/Effect/ShieldEffect.h"
 #include "Kt/Render/GalaxyCamera.h"
+#include "Kt/Window/HUDWindows/TopWindow.h"
 #include "Kt/Window/Support/HUD.h"
+#include "Kt/Window/Support/HUDColor.h"
 #include "Tests/Support/FakeClock.h"
 #include "Tests/Tools/CoreWindowRun.h"
 #include "Tests/Tools/ReferencePicture.h"
@@ -138,6 +152,22 @@ constexpr int FLARE_FRAMES_PER_TURN = 50;
 constexpr int FLARE_MAX_TURNS = 40;
 // A horizontal turn input moves the camera by about half its amount, once the turn has come to rest.
 constexpr float FLARE_TURN_PER_INPUT = 0.5f;
+// The plumes: the local player's ships are ordered this far out from the home planet on this tick,
+// and drawn this many ticks later from this far behind the capital ship, in a window of this size.
+constexpr int PLUMES_ORDER_TICK = 2;
+constexpr int PLUMES_TICKS_BEFORE_CAPTURE = 500;
+constexpr float PLUMES_MOVE_DISTANCE = 30000.0f;
+constexpr float PLUMES_CAMERA_DISTANCE = 900.0f;
+constexpr int PLUMES_WIDTH = 640;
+constexpr int PLUMES_HEIGHT = 480;
+// The trade route: set up on this tick, and seen from this many times the two planets' distance.
+constexpr int TRADE_SET_UP_TICK = 2;
+constexpr float TRADE_CAMERA_DISTANCE_SHARE = 1.6f;
+// The route's line is looked for at these shares of the way between the planets, within this many
+// pixels of each point, in its colour within this much per channel.
+constexpr float TRADE_LINE_SAMPLES[] = {0.25f, 0.4f, 0.55f, 0.7f};
+constexpr int TRADE_LINE_REACH = 2;
+constexpr int TRADE_LINE_TOLERANCE = 48;
 
 enum class FrameKind
 {
@@ -153,11 +183,19 @@ enum class FrameKind
     BuildAbove,
     PlanetShield,
     Flare,
+    Plumes,
+    Trade,
 };
 
 bool IsZoomLevel(FrameKind kind)
 {
     return kind == FrameKind::Far || kind == FrameKind::Well || kind == FrameKind::System;
+}
+
+// The frames drawn in a window of the size players play at, with the HUD shown.
+bool IsWithHUD(FrameKind kind)
+{
+    return IsZoomLevel(kind) || kind == FrameKind::Trade;
 }
 // The game, driven one tick per frame by the clock of this tool, and its frame read back once the
 // ticks have run.
@@ -182,7 +220,7 @@ public:
         g_Game.AutoStartGame();
         // The pictures are of the galaxy: the HUD is hidden as its key hides it, but for the zoom
         // levels, which show the overlays it draws over the view.
-        g_HUD.SetIsVisible(IsZoomLevel(m_Kind));
+        g_HUD.SetIsVisible(IsWithHUD(m_Kind));
         return g_Game.IsSimulationStarted();
     }
 
@@ -232,6 +270,14 @@ public:
         else if (m_Kind == FrameKind::PlanetShield)
         {
             RenderPlanetShield();
+        }
+        else if (m_Kind == FrameKind::Plumes)
+        {
+            RenderPlumes();
+        }
+        else if (m_Kind == FrameKind::Trade)
+        {
+            RenderTrade();
         }
         else if (m_Kind == FrameKind::Flare && m_TickCount >= TICKS_BEFORE_CAPTURE && !m_IsFlareAimed)
         {
@@ -617,6 +663,215 @@ private:
         }
     }
 
+    // The local player's capital ships and frigates are sent far out from the home planet, as its move
+    // order would send them; the camera follows the first capital ship from behind.
+    bool OrderShipsAway()
+    {
+        Entity* const pLead = GetLocalCapitalShip();
+        const int playerIndex = g_Game.GetActivePlayerIndex();
+        const Entity* const pPlayer = g_Game.GetGalaxy().GetPlayerSystem().GetNormalPlayer(playerIndex);
+        const IPlayer* const pIPlayer = pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
+        Entity* const pHome = pIPlayer != nullptr ? pIPlayer->GetHomePlanet() : nullptr;
+        if (pLead == nullptr || pHome == nullptr)
+        {
+            fprintf(stderr, "FAIL: no capital ship and home planet to move from\n");
+            return false;
+        }
+        SetCapitalShipsMoveToTargetCommand move;
+        for (const EntityList* pShips : {&pIPlayer->GetOwnedCapitalShips(), &pIPlayer->GetOwnedFrigates()})
+        {
+            for (auto it = pShips->Begin(); it != pShips->End(); ++it)
+            {
+                move.moverIDs.PushBack((*it)->GetEntityID());
+            }
+        }
+        move.subSelectedID = pLead->GetEntityID();
+        move.targetID = pHome->GetEntityID();
+        move.useTargetOffset = true;
+        move.targetOffset = Vector3(PLUMES_MOVE_DISTANCE, 0.0f, 0.0f);
+        g_Game.GetCommandSystem().SendCommand(move);
+        m_pFollowed = pLead;
+        return true;
+    }
+
+    void RenderPlumes()
+    {
+        if (m_PlumesOrderTick < 0 && m_TickCount >= PLUMES_ORDER_TICK)
+        {
+            m_PlumesOrderTick = m_TickCount;
+            if (!OrderShipsAway())
+            {
+                Platform::PostMessage(g_Core.GetWindowHandle(), Platform::WindowMessage::CLOSE, 0, 0);
+            }
+            return;
+        }
+        if (m_pFollowed == nullptr)
+        {
+            return;
+        }
+        // Behind the ship and a little above it, turned as it turns.
+        CameraController& camera = g_CameraSystem.GetMainCameraController();
+        camera.FocusOnEntity(m_pFollowed);
+        camera.SetDistanceToTarget(PLUMES_CAMERA_DISTANCE);
+        if (m_TickCount - m_PlumesOrderTick >= PLUMES_TICKS_BEFORE_CAPTURE && !m_IsCaptured)
+        {
+            m_IsCaptured = g_Core.GetD3D9()->GetDevice()->ReadBackBuffer(m_Pixels, m_Width, m_Height);
+            Platform::PostMessage(g_Core.GetWindowHandle(), Platform::WindowMessage::CLOSE, 0, 0);
+        }
+    }
+
+    // The home planet and the first planet one lane from it become the local player's, each with a
+    // finished trade port of the player's race: the player's trade network runs between them.
+    bool SetUpTradeRoute()
+    {
+        const int playerIndex = g_Game.GetActivePlayerIndex();
+        Galaxy& galaxy = g_Game.GetGalaxy();
+        const Entity* const pPlayer = galaxy.GetPlayerSystem().GetNormalPlayer(playerIndex);
+        const IPlayer* const pIPlayer = pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
+        Entity* const pHome = pIPlayer != nullptr ? pIPlayer->GetHomePlanet() : nullptr;
+        if (pHome == nullptr || pHome->GetIOrbitBodyPtr() == nullptr)
+        {
+            fprintf(stderr, "FAIL: no home planet for a trade route\n");
+            return false;
+        }
+        // A planet nobody owns first, else any.
+        Entity* pOther = nullptr;
+        const EntityList& lanes = pHome->GetIOrbitBodyPtr()->GetPhaseLaneConnections();
+        for (EntityList::ConstIterator i = lanes.Begin(); i != lanes.End(); ++i)
+        {
+            const IPlanetConnection* const pLane = (*i)->GetIPlanetConnectionPtr();
+            Entity* const pEnd = pLane != nullptr ? pLane->GetOtherEndPoint(pHome) : nullptr;
+            if (pEnd != nullptr && pEnd->GetIPlanetPtr() != nullptr && pEnd->GetIPlayerOwnedPtr() != nullptr &&
+                (pOther == nullptr || IPlayerOwned::GetEntityPlayerOwnerIndex(pOther) >= 0))
+            {
+                pOther = pEnd;
+            }
+        }
+        if (pOther == nullptr)
+        {
+            fprintf(stderr, "FAIL: no planet one lane from the home planet\n");
+            return false;
+        }
+        pOther->GetIPlayerOwnedPtr()->SetPlayerIndex(playerIndex, false);
+        galaxy.FlushCreatedEntities();
+        for (Entity* pPlanet : {pHome, pOther})
+        {
+            PlanetModules& modules = pPlanet->GetIPlanetPtr()->modules;
+            for (const wchar_t* race : {L"Halden", L"Sorr"})
+            {
+                const EntityDefName port((std::wstring(L"PlanetModule_") + race + L"_Trade").c_str());
+                const float distance =
+                    0.5f * (modules.GetNearPlacementDistance(port) + modules.GetFarPlacementDistance(port));
+                const GalaxyPosition at = ISpatial::GetEntityPosition(pPlanet) + Vector3(0.0f, 0.0f, distance);
+                if (modules.AddModule(at, nullptr, port, true, false) != nullptr)
+                {
+                    break;
+                }
+            }
+            galaxy.FlushCreatedEntities();
+        }
+        if (pIPlayer->GetLongestPath().Size() < 2)
+        {
+            fprintf(stderr, "FAIL: the two trade ports make no trade route\n");
+            return false;
+        }
+        m_pFollowed = pHome;
+        m_pTradePartner = pOther;
+        m_TradeDistance =
+            GalaxyPosition::DifferenceBySector(ISpatial::GetEntityPosition(pHome), ISpatial::GetEntityPosition(pOther))
+                .GetLength();
+        return true;
+    }
+
+    void RenderTrade()
+    {
+        if (m_TradeSetUpTick < 0 && m_TickCount >= TRADE_SET_UP_TICK)
+        {
+            m_TradeSetUpTick = m_TickCount;
+            if (!SetUpTradeRoute())
+            {
+                Platform::PostMessage(g_Core.GetWindowHandle(), Platform::WindowMessage::CLOSE, 0, 0);
+            }
+            return;
+        }
+        if (m_pFollowed == nullptr)
+        {
+            return;
+        }
+        if (!m_IsPulledBack)
+        {
+            CameraController& camera = g_CameraSystem.GetMainCameraController();
+            camera.FocusOnEntity(m_pFollowed);
+            camera.SetDistanceToTarget(TRADE_CAMERA_DISTANCE_SHARE * m_TradeDistance);
+            m_IsPulledBack = true;
+        }
+        // The route shows while the cursor rests on the credits in the top bar.
+        const TopWindow* const pTop = g_HUD.GetTopWindow();
+        if (pTop != nullptr)
+        {
+            const Rectangle& credits = pTop->GetResourceSummary(ResourceType::Credits).GetRect();
+            g_Game.OnCursorMoved((credits.m_Left + credits.m_Right) / 2, (credits.m_Top + credits.m_Bottom) / 2);
+        }
+        if (m_FramesPulledBack < FRAMES_AFTER_PULL_BACK)
+        {
+            ++m_FramesPulledBack;
+        }
+        else if (!m_IsCaptured)
+        {
+            m_IsCaptured =
+                g_Core.GetD3D9()->GetDevice()->ReadBackBuffer(m_Pixels, m_Width, m_Height) && IsTradeRouteDrawn();
+            Platform::PostMessage(g_Core.GetWindowHandle(), Platform::WindowMessage::CLOSE, 0, 0);
+        }
+    }
+
+    static float Interpolate(float from, float to, float share) { return from + (to - from) * share; }
+
+    // A thin line is too few pixels for the picture's tolerance to miss: the frame must show the
+    // route's colour at points between the two planets' places on screen (away from their icons).
+    bool IsTradeRouteDrawn() const
+    {
+        const RenderCameraRecord& from = m_pFollowed->GetIRenderPtr()->GetCameraRecord(0);
+        const RenderCameraRecord& to = m_pTradePartner->GetIRenderPtr()->GetCameraRecord(0);
+        const Color expected = g_HUDColor.GetCultureConnectionColor(1.0f);
+        const int wanted[3] = {static_cast<int>(expected.r * 255.0f + 0.5f),
+                               static_cast<int>(expected.g * 255.0f + 0.5f),
+                               static_cast<int>(expected.b * 255.0f + 0.5f)};
+        int found = 0;
+        for (const float share : TRADE_LINE_SAMPLES)
+        {
+            const int x =
+                static_cast<int>(Interpolate(static_cast<float>(from.screenX), static_cast<float>(to.screenX), share));
+            const int y =
+                static_cast<int>(Interpolate(static_cast<float>(from.screenY), static_cast<float>(to.screenY), share));
+            bool isFound = false;
+            for (int dy = -TRADE_LINE_REACH; dy <= TRADE_LINE_REACH && !isFound; ++dy)
+            {
+                for (int dx = -TRADE_LINE_REACH; dx <= TRADE_LINE_REACH && !isFound; ++dx)
+                {
+                    const int px = x + dx;
+                    const int py = y + dy;
+                    if (px < 0 || py < 0 || px >= m_Width || py >= m_Height)
+                    {
+                        continue;
+                    }
+                    const uint32_t pixel = m_Pixels[static_cast<size_t>(py) * m_Width + px];
+                    const int channels[3] = {static_cast<int>((pixel >> 16) & 255u),
+                                             static_cast<int>((pixel >> 8) & 255u), static_cast<int>(pixel & 255u)};
+                    isFound = Math::Abs(channels[0] - wanted[0]) <= TRADE_LINE_TOLERANCE &&
+                              Math::Abs(channels[1] - wanted[1]) <= TRADE_LINE_TOLERANCE &&
+                              Math::Abs(channels[2] - wanted[2]) <= TRADE_LINE_TOLERANCE;
+                }
+            }
+            found += isFound ? 1 : 0;
+        }
+        if (found < static_cast<int>(sizeof(TRADE_LINE_SAMPLES) / sizeof(TRADE_LINE_SAMPLES[0])))
+        {
+            fprintf(stderr, "FAIL: the trade route shows at %d of the points between its planets\n", found);
+            return false;
+        }
+        return true;
+    }
+
     // Level with the home planet, the camera turns until the system's star stands just right of the
     // view's centre; then the flare fades in over the frames after the pull back.
     void AimAtStar()
@@ -689,6 +944,11 @@ private:
     Entity* m_pShielded = nullptr;
     bool m_IsShieldHit = false;
     bool m_IsFlareAimed = false;
+    int m_PlumesOrderTick = -1;
+    int m_TradeSetUpTick = -1;
+    float m_TradeDistance = 0.0f;
+    Entity* m_pTradePartner = nullptr;
+    Entity* m_pFollowed = nullptr;
     int m_FlareTurns = 0;
     int m_FlareFrames = 0;
     float m_FlareSense = 1.0f;
@@ -703,8 +963,15 @@ private:
 // One whole run of the program's engine and game: set up, draw until the frame is read, shut down.
 bool DrawGalaxy(GalaxyFrame& frame)
 {
-    const bool isZoomLevel = IsZoomLevel(frame.GetKind());
-    CoreWindowRun::Run(frame, L"Calvorin galaxy", isZoomLevel ? ZOOM_WIDTH : WIDTH, isZoomLevel ? ZOOM_HEIGHT : HEIGHT);
+    const bool isZoomLevel = IsWithHUD(frame.GetKind());
+    const bool isPlumes = frame.GetKind() == FrameKind::Plumes;
+    CoreWindowRun::Run(frame, L"Calvorin galaxy",
+                       isZoomLevel ? ZOOM_WIDTH
+                       : isPlumes  ? PLUMES_WIDTH
+                                   : WIDTH,
+                       isZoomLevel ? ZOOM_HEIGHT
+                       : isPlumes  ? PLUMES_HEIGHT
+                                   : HEIGHT);
     if (!frame.IsCaptured())
     {
         fprintf(stderr, "FAIL: no frame was drawn\n");
@@ -776,6 +1043,14 @@ int main(int argc, char** argv)
         {
             kind = FrameKind::Flare;
         }
+        else if (strcmp(argv[i], "--plumes") == 0)
+        {
+            kind = FrameKind::Plumes;
+        }
+        else if (strcmp(argv[i], "--trade") == 0)
+        {
+            kind = FrameKind::Trade;
+        }
         else if (strcmp(argv[i], "--save") == 0 && i + 1 < argc)
         {
             savePath = argv[++i];
@@ -793,7 +1068,7 @@ int main(int argc, char** argv)
     {
         fprintf(stderr,
                 "usage: %s <reference.png> [--update] [--exact] [--bloom | --far | --well | --system | --loading | "
-                "--explosion | --duel | --build | --build-above | --planet-shield | --flare] "
+                "--explosion | --duel | --build | --build-above | --planet-shield | --flare | --plumes | --trade] "
                 "[--save <frame.png>]\n",
                 argv[0]);
         return 2;

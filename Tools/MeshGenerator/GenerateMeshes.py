@@ -20,7 +20,8 @@ Table lines (blank lines and text after '#' are ignored):
          y up, z forward, the bow at +z)
   point  <PointName>@<x>,<y>,<z>[><facing>]
          the position in fractions of the half size along each axis (-1 to 1; 0,0,1 is the
-         bow), the facing one of front, back, left, right, up, down (front when left out): the
+         bow; an engine's exhaust lies a tenth beyond the stern, at -1.1, so that its glow is
+         not buried in the hull), the facing one of front, back, left, right, up, down (front when left out): the
          point's forward axis, which weapon points use to find their bank.
 
 A skybox is a sphere seen from inside (its normals point to the centre), drawn around the camera.

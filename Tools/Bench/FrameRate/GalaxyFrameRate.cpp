@@ -20,8 +20,8 @@
 // was measured.
 // --callgrind counts instructions only while a view is measured, for a run under
 //   valgrind --tool=callgrind --instr-atstart=no
-// each view's counts in a file of their own (the frames of the view on its printed line); outside
-// valgrind it does nothing.
+// each view's counts in a file of their own (the number of frames they cover is on the view's
+// printed line); outside valgrind it does nothing.
 // Without a display the program says so and ends without a figure (exit status 0).
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
@@ -337,18 +337,18 @@ void PrintFrameRateLine(const char* view, const FrameRateTotals& totals, int64_t
     const auto perFrame = [frames](int64_t part) { return part / frames / 1.0e6; };
     const int64_t drawing = totals.render - totals.visibility - totals.meshLists - totals.icons;
     const int64_t rest = elapsed - totals.render - totals.simulation;
-    printf("%-6s %7.1f frames/s %6.1f ticks/s | ms a frame: %6.2f | visibility %6.3f ms %5.2f %% | mesh lists "
-           "%6.3f ms %5.2f %% | icons %6.3f ms %5.2f %% | effects %6.3f ms %5.2f %% | drawing %6.2f ms %5.1f %% | "
-           "simulation %6.2f ms %5.1f %% | present and wait %6.2f ms "
-           "%5.1f %% | %lld meshes listed and %lld icons laid out a frame | camera distance %.0f\n",
-           view, totals.frames / seconds, totals.ticks / seconds, seconds * 1000.0 / frames,
-           perFrame(totals.visibility), share(totals.visibility), perFrame(totals.meshLists), share(totals.meshLists),
-           perFrame(totals.icons), share(totals.icons), perFrame(totals.effects), share(totals.effects),
-           perFrame(drawing), share(drawing), perFrame(totals.simulation), share(totals.simulation), perFrame(rest),
-           share(rest),
-           static_cast<long long>(totals.countedFrames > 0 ? totals.meshesListed / totals.countedFrames : 0),
-           static_cast<long long>(totals.countedFrames > 0 ? totals.iconsLaidOut / totals.countedFrames : 0),
-           g_CameraSystem.GetMainCameraController().GetDistanceToTarget());
+    printf(
+        "%-6s %7.1f frames/s %6.1f ticks/s | %d frames, ms a frame: %6.2f | visibility %6.3f ms %5.2f %% | mesh lists "
+        "%6.3f ms %5.2f %% | icons %6.3f ms %5.2f %% | effects %6.3f ms %5.2f %% | drawing %6.2f ms %5.1f %% | "
+        "simulation %6.2f ms %5.1f %% | present and wait %6.2f ms "
+        "%5.1f %% | %lld meshes listed and %lld icons laid out a frame | camera distance %.0f\n",
+        view, totals.frames / seconds, totals.ticks / seconds, totals.frames, seconds * 1000.0 / frames,
+        perFrame(totals.visibility), share(totals.visibility), perFrame(totals.meshLists), share(totals.meshLists),
+        perFrame(totals.icons), share(totals.icons), perFrame(totals.effects), share(totals.effects), perFrame(drawing),
+        share(drawing), perFrame(totals.simulation), share(totals.simulation), perFrame(rest), share(rest),
+        static_cast<long long>(totals.countedFrames > 0 ? totals.meshesListed / totals.countedFrames : 0),
+        static_cast<long long>(totals.countedFrames > 0 ? totals.iconsLaidOut / totals.countedFrames : 0),
+        g_CameraSystem.GetMainCameraController().GetDistanceToTarget());
     fflush(stdout);
 }
 
