@@ -141,6 +141,12 @@ void PlayerAI::GatherScoutTargets(const Entity* pShip, std::vector<Entity*>& res
     {
         return;
     }
+    const IMove* const pMove = pShip->GetIMovePtr();
+    // The ship's facts and the wells its routes reach are the same for every well asked about:
+    // found once, at the first well that needs them, instead of a route search for each.
+    IMove::MoverFacts facts;
+    std::vector<uint8_t> reachable;
+    bool isMoverKnown = false;
     const EntityList& wells = pGalaxy->GetOrbitSystem().GetOrbitBodies();
     for (EntityList::ConstIterator it = wells.Begin(); it != wells.End(); ++it)
     {
@@ -153,10 +159,23 @@ void PlayerAI::GatherScoutTargets(const Entity* pShip, std::vector<Entity*>& res
         {
             continue;
         }
-        const IMove* const pMove = pShip->GetIMovePtr();
-        if (checkMovable && (pMove == nullptr || !pMove->IsValidMoveTarget(pWell)))
+        if (checkMovable)
         {
-            continue;
+            if (pMove == nullptr)
+            {
+                continue;
+            }
+            if (!isMoverKnown)
+            {
+                isMoverKnown = true;
+                facts = pMove->GetMoverFacts();
+                pMove->FindReachableWells(reachable);
+                facts.pReachableWells = &reachable;
+            }
+            if (pMove->GetMoveTargetStatus(pWell, false, true, facts, false) != IMove::MOVE_TARGET_VALID)
+            {
+                continue;
+            }
         }
         result.push_back(pWell);
     }

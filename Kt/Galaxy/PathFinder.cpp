@@ -243,6 +243,55 @@ int PathFinder::FindPathCached(std::vector<Entity*>* pPath, const Params& params
     return result;
 }
 
+void PathFinder::FindReachableWells(const Params& params, std::vector<uint8_t>& reachable)
+{
+    ASSERT_TEXT(params.dstOrbitBody == nullptr && !params.failIfEnemyPlanetFound &&
+                    !params.failIfAssemblyStateRetreatPlanetFound,
+                L"reachable wells: no destination, and no rule that depends on one");
+    const int idLimit = m_World.GetEntityIDLimit() > 0 ? m_World.GetEntityIDLimit() : 0;
+    reachable.assign(static_cast<size_t>(idLimit), 0);
+    const Entity* const pSource = GetSource(params);
+    // True for a well not marked before; ids the search's node table would not cover are left out
+    // as the search leaves them.
+    const auto mark = [&reachable, idLimit](const Entity& well)
+    {
+        const int id = well.GetEntityID();
+        if (id < 0 || id >= idLimit || reachable[static_cast<size_t>(id)] != 0)
+        {
+            return false;
+        }
+        reachable[static_cast<size_t>(id)] = 1;
+        return true;
+    };
+    if (pSource == nullptr || !mark(*pSource))
+    {
+        return;
+    }
+    // A traveller that cannot move or jump reaches only the well it is at.
+    if (params.pathTraveller != nullptr &&
+        (!m_World.CanMove(*params.pathTraveller) || !m_World.CanJumpBetweenWells(*params.pathTraveller)))
+    {
+        return;
+    }
+    ++m_SearchCount;
+    // The search reaches a well when some chain of edges its rules accept leads there; the rules
+    // look at each edge alone, so a walk over those edges marks the same wells.
+    std::vector<const Entity*> toVisit(1, pSource);
+    std::vector<Entity*> neighbours;
+    for (size_t i = 0; i < toVisit.size(); ++i)
+    {
+        const Entity& well = *toVisit[i];
+        GetNeighbours(params, well, neighbours);
+        for (Entity* pNeighbour : neighbours)
+        {
+            if (CheckEdge(params, well, *pNeighbour) == Found && mark(*pNeighbour))
+            {
+                toVisit.push_back(pNeighbour);
+            }
+        }
+    }
+}
+
 PathFinder::Node* PathFinder::GetNode(const Entity& well)
 {
     const int entityID = well.GetEntityID();

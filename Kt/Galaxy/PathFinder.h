@@ -150,6 +150,11 @@ public:
     // there is no route.
     int FindPath(std::vector<Entity*>* pPath, const Params& params);
     bool CanFindPath(const Params& params) { return FindPath(nullptr, params) == Found; }
+    // Every well a route of the request's rules leads to from its source, marked with 1 by entity
+    // id in reachable (0 elsewhere, sized to cover every id): FindPath finds a route to exactly
+    // these, and one search finds them all. The request names no destination, so the rules that
+    // depend on one (enemy planets, retreat wells) must be off.
+    void FindReachableWells(const Params& params, std::vector<uint8_t>& reachable);
     // The cost of a route that FindPath gave for the request, from its source through each well.
     float GetRouteCost(const Params& params, const std::vector<Entity*>& route);
 

@@ -36,7 +36,13 @@ void TogglePausedMessageCommand::Execute(Galaxy*)
         return;
     }
     const wchar_t* const name = game->GetSlotName(playerIndex);
-    game->SetIsMultiPlayerPaused(isPaused);
+    // The host set its flag when it decided on the request. Its own copy of the message comes back
+    // through its client later, perhaps after further requests have changed the flag again: taken
+    // as it stands, that late copy would undo them, and a game could stay paused for good.
+    if (!game->IsServerSetup())
+    {
+        game->SetIsMultiPlayerPaused(isPaused);
+    }
     wchar_t notice[512];
     if (isPaused)
     {

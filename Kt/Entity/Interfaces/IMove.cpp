@@ -1211,6 +1211,23 @@ IMove::MoverFacts IMove::GetMoverFacts() const
     return facts;
 }
 
+void IMove::FindReachableWells(std::vector<uint8_t>& reachable) const
+{
+    reachable.clear();
+    const Entity* const pOwner = GetOwner();
+    Galaxy* const pGalaxy = pOwner->GetGalaxy();
+    if (pGalaxy == nullptr)
+    {
+        return;
+    }
+    PathFinder& pathFinder = pGalaxy->GetPathFinder();
+    PathFinder::Params params;
+    // As the move-target test sets up its route search, with enemy planets allowed and no
+    // destination named.
+    params.Setup(pathFinder.GetWorld(), nullptr, pOwner);
+    pathFinder.FindReachableWells(params, reachable);
+}
+
 int IMove::GetMoveTargetStatus(const Entity* pTarget, bool showMessage, bool allowEnemyPlanets, const MoverFacts& facts,
                                bool isKnownDetectedEnemy) const
 {
@@ -1272,7 +1289,21 @@ int IMove::GetMoveTargetStatus(const Entity* pTarget, bool showMessage, bool all
         PathFinder::Params params;
         params.Setup(pathFinder.GetWorld(), pTargetWell, pOwner);
         params.failIfEnemyPlanetFound = !allowEnemyPlanets && ShouldAvoidEnemyPlanets(pOwner);
-        const int result = pathFinder.FindPath(nullptr, params);
+        // The wells found reachable beforehand answer as the search would; a message needs the
+        // search's own reason.
+        const std::vector<uint8_t>* const pReachable = facts.pReachableWells;
+        int result = PathFinder::NoPath;
+        if (pReachable != nullptr && !showMessage && !params.failIfEnemyPlanetFound)
+        {
+            const int id = pTargetWell->GetEntityID();
+            const bool isReached =
+                id >= 0 && static_cast<size_t>(id) < pReachable->size() && (*pReachable)[static_cast<size_t>(id)] != 0;
+            result = isReached ? PathFinder::Found : PathFinder::NoPath;
+        }
+        else
+        {
+            result = pathFinder.FindPath(nullptr, params);
+        }
         if (result != PathFinder::Found)
         {
             const PlayerSystem& players = pGalaxy->GetPlayerSystem();

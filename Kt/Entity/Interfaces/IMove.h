@@ -9,6 +9,7 @@
 #include "Kt/Galaxy/GalaxyPosition.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Yarv
 {
@@ -194,8 +195,14 @@ public:
     {
         const IPlayer* pOwnerPlayer = nullptr;
         const Entity* pLocalWell = nullptr;
+        // Where set: the wells the owner's routes reach without the enemy-planet rule, by entity id
+        // (PathFinder::FindReachableWells), read instead of one route search per target.
+        const std::vector<uint8_t>* pReachableWells = nullptr;
     };
     MoverFacts GetMoverFacts() const;
+    // The wells the owner's routes reach with enemy planets allowed, for MoverFacts::pReachableWells:
+    // one search for a test of many targets.
+    void FindReachableWells(std::vector<uint8_t>& reachable) const;
     // The test with the owner's facts worked out beforehand; isKnownDetectedEnemy says that the
     // caller has already found, through the same player as the facts', that the target is an enemy
     // the player detects, so that neither is asked again. Same answer as the call above.

@@ -1,8 +1,10 @@
+#include "Engine/Archive/BitStreamArchive.h"
 #include "Engine/Network/GameClient.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Command/CommandID.h"
 #include "Kt/Command/CommandSystem.h"
 #include "Kt/Command/Types/SaveGameCommand.h"
+#include "Kt/Command/Types/TogglePausedMessageCommand.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameSaveSystem.h"
 #include "Kt/Core/GameSetup.h"
@@ -17,6 +19,7 @@
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
 #include "Tests/Support/ReportRecorder.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -224,6 +227,49 @@ TEST_F(GameTurnTest, PausesHoldTurnsAndRunOutAtTheLimit)
     EXPECT_EQ(m_Game->GetPausesUsed(0), 10);
     m_Game->ToggleIsMultiPlayerPaused(1);
     EXPECT_TRUE(m_Game->IsMultiPlayerPaused()) << "another player still has pauses";
+    ExpectOnlyStringLookUpReports();
+}
+
+// Under load the host handles a player's next pause request before its own copy of the message
+// about the last one comes back through its client. Each late copy here arrives after the next
+// request: the host's pause state and count stay those its requests give, one pause and resume
+// after another, then the refused eleventh, and so do they once the real copies have come in.
+TEST_F(GameTurnTest, LateCopiesOfTheHostsPauseMessagesLeaveItsPauseStateAsTheRequestsSet)
+{
+    CommandSystem& commands = m_Game->GetCommandSystem();
+    const auto deliverLateCopy = [&commands](bool isPaused)
+    {
+        TogglePausedMessageCommand message;
+        message.isPaused = isPaused;
+        message.playerIndex = 1;
+        BitStreamArchive stream;
+        CommandSystem::CommandHeader header;
+        header.commandId = message.GetCommandId();
+        header.senderPlayerIndex = 0;
+        header.receiveAction = static_cast<int32_t>(ReceiveAction::ExecuteNow);
+        header.Save(stream);
+        message.Save(stream);
+        commands.ReceiveCommandData(stream.GetData(), stream.GetSize(), CommandLink::FromHost());
+    };
+    const int executedBefore = commands.GetExecutedCount(CommandID::TOGGLE_PAUSED_MESSAGE);
+    bool wasPaused = false;
+    for (int request = 1; request <= 21; ++request)
+    {
+        m_Game->ToggleIsMultiPlayerPaused(1);
+        deliverLateCopy(wasPaused);
+        wasPaused = m_Game->IsMultiPlayerPaused();
+        const bool isPauseExpected = request % 2 == 1 && request < 21;
+        ASSERT_EQ(m_Game->IsMultiPlayerPaused(), isPauseExpected) << "after request " << request;
+        ASSERT_EQ(m_Game->GetPausesUsed(1), std::min((request + 1) / 2, 10)) << "after request " << request;
+    }
+    // The twenty messages the host sent come back through its own client, in order.
+    ASSERT_TRUE(
+        Run([&]() { return commands.GetExecutedCount(CommandID::TOGGLE_PAUSED_MESSAGE) >= executedBefore + 41; }));
+    EXPECT_FALSE(m_Game->IsMultiPlayerPaused());
+    EXPECT_EQ(m_Game->GetPausesUsed(1), 10);
+    const int sent = commands.GetSentCount(CommandID::UPDATE_SIMULATION);
+    EXPECT_TRUE(Run([&]() { return commands.GetSentCount(CommandID::UPDATE_SIMULATION) > sent; }))
+        << "the host releases turns again";
     ExpectOnlyStringLookUpReports();
 }
 

@@ -319,6 +319,105 @@ TEST_F(PathFinderTest, RoutesAndRefusals)
     }
 }
 
+// One walk finds the wells a route leads to: exactly those FindPath finds a route to, from every
+// source, for a player and for a ship, under each of the rules that refuse edges.
+TEST_F(PathFinderTest, TheReachableWellsAreThoseARouteIsFoundTo)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(PathFinder::Params&)> rules;
+        std::function<void()> arrange;
+        std::vector<std::string> reachedFromP0;
+    };
+    const Case cases[] = {
+        {"every lane open", nullptr, nullptr, {"P0", "P1", "P2", "P3", "S0", "S1", "S2"}},
+        {"a lane between two unexplored wells",
+         nullptr,
+         [&] { m_World.wells[W("P2")->GetEntityID()].isExplored = false; },
+         {"P0", "P1", "P2", "S0", "S1", "S2"}},
+        {"unexplored wells allowed",
+         [](PathFinder::Params& params) { params.failIfUnexplored = false; },
+         [&] { m_World.wells[W("P2")->GetEntityID()].isExplored = false; },
+         {"P0", "P1", "P2", "P3", "S0", "S1", "S2"}},
+        {"star lanes without their research",
+         nullptr,
+         [&] { m_World.hasStarTravelResearch = false; },
+         {"P0", "P1", "S0"}},
+        {"trade ports required",
+         [](PathFinder::Params& params) { params.failIfTradePortNotFound = true; },
+         [&] { m_World.wells[W("S1")->GetEntityID()].hasTradePort = false; },
+         {"P0", "P1", "S0"}},
+        {"a well cut off", nullptr, [&] { m_World.wells[W("S0")->GetEntityID()].lanes = {W("P0")}; }, {"P0", "S0"}},
+    };
+    const std::map<int, MapWorld::Well> original = m_World.wells;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_World.wells = original;
+        m_World.hasStarTravelResearch = true;
+        if (c.arrange)
+        {
+            c.arrange();
+        }
+        // Every well as a player's source, then the ship and the squad from where they are.
+        std::vector<std::pair<std::string, std::function<PathFinder::Params(Entity*)>>> requests;
+        for (const auto& [name, pSource] : m_Wells)
+        {
+            requests.push_back({"from " + name, [&, pSource = pSource](Entity* pDestination)
+                                {
+                                    PathFinder::Params params;
+                                    params.Setup(m_World, pDestination, m_World.player, pSource);
+                                    return params;
+                                }});
+        }
+        for (Entity* pTraveller : {m_pShip, m_pSquad})
+        {
+            requests.push_back({pTraveller == m_pShip ? "the ship" : "the squad", [&, pTraveller](Entity* pDestination)
+                                {
+                                    PathFinder::Params params;
+                                    params.Setup(m_World, pDestination, pTraveller);
+                                    return params;
+                                }});
+        }
+        for (const auto& [requestName, request] : requests)
+        {
+            SCOPED_TRACE(requestName);
+            PathFinder::Params reachParams = request(nullptr);
+            if (c.rules)
+            {
+                c.rules(reachParams);
+            }
+            std::vector<uint8_t> reachable = {1, 1, 1};
+            m_PathFinder.FindReachableWells(reachParams, reachable);
+            ASSERT_EQ(reachable.size(), static_cast<size_t>(m_World.idLimit));
+            std::vector<std::string> reached;
+            for (const auto& [name, pWell] : m_Wells)
+            {
+                PathFinder::Params params = request(pWell);
+                if (c.rules)
+                {
+                    c.rules(params);
+                }
+                const bool isFound = m_PathFinder.FindPath(nullptr, params) == PathFinder::Found;
+                EXPECT_EQ(reachable[static_cast<size_t>(pWell->GetEntityID())] != 0, isFound) << name;
+                if (isFound)
+                {
+                    reached.push_back(name);
+                }
+            }
+            if (requestName == "from P0")
+            {
+                EXPECT_EQ(reached, c.reachedFromP0);
+            }
+            if (requestName == "the squad")
+            {
+                EXPECT_EQ(reached, std::vector<std::string>{"S0"}) << "a squad stays where it is";
+            }
+        }
+    }
+}
+
 TEST_F(PathFinderTest, RequestsDuringTheUpdateAreCachedForTheTick)
 {
     const PathFinder::Params params = PlayerRequest("P0", "P2");
