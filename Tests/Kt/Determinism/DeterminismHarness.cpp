@@ -341,9 +341,14 @@ void Harness::PrepareWellForBattle(Game& game, Entity& well)
         well.GetIOrbitBodyPtr()->SetUpPlayerInfo();
     }
     PlayerSystem& players = game.GetGalaxy().GetPlayerSystem();
+    // A player's own home well is detected already: it is listed once.
     for (int i = 0; i < 2; ++i)
     {
-        players.GetNormalPlayer(i)->GetIPlayerPtr()->AddDetectedOrbitBody(well);
+        IPlayer& player = *players.GetNormalPlayer(i)->GetIPlayerPtr();
+        if (!player.GetDetectedOrbitBodies().Contains(&well))
+        {
+            player.AddDetectedOrbitBody(well);
+        }
     }
 }
 
