@@ -291,7 +291,7 @@ TEST(MeshSystemDataTest, GeneratedHullHasTheSizeAndPointsOfItsTableLine)
         {0, L"Weapon-0", {-27, 10, 144}, {0, 0, 1}},     {2, L"Weapon-0", {-45, 0, 36}, {-1, 0, 0}},
         {5, L"Weapon-0", {45, 0, -54}, {1, 0, 0}},       {6, L"Weapon-1", {0, 15, -162}, {0, 0, -1}},
         {8, L"Hangar", {0, -25, 0}, {0, -1, 0}},         {9, L"Bomb", {0, -25, 90}, {0, -1, 0}},
-        {10, L"Exhaust", {-22.5f, 0, -180}, {0, 0, -1}}, {12, L"Above", {0, 35, 0}, {0, 1, 0}},
+        {10, L"Exhaust", {-22.5f, 0, -198}, {0, 0, -1}}, {12, L"Above", {0, 35, 0}, {0, 1, 0}},
         {17, L"Ability-2", {0, -25, 108}, {0, -1, 0}},
     };
     EXPECT_EQ(pMesh->GetNumMeshPoints(), 18);

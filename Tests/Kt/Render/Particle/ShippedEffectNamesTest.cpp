@@ -100,7 +100,7 @@ TEST_F(ShippedEffectNamesTest, EnginesAndShotsRunUntilStoppedAndStreamBackward)
         float width;
     };
     const Case cases[] = {
-        {L"Exhaust_Halden", L"Plume", 30.0f, 140.0f, 14.0f},
+        {L"Exhaust_Halden", L"Plume", 30.0f, 140.0f, 24.0f},
         {L"Exhaust_Sorr_Fighter", L"Plume", 30.0f, 60.0f, 4.0f},
         {L"Projectile_Sorr_Plasma", L"Tail", 40.0f, 6.0f, 8.4f},
         {L"Missile_Halden_Missile", L"Tail", 30.0f, 6.0f, 6.0f},
