@@ -15,6 +15,7 @@
 #include "Tests/Engine/File/DataTreeFixture.h"
 #include "Tests/Engine/Render/RenderTestFixture.h"
 #include "Tests/Kt/Render/MainViewTestSupport.h"
+#include "Tests/Support/DrawLog.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -82,12 +83,7 @@ protected:
         shipsBuilding = m_Cameras.GetEntityMeshRenderer(CameraID::MainView).GetCachedShipsBuilding();
         m_Cameras.RenderEntityMeshes(CameraID::MainView, false);
         m_Cameras.EndFrame();
-        int primitives = 0;
-        for (const Platform::GfxDrawRecord& record : GetDevice().GetDrawLog())
-        {
-            primitives += record.effectName == "Kt_ShipBuilding.fx" ? record.primitiveCount : 0;
-        }
-        return primitives;
+        return Testing::CountDrawnPrimitives(GetDevice(), "Kt_ShipBuilding.fx");
     }
 
     EntitySystem m_Entities;

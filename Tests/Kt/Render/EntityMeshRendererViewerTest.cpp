@@ -30,6 +30,7 @@
 #include "Kt/Render/Effect/ShieldEffect.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
 #include "Tests/Engine/Render/RenderTestFixture.h"
+#include "Tests/Support/DrawLog.h"
 #include "Tests/Support/SeeingEffectView.h"
 
 #include <fstream>
@@ -518,12 +519,7 @@ TEST_F(EntityMeshRendererViewerTest, AShieldHitLightsTheBubbleUntilItsShipIsGone
     {
         GetDevice().ClearDrawLog();
         g_EffectSystem.Render();
-        int triangles = 0;
-        for (const Platform::GfxDrawRecord& record : GetDevice().GetDrawLog())
-        {
-            triangles += record.effectName == "Kt_ShieldImpact.fx" ? record.primitiveCount : 0;
-        }
-        return triangles;
+        return Testing::CountDrawnPrimitives(GetDevice(), "Kt_ShieldImpact.fx");
     };
     for (const Case& c : cases)
     {

@@ -16,6 +16,7 @@
 #include "Kt/Render/Effect/ShieldEffect.h"
 #include "Tests/Engine/File/DataTreeFixture.h"
 #include "Tests/Engine/Render/RenderTestFixture.h"
+#include "Tests/Support/DrawLog.h"
 #include "Tests/Support/SeeingEffectView.h"
 
 #include <gtest/gtest.h>
@@ -176,12 +177,7 @@ TEST_F(PlanetShieldTest, AHitOnAPlanetsShieldLightsItsBubble)
     {
         GetDevice().ClearDrawLog();
         g_EffectSystem.Render();
-        int triangles = 0;
-        for (const Platform::GfxDrawRecord& record : GetDevice().GetDrawLog())
-        {
-            triangles += record.effectName == "Kt_ShieldImpact.fx" ? record.primitiveCount : 0;
-        }
-        return triangles;
+        return Testing::CountDrawnPrimitives(GetDevice(), "Kt_ShieldImpact.fx");
     };
     ShieldEffectInfo info;
     info.pEntity = pPlanet;
