@@ -333,6 +333,27 @@ void UpdateDiplomaticPoints(Galaxy& galaxy)
     }
 }
 
+// The options a loaded galaxy's setup holds, with a pace that an older save lacks (read as -1)
+// taken at its default.
+GameOptions GameOptionsOfLoadedSetup(const GameOptions& read)
+{
+    const GameOptions defaults;
+    GameOptions options = read;
+    int32_t GameOptions::*const paces[] = {
+        &GameOptions::buildSpeed,      &GameOptions::cultureSpeed,          &GameOptions::researchSpeed,
+        &GameOptions::incomeSpeed,     &GameOptions::shipPhysicsSpeed,      &GameOptions::fleetSupplyScalar,
+        &GameOptions::numberOfVictors, &GameOptions::diplomaticPointsSpeed,
+    };
+    for (int32_t GameOptions::*const pace : paces)
+    {
+        if (options.*pace < 0)
+        {
+            options.*pace = defaults.*pace;
+        }
+    }
+    return options;
+}
+
 } // namespace
 
 // Each galaxy-wide system takes its cases here once it is built; until then its step, its offer
@@ -1409,6 +1430,9 @@ bool Galaxy::ReadContents(Archive& archive)
     EmptySystemBlock emptyBlock;
     archive.ReadBlock(L"galaxySetup", *m_pGalaxySetup);
     archive.ReadBlock(L"playerSystem", *m_pPlayerSystem);
+    // The players play by the options the game was set up with: a loaded game goes on by its own,
+    // not by whatever options the player system held before.
+    m_pPlayerSystem->SetGameOptions(GameOptionsOfLoadedSetup(m_pGalaxySetup->gameOptions));
     archive.ReadBlock(L"market", *m_pMarket);
     archive.ReadBlock(L"marketStats", *m_pMarketStats);
     archive.ReadBlock(L"PlanetModuleSystem", emptyBlock);

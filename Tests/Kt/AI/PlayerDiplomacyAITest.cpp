@@ -1,6 +1,8 @@
 #include "Kt/AI/PlayerDiplomacyAI.h"
 #include "Kt/AI/PlayerDiplomacyAIDef.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Tests/Kt/Player/PlayerSystemFixture.h"
 #include "Tests/Support/ReportRecorder.h"
@@ -473,6 +475,44 @@ TEST_F(PlayerDiplomacyAITest, TheMemoryGoesThroughASave)
     EXPECT_EQ(copy.GetDiplomacyAI().GetCheckSum(), Diplomacy(1).GetCheckSum());
     EXPECT_EQ(copy.GetDiplomacyAI().GetAllianceCount(AllianceType::CeaseFire), 1);
     EXPECT_EQ(copy.GetDiplomacyAI().GetPlayerInfoCount(), Players().GetPlayerCount());
+}
+
+// A loaded game goes on by the options it was set up with, not by those its player system held
+// before the load: without them a diplomatic victory game stops counting diplomatic points once
+// it is loaded, and plays every pace at the default.
+TEST_F(PlayerDiplomacyAITest, ALoadedGameGoesOnByItsOwnOptions)
+{
+    GameOptions options;
+    options.diplomaticVictoryEnabled = true;
+    options.diplomaticPointsSpeed = GamePace::Fast;
+    options.researchSpeed = GamePace::Slow;
+    m_Galaxy.GetGalaxySetup().gameOptions = options;
+    Players().SetGameOptions(options);
+    CopyGalaxy();
+    EXPECT_TRUE(m_OtherGalaxy.GetPlayerSystem().GetGameOptions() == options);
+}
+
+// A save from before the diplomatic points' pace was kept plays at the default pace.
+TEST_F(PlayerDiplomacyAITest, AnOlderSaveWithoutAPacePlaysAtTheDefault)
+{
+    GameOptions options;
+    options.diplomaticVictoryEnabled = true;
+    options.diplomaticPointsSpeed = GamePace::Fast;
+    m_Galaxy.GetGalaxySetup().gameOptions = options;
+    Players().SetGameOptions(options);
+    // The missing line is reported as the archive's error; the load goes on.
+    ExpectedReports reports;
+    CopyGalaxy(
+        [](std::string& text)
+        {
+            const size_t at = text.find("diplomaticPointsSpeed");
+            ASSERT_NE(at, std::string::npos);
+            const size_t start = text.rfind('\n', at) + 1;
+            text.erase(start, text.find('\n', at) + 1 - start);
+        });
+    const GameOptions& read = m_OtherGalaxy.GetPlayerSystem().GetGameOptions();
+    EXPECT_TRUE(read.diplomaticVictoryEnabled);
+    EXPECT_EQ(read.diplomaticPointsSpeed, GameOptions().diplomaticPointsSpeed);
 }
 
 } // namespace
