@@ -164,6 +164,18 @@ protected:
         return params;
     }
 
+    // The world as a table case finds it: the wells as they were, star lanes researched, then the
+    // case's own change.
+    void ArrangeWorld(const std::map<int, MapWorld::Well>& wells, const std::function<void()>& arrange)
+    {
+        m_World.wells = wells;
+        m_World.hasStarTravelResearch = true;
+        if (arrange)
+        {
+            arrange();
+        }
+    }
+
     MapWorld m_World;
     PathFinder m_PathFinder{m_World};
     std::map<std::string, Entity*> m_Wells;
@@ -305,12 +317,7 @@ TEST_F(PathFinderTest, RoutesAndRefusals)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        m_World.wells = original;
-        m_World.hasStarTravelResearch = true;
-        if (c.arrange)
-        {
-            c.arrange();
-        }
+        ArrangeWorld(original, c.arrange);
         std::vector<Entity*> route = {W("S2")};
         const int64_t searches = m_PathFinder.GetSearchCount();
         EXPECT_EQ(m_PathFinder.FindPath(&route, c.request()), c.expectedResult);
@@ -354,12 +361,7 @@ TEST_F(PathFinderTest, TheReachableWellsAreThoseARouteIsFoundTo)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        m_World.wells = original;
-        m_World.hasStarTravelResearch = true;
-        if (c.arrange)
-        {
-            c.arrange();
-        }
+        ArrangeWorld(original, c.arrange);
         // Every well as a player's source, then the ship and the squad from where they are.
         std::vector<std::pair<std::string, std::function<PathFinder::Params(Entity*)>>> requests;
         for (const auto& [name, pSource] : m_Wells)
