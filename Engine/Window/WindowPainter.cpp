@@ -90,6 +90,7 @@ void WindowPainterRecording::DrawText(const FontTextInfo& info)
     entry.area = info.area;
     entry.color = info.color;
     entry.text = info.text;
+    entry.format = info.format;
     Add(entry);
 }
 

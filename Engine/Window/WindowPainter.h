@@ -169,6 +169,8 @@ public:
         Rectangle area;
         Color color;
         FixedString<256> text;
+        // A text's alignment in its area.
+        TextFormat format;
         Mode mode = Mode::NONE;
     };
 

@@ -257,9 +257,9 @@ bool UserActionSystem::IsProductionAvailable(UserInputID::Enum id, bool isPageCh
             return IsOnPage(ActionGridState::Default, isPageChecked) &&
                    m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::ResourceAsteroids) != nullptr;
         case UserInputID::ActionCancelBuildResourceAsteroidExtractor:
+            // Offered with the build beside it; it can be performed only while an extractor stands there.
             return IsOnPage(ActionGridState::Default, isPageChecked) &&
-                   GetProductionAsteroidExtractor(
-                       m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::ResourceAsteroids)) != nullptr;
+                   m_pSelection->GetSubSelectedEntityForFilter(SelectionFilter::ResourceAsteroids) != nullptr;
         case UserInputID::ACTION_CAPITALSHIP_OPENMANAGEINTERNALS:
             return IsOnPage(ActionGridState::Default, isPageChecked) &&
                    IsActionGridStateValid(ActionGridState::ManageInternals);

@@ -6,7 +6,8 @@
 # picture. The cursor rests on the top bar's credits and on a quick market button, whose cards match
 # "HUDEconomyCard.png" and "HUDMarketCard.png" beside it. Then a click selects the home planet, the bottom bar's button has modules placed on their
 # own, the grid's module page builds a frigate factory and its frigate page queues a frigate (the bar
-# matches "HUDFrigateQueued.png" beside the picture); a click selects the capital ship, the grid uses
+# matches "HUDFrigateQueued.png" beside the picture); back on the planet's main page the frigate and
+# module pages show their counts ("HUDPageCounts.png"); a click selects the capital ship, the grid uses
 # its first ability, spends its point on the second, whose hot key uses it; the rename button and
 # typing rename the ship, whose card under the cursor matches "HUDShipCard.png"; the game's record
 # holds every command the hand gave, in order; a click on empty space clears the selection and the
@@ -24,6 +25,6 @@ if [ "${3:-}" = "--update" ]; then
 fi
 "$program" hud "$reference" >"$work/scenario.out" 2>&1 ||
     { cat "$work/scenario.out"; fail "the scripted hand did not play the game through the HUD"; }
-grep "^PASS\|the market command\|the metal grew\|the chat command\|the event line\|its picture\|a click\|requests of\|cools down\|is named\|shows its card\|the record\|card window\|escape menu\|empty space" \
+grep "^PASS\|the market command\|the metal grew\|the chat command\|the event line\|its picture\|a click\|requests of\|pages count\|cools down\|is named\|shows its card\|the record\|card window\|escape menu\|empty space" \
     "$work/scenario.out"
 if grep -q '^\[\(Error\|Assert\)\]' "$work/scenario.out"; then fail "a report was raised"; fi

@@ -148,6 +148,7 @@ struct HUDScenario::State
         OpenFrigatePage,
         QueueFrigate,
         WatchFrigate,
+        CheckPageCounts,
         AimAtShip,
         ClickShip,
         CheckShip,
@@ -842,6 +843,28 @@ struct HUDScenario::State
                 // The bar shows the frigate page with the queued frigate's count and progress.
                 if (!CheckPicture("HUDFrigateQueued.png", g_HUD.GetBottomWindow()->GetRect(),
                                   "the bottom bar with the queued frigate"))
+                {
+                    return;
+                }
+                StartSlotClick(UserInputID::ACTION_PLANET_CLOSEFRIGATEMANAGEMENT0, Step::CheckPageCounts,
+                               "the frigate page holds no way back");
+                return;
+            }
+            case Step::CheckPageCounts:
+            {
+                // Back on the planet's main page, the frigate page counts the queued frigate and the
+                // module page the factory still being built.
+                const int frigates = pHome->GetIShipBuilderPtr()->GetNumFrigateRequestsOfPlayer(pPlayer->GetIndex());
+                const int modules = UserInputGrid::CountModulesUnderConstructionOnPage(*pHome, 0);
+                printf("the planet's pages count %d frigate%s queued and %d module%s under construction\n", frigates,
+                       frigates == 1 ? "" : "s", modules, modules == 1 ? "" : "s");
+                if (frigates < 1 || modules < 1)
+                {
+                    Finish(false, "the planet's pages have nothing to count");
+                    return;
+                }
+                if (!CheckPicture("HUDPageCounts.png", g_HUD.GetBottomWindow()->GetRect(),
+                                  "the bottom bar with the planet's page counts"))
                 {
                     return;
                 }

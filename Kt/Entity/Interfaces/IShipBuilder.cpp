@@ -599,6 +599,32 @@ int IShipBuilder::GetNumFrigateRequestsOfPlayer(int playerIndex) const
     return count;
 }
 
+int IShipBuilder::GetNumCapitalShipRequestsOfPlayer(int playerIndex, UISimulationContext context) const
+{
+    int count = GetNumCapitalShipRequestsOfPlayer(playerIndex);
+    if (context == UISimulationContext::UI)
+    {
+        for (const FakeRequest& fake : m_FakeRequests)
+        {
+            count += fake.isCapitalShip && fake.playerIndex == playerIndex ? (fake.isAdd ? 1 : -1) : 0;
+        }
+    }
+    return count;
+}
+
+int IShipBuilder::GetNumFrigateRequestsOfPlayer(int playerIndex, UISimulationContext context) const
+{
+    int count = GetNumFrigateRequestsOfPlayer(playerIndex);
+    if (context == UISimulationContext::UI)
+    {
+        for (const FakeRequest& fake : m_FakeRequests)
+        {
+            count += !fake.isCapitalShip && fake.playerIndex == playerIndex ? (fake.isAdd ? 1 : -1) : 0;
+        }
+    }
+    return count;
+}
+
 float IShipBuilder::GetSlotsUsedByCapitalShips(int playerIndex) const
 {
     return playerIndex >= 0 && playerIndex < PLAYER_COUNT ? m_SlotsUsedByCapitalShips[playerIndex] : 0.0f;

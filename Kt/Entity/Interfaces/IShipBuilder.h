@@ -126,6 +126,9 @@ public:
     static float GetShipSupplyCost(const EntityDefName& type, int playerIndex, bool isCapitalShip);
     int GetNumCapitalShipRequestsOfPlayer(int playerIndex) const;
     int GetNumFrigateRequestsOfPlayer(int playerIndex) const;
+    // The same of every type; in the UI context with the local player's unexecuted changes.
+    int GetNumCapitalShipRequestsOfPlayer(int playerIndex, UISimulationContext context) const;
+    int GetNumFrigateRequestsOfPlayer(int playerIndex, UISimulationContext context) const;
     int GetNumRequests() const { return static_cast<int>(m_Requests.size()); }
     const ShipRequest& GetRequest(int index) const { return m_Requests[static_cast<size_t>(index)]; }
 

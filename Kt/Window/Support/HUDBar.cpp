@@ -2,15 +2,23 @@
 
 #include "Engine/Debug/Report.h"
 #include "Engine/Window/WindowPainter.h"
+#include "Kt/Core/Selection.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDef.h"
+#include "Kt/Entity/Interfaces/IAbility.h"
 #include "Kt/Entity/Interfaces/IAntiMatterPool.h"
 #include "Kt/Entity/Interfaces/IBuildOverTime.h"
+#include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IResearchSubject.h"
 #include "Kt/Entity/Interfaces/IScuttle.h"
+#include "Kt/Entity/Interfaces/IShipBuilder.h"
 #include "Kt/Entity/Interfaces/ISquad.h"
+#include "Kt/Entity/Interfaces/ISquadOwner.h"
+#include "Kt/Entity/Interfaces/IStarBaseUpgrade.h"
+#include "Kt/Entity/Support/PlanetUpgrade.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/SensorSystem.h"
 #include "Kt/Player/PlayerSystem.h"
@@ -165,6 +173,138 @@ void HUDBar::AddEntityBars(const Entity* pEntity, HUDBarList& bars, float alpha)
         const float strength = ClampFraction(pSquad->GetHullFraction(pGalaxy));
         bars.Add(strength, g_HUDColor.GetHullColor(strength, alpha));
     }
+}
+
+void HUDBar::AddModuleBuildBar(const Entity& planet, const EntityDefName& moduleType, HUDBarList& bars, float alpha)
+{
+    const IPlanet* const pPlanet = planet.GetIPlanetPtr();
+    if (pPlanet == nullptr)
+    {
+        return;
+    }
+    bool isAnyBuilding = false;
+    float highest = 0.0f;
+    const EntityList& modules = pPlanet->modules.GetAllModules();
+    for (EntityList::ConstIterator i = modules.Begin(); i != modules.End(); ++i)
+    {
+        const IBuildOverTime* const pBuild = (*i)->GetIBuildOverTimePtr();
+        if (pBuild == nullptr || pBuild->IsConstructionFinished() || (*i)->GetEntityDef() == nullptr ||
+            !((*i)->GetEntityDef()->GetName() == moduleType))
+        {
+            continue;
+        }
+        highest = isAnyBuilding ? std::max(highest, pBuild->GetConstructionPerc()) : pBuild->GetConstructionPerc();
+        isAnyBuilding = true;
+    }
+    if (isAnyBuilding)
+    {
+        const float progress = ClampFraction(highest);
+        bars.Add(progress, g_HUDColor.GetConstructionColor(progress, alpha));
+    }
+}
+
+void HUDBar::AddSquadBuildBar(const Selection& selection, int squadTypeIndex, HUDBarList& bars, float alpha)
+{
+    if (squadTypeIndex < 0 || squadTypeIndex >= ISquadOwner::SQUAD_TYPE_COUNT)
+    {
+        return;
+    }
+    EntityList owners;
+    selection.GetSelectedEntitiesForFilter(SelectionFilter::SquadOwners, owners);
+    for (EntityList::ConstIterator i = owners.Begin(); i != owners.End(); ++i)
+    {
+        const ISquadOwner* const pOwner = (*i)->GetISquadOwnerPtr();
+        const Entity* const pSquad =
+            pOwner != nullptr ? pOwner->GetSquadTypeInfo(squadTypeIndex).GetFirstNonFullSquad() : nullptr;
+        if (pSquad == nullptr || pSquad->GetISquadPtr() == nullptr)
+        {
+            continue;
+        }
+        const float progress = ClampFraction(pSquad->GetISquadPtr()->GetFighterConstructionProgress());
+        if (progress > 0.0f)
+        {
+            bars.Add(progress, g_HUDColor.GetConstructionColor(progress, alpha));
+        }
+        return;
+    }
+}
+
+namespace
+{
+
+// The progress of the player's first request of the type at the builder, while requests of it are
+// queued both in the simulation and for the interface.
+void AddShipBuildBar(const IShipBuilder& builder, const EntityDefName& type, int playerIndex, bool isCapitalShip,
+                     HUDBarList& bars, float alpha)
+{
+    const auto count = [&](UISimulationContext context)
+    {
+        return isCapitalShip ? builder.GetNumCapitalShipRequests(type, playerIndex, context)
+                             : builder.GetNumFrigateRequests(type, playerIndex, context);
+    };
+    if (count(UISimulationContext::UI) <= 0 || count(UISimulationContext::Simulation) <= 0)
+    {
+        return;
+    }
+    for (int i = 0; i < builder.GetNumRequests(); ++i)
+    {
+        const IShipBuilder::ShipRequest& request = builder.GetRequest(i);
+        if (request.requestingPlayerIndex == playerIndex && request.IsCapitalShip() == isCapitalShip &&
+            request.GetType() == type)
+        {
+            const float progress = ClampFraction(request.constructionPercentage);
+            bars.Add(progress, g_HUDColor.GetConstructionColor(progress, alpha));
+            return;
+        }
+    }
+}
+
+} // namespace
+
+void HUDBar::AddCapitalShipBuildBar(const IShipBuilder& builder, const EntityDefName& type, int playerIndex,
+                                    HUDBarList& bars, float alpha)
+{
+    AddShipBuildBar(builder, type, playerIndex, true, bars, alpha);
+}
+
+void HUDBar::AddFrigateBuildBar(const IShipBuilder& builder, const EntityDefName& type, int playerIndex,
+                                HUDBarList& bars, float alpha)
+{
+    AddShipBuildBar(builder, type, playerIndex, false, bars, alpha);
+}
+
+void HUDBar::AddLevelPurchaseBar(const ICapitalShip& capitalShip, HUDBarList& bars, float alpha)
+{
+    const float progress = capitalShip.GetIsPurchasingNextLevel(UISimulationContext::UI)
+                               ? ClampFraction(capitalShip.GetPurchaseProgress())
+                               : 0.0f;
+    bars.Add(progress, g_HUDColor.GetConstructionColor(progress, alpha));
+}
+
+void HUDBar::AddPlanetUpgradeBar(const PlanetUpgradePath& path, HUDBarList& bars, float alpha)
+{
+    const float progress = ClampFraction(path.GetQueuedProgress(UISimulationContext::UI));
+    bars.Add(progress, g_HUDColor.GetConstructionColor(progress, alpha));
+}
+
+void HUDBar::AddAbilityCooldownBar(const IAbility& ability, HUDBarList& bars, float alpha)
+{
+    if (!ability.HasCooldown() || ability.GetCooldownTime() <= 0.0f)
+    {
+        return;
+    }
+    const float remaining =
+        ClampFraction(ability.GetRemainingCooldown(UISimulationContext::UI) / ability.GetCooldownTime());
+    if (remaining > 0.0f)
+    {
+        bars.Add(remaining, g_HUDColor.GetDeconstructionColor(remaining, alpha));
+    }
+}
+
+void HUDBar::AddStarBaseUpgradeBar(const IStarBaseUpgrade& upgrade, HUDBarList& bars, float alpha)
+{
+    const float progress = ClampFraction(upgrade.GetProgress(UISimulationContext::UI));
+    bars.Add(progress, g_HUDColor.GetConstructionColor(progress, alpha));
 }
 
 HUDBarShapes HUDBar::ComputeShapes(const HUDBarList& bars, const Point& anchor, int width, const HUDBarLayout& layout)

@@ -8,7 +8,14 @@ namespace Yarv
 {
 
 class Entity;
+class EntityDefName;
 class Galaxy;
+class IAbility;
+class ICapitalShip;
+class IShipBuilder;
+class IStarBaseUpgrade;
+class PlanetUpgradePath;
+class Selection;
 struct LayeredItemInfo;
 
 // A small horizontal bar under a HUD icon or in an action grid slot: one segment filling its whole
@@ -36,6 +43,26 @@ struct HUDBar
     // The bars of an entity by its kind (ships, planets, structures, fighters, research subjects, stars,
     // squads); an entity outside a galaxy (a definition's reference) and anything else get none.
     static void AddEntityBars(const Entity* pEntity, HUDBarList& bars, float alpha);
+
+    // The bars of action grid slots: each adds at most one plain bar.
+    // The highest progress among the planet's modules of the type still under construction; none
+    // when none is.
+    static void AddModuleBuildBar(const Entity& planet, const EntityDefName& moduleType, HUDBarList& bars, float alpha);
+    // Over the selected squad owners, the progress of the first squad of the type one of them
+    // builds; none at 0.
+    static void AddSquadBuildBar(const Selection& selection, int squadTypeIndex, HUDBarList& bars, float alpha);
+    // The progress of the player's first request of the ship type at the builder, while requests of
+    // it are queued in the simulation and for the interface; none otherwise.
+    static void AddCapitalShipBuildBar(const IShipBuilder& builder, const EntityDefName& type, int playerIndex,
+                                       HUDBarList& bars, float alpha);
+    static void AddFrigateBuildBar(const IShipBuilder& builder, const EntityDefName& type, int playerIndex,
+                                   HUDBarList& bars, float alpha);
+    // The level purchase's progress, an empty bar while none is under way.
+    static void AddLevelPurchaseBar(const ICapitalShip& capitalShip, HUDBarList& bars, float alpha);
+    static void AddPlanetUpgradeBar(const PlanetUpgradePath& path, HUDBarList& bars, float alpha);
+    // The remaining cooldown fraction; none when the ability is ready.
+    static void AddAbilityCooldownBar(const IAbility& ability, HUDBarList& bars, float alpha);
+    static void AddStarBaseUpgradeBar(const IStarBaseUpgrade& upgrade, HUDBarList& bars, float alpha);
 
     // The rectangles of the list, the anchor being the bottom centre of the lowest bar.
     static HUDBarShapes ComputeShapes(const HUDBarList& bars, const Point& anchor, int width,

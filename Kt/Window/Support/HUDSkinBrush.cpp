@@ -7,6 +7,9 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IShipBuilder.h"
+#include "Kt/Entity/Interfaces/IStarBaseUpgrade.h"
+#include "Kt/Entity/Support/CanBuildPlanetModuleStatus.h"
+#include "Kt/Entity/Support/PlanetUpgrade.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerDataDef.h"
 #include "Kt/Player/PlayerSystem.h"
@@ -203,6 +206,84 @@ int HUDSkinBrush::GetBuildShipStatusOverlaySlot(int status)
 const Brush* HUDSkinBrush::GetBuildShipStatusOverlayBrush(int status)
 {
     return GetBrush(GetBuildShipStatusOverlaySlot(status));
+}
+
+int HUDSkinBrush::GetBuildModuleStatusOverlaySlot(int status)
+{
+    switch (status)
+    {
+        case CanBuildPlanetModuleStatus::NOTENOUGHCREDITS:
+            return 33;
+        case CanBuildPlanetModuleStatus::NOTENOUGHMETAL:
+            return 34;
+        case CanBuildPlanetModuleStatus::NOTENOUGHCRYSTAL:
+            return 35;
+        case CanBuildPlanetModuleStatus::NOT_RESEARCHED:
+            return 36;
+        case CanBuildPlanetModuleStatus::NOAVAILABLERESOURCEASTEROIDS:
+            return 38;
+        case CanBuildPlanetModuleStatus::NOTACTICALSLOTAVAILABLE:
+            return 39;
+        case CanBuildPlanetModuleStatus::NOCIVILIANSLOTAVAILABLE:
+            return 40;
+        default:
+            return HUDSkinBrushType::None;
+    }
+}
+
+const Brush* HUDSkinBrush::GetBuildModuleStatusOverlayBrush(int status)
+{
+    return GetBrush(GetBuildModuleStatusOverlaySlot(status));
+}
+
+int HUDSkinBrush::GetPlanetUpgradeStatusOverlaySlot(int status)
+{
+    switch (status)
+    {
+        case PlanetUpgradePathCanQueueNextStageStatus::NOTENOUGHCREDITS:
+            return 33;
+        case PlanetUpgradePathCanQueueNextStageStatus::NOTENOUGHMETAL:
+            return 34;
+        case PlanetUpgradePathCanQueueNextStageStatus::NOTENOUGHCRYSTAL:
+            return 35;
+        case PlanetUpgradePathCanQueueNextStageStatus::LASTSTAGEUPGRADED:
+        case PlanetUpgradePathCanQueueNextStageStatus::LASTSTAGEQUEUED:
+            return 37;
+        default:
+            return HUDSkinBrushType::None;
+    }
+}
+
+const Brush* HUDSkinBrush::GetPlanetUpgradeStatusOverlayBrush(int status)
+{
+    return GetBrush(GetPlanetUpgradeStatusOverlaySlot(status));
+}
+
+int HUDSkinBrush::GetStarBaseUpgradeStatusOverlaySlot(int status)
+{
+    switch (status)
+    {
+        case StarBaseUpgradeCanQueueNextStageStatus::NOTENOUGHCREDITS:
+            return 33;
+        case StarBaseUpgradeCanQueueNextStageStatus::NOTENOUGHMETAL:
+            return 34;
+        case StarBaseUpgradeCanQueueNextStageStatus::NOTENOUGHCRYSTAL:
+            return 35;
+        case StarBaseUpgradeCanQueueNextStageStatus::NOTENOUGHUPGRADEPOINTS:
+            return 45;
+        case StarBaseUpgradeCanQueueNextStageStatus::LASTSTAGEUPGRADED:
+        case StarBaseUpgradeCanQueueNextStageStatus::LASTSTAGEQUEUED:
+            return 46;
+        case StarBaseUpgradeCanQueueNextStageStatus::RESEARCHNEEDED:
+            return 36;
+        default:
+            return HUDSkinBrushType::None;
+    }
+}
+
+const Brush* HUDSkinBrush::GetStarBaseUpgradeStatusOverlayBrush(int status)
+{
+    return GetBrush(GetStarBaseUpgradeStatusOverlaySlot(status));
 }
 
 } // namespace Yarv

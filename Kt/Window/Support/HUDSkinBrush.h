@@ -55,6 +55,16 @@ const Brush* GetResourceInfoCardIconBrush(int resource);
 // skin slot, None when the ship can be queued or the builder has no owner.
 int GetBuildShipStatusOverlaySlot(int status);
 const Brush* GetBuildShipStatusOverlayBrush(int status);
+// The same for a module build slot (a CanBuildPlanetModuleStatus), a planet upgrade path slot (a
+// PlanetUpgradePathCanQueueNextStageStatus) and a star base upgrade slot (a
+// StarBaseUpgradeCanQueueNextStageStatus): None when the next one can be queued, or when the reason
+// has no picture of its own.
+int GetBuildModuleStatusOverlaySlot(int status);
+const Brush* GetBuildModuleStatusOverlayBrush(int status);
+int GetPlanetUpgradeStatusOverlaySlot(int status);
+const Brush* GetPlanetUpgradeStatusOverlayBrush(int status);
+int GetStarBaseUpgradeStatusOverlaySlot(int status);
+const Brush* GetStarBaseUpgradeStatusOverlayBrush(int status);
 } // namespace HUDSkinBrush
 
 } // namespace Yarv

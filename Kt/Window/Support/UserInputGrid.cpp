@@ -13,14 +13,25 @@
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IAbility.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
+#include "Kt/Entity/Interfaces/IBuildOverTime.h"
 #include "Kt/Entity/Interfaces/ICapitalShip.h"
+#include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IFleetMember.h"
 #include "Kt/Entity/Interfaces/IHUD.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
+#include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlanetModule.h"
+#include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IShipBuilder.h"
 #include "Kt/Entity/Interfaces/ISquad.h"
 #include "Kt/Entity/Interfaces/ISquadOwner.h"
+#include "Kt/Entity/Interfaces/IStarBase.h"
+#include "Kt/Entity/Interfaces/IStarBaseUpgrade.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
+#include "Kt/Entity/Support/PlanetUpgrade.h"
+#include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Entity/Types/Ability.h"
 #include "Kt/Entity/Types/CapitalShip.h"
 #include "Kt/Entity/Types/Frigate.h"
@@ -29,6 +40,7 @@
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Window/Support/BrushAnimationSystem.h"
+#include "Kt/Window/Support/HUDBar.h"
 #include "Kt/Window/Support/HUDColor.h"
 #include "Kt/Window/Support/HUDIcon.h"
 #include "Kt/Window/Support/HUDSkinBrush.h"
@@ -72,9 +84,23 @@ const Brush* FindBrush(const wchar_t* name)
     return name != nullptr && name[0] != 0 ? g_Core.GetBrushSystem().FindBrush(name) : nullptr;
 }
 
-// The reference squad of a squad owner page slot: that of the squad type of the first selected
-// squad owner that has the type.
-const Entity* GetSquadReferenceOfType(const Selection& selection, int squadTypeIndex)
+// The active player of the entity's galaxy; null outside a galaxy or without one.
+const IPlayer* GetGridActivePlayer(const Entity& entity)
+{
+    const Galaxy* const pGalaxy = entity.GetGalaxy();
+    const Entity* const pPlayer = pGalaxy != nullptr ? pGalaxy->GetPlayerSystem().GetActivePlayer() : nullptr;
+    return pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
+}
+
+int GetGridActivePlayerIndex(const Entity& entity)
+{
+    const Galaxy* const pGalaxy = entity.GetGalaxy();
+    return pGalaxy != nullptr ? pGalaxy->GetPlayerSystem().GetActivePlayerIndex() : -1;
+}
+
+} // namespace
+
+const Entity* GetSelectedSquadTypeReference(const Selection& selection, int squadTypeIndex)
 {
     EntityList owners;
     selection.GetSelectedEntitiesForFilter(SelectionFilter::SquadOwners, owners);
@@ -90,7 +116,16 @@ const Entity* GetSquadReferenceOfType(const Selection& selection, int squadTypeI
     return nullptr;
 }
 
-} // namespace
+const Brush* GetSquadActionIconBrush(const Entity* pSquad, bool isLaunch)
+{
+    const ISquad* const pPart = pSquad != nullptr ? pSquad->GetISquadPtr() : nullptr;
+    if (pPart == nullptr)
+    {
+        return nullptr;
+    }
+    const ISquadDefinition& squad = pPart->GetSquadDefinition();
+    return FindBrush(isLaunch ? squad.launchIcon.GetText() : squad.dockIcon.GetText());
+}
 
 const Brush* GetEntityHUDIconBrush(const Entity* pEntity)
 {
@@ -426,20 +461,20 @@ const Brush* UserInputGrid::GetSlotPicture(const SlotInfo& slot) const
     }
     if (slot.squadActionKind != SquadActionNone)
     {
-        const Entity* const pReference = GetSquadReferenceOfType(m_Actions.GetSelection(), slot.squadTypeIndexToManage);
+        const Entity* const pReference =
+            GetSelectedSquadTypeReference(m_Actions.GetSelection(), slot.squadTypeIndexToManage);
         if (pReference == nullptr)
         {
             return nullptr;
         }
-        const ISquadDefinition* const pSquad = &pReference->GetISquadPtr()->GetSquadDefinition();
         switch (slot.squadActionKind)
         {
             case SquadActionBuild:
                 return GetEntityHUDIconBrush(pReference);
             case SquadActionLaunchAll:
-                return FindBrush(pSquad->launchIcon.GetText());
+                return GetSquadActionIconBrush(pReference, true);
             case SquadActionDockAll:
-                return FindBrush(pSquad->dockIcon.GetText());
+                return GetSquadActionIconBrush(pReference, false);
             default:
                 ASSERT(false);
                 return nullptr;
@@ -557,7 +592,8 @@ DetailedInfoCardContext UserInputGrid::GetSlotInfoCardContext(const SlotInfo& sl
     }
     else if (slot.squadActionKind == SquadActionBuild)
     {
-        const Entity* const pSquad = GetSquadReferenceOfType(m_Actions.GetSelection(), slot.squadTypeIndexToManage);
+        const Entity* const pSquad =
+            GetSelectedSquadTypeReference(m_Actions.GetSelection(), slot.squadTypeIndexToManage);
         ASSERT_TEXT(pSquad != nullptr, L"squad != 0");
         if (pSquad != nullptr)
         {
@@ -565,9 +601,32 @@ DetailedInfoCardContext UserInputGrid::GetSlotInfoCardContext(const SlotInfo& sl
                                            slot.button1Action);
         }
     }
-    // Placeholder: the extractor slot shows the card of the extractor module the race builds at the
-    // selected resource asteroid here, with the module cards.
+    if (slot.button0Action == UserInputID::ActionBuildResourceAsteroidExtractor)
+    {
+        // The extractor module the race builds at the selected resource asteroid, at its planet.
+        Entity* const pAsteroid =
+            m_Actions.GetSelection().GetSubSelectedEntityForFilter(SelectionFilter::ResourceAsteroids);
+        const EntityDefName type = m_Actions.GetExtractorType();
+        Entity* const pExtractor = type.IsValid() ? EntityReferences::GetReferenceEntity(type) : nullptr;
+        const IChild* const pChild = pAsteroid != nullptr ? pAsteroid->GetIChildPtr() : nullptr;
+        if (pExtractor != nullptr)
+        {
+            return DetailedInfoCardContext(pExtractor, pChild != nullptr ? pChild->GetPlanet() : nullptr, false,
+                                           slot.button0Action, slot.button1Action);
+        }
+    }
     return DetailedInfoCardContext(slot.button0Action, slot.button1Action);
+}
+
+void UserInputGrid::ShowRallyPoint() const
+{
+    Entity* const pBuilder = m_Actions.GetSelection().GetSubSelectedEntityForFilter(SelectionFilter::ShipBuilders);
+    IShipBuilder* const pShipBuilder = pBuilder != nullptr ? pBuilder->GetIShipBuilderPtr() : nullptr;
+    if (pShipBuilder != nullptr && pBuilder->GetGalaxy() != nullptr)
+    {
+        // The marker is the local player's alone and never touches the simulation.
+        pShipBuilder->ShowRallyEffect(GetGridActivePlayerIndex(*pBuilder));
+    }
 }
 
 bool UserInputGrid::OnCursorQuery(const CursorCoord& cursor) const
@@ -579,8 +638,10 @@ bool UserInputGrid::OnCursorQuery(const CursorCoord& cursor) const
     }
     if (!pSlot->IsEmpty())
     {
-        // Placeholder: the set-rally-point slot also shows the builder's rally point in the galaxy
-        // view here, with the rally point's drawing.
+        if (pSlot->button0Action == UserInputID::ActionSetRallyPoint)
+        {
+            ShowRallyPoint();
+        }
         g_DetailedInfoCardWindow.Show(GetSlotInfoCardContext(*pSlot));
     }
     return true;
@@ -598,27 +659,165 @@ void AddDigits(LayeredItemInfo& paintList, int corner, int value, const Color& c
     HUDIcon::AddNumberText(corner, color, text, paintList, area);
 }
 
-// The first request of the ship type the active player queued at the builder; its progress.
-float GetShipRequestProgress(const IShipBuilder& builder, const EntityDefName& type, int playerIndex)
+// Plain digits when the value is above 0; nothing otherwise.
+void AddDigitsAboveZero(LayeredItemInfo& paintList, int corner, int value, const Color& color, const Rectangle& area)
 {
-    for (int i = 0; i < builder.GetNumRequests(); ++i)
+    if (value > 0)
     {
-        const IShipBuilder::ShipRequest& request = builder.GetRequest(i);
-        if (request.requestingPlayerIndex == playerIndex && request.GetType() == type)
+        AddDigits(paintList, corner, value, color, area);
+    }
+}
+
+// A count in the HUD's count format; an empty item for 0.
+void AddSlotCount(LayeredItemInfo& paintList, int corner, int count, const Color& color, const Rectangle& area)
+{
+    HUDIcon::AddNumberText(corner, color, HUDIcon::FormatCount(count).GetText(), paintList, area);
+}
+
+// The active player's frigate requests at the builder whose type is on the player's frigate page,
+// as the simulation holds them.
+int CountFrigateRequestsOnPage(const Entity& builder, int page)
+{
+    const IShipBuilder* const pShipBuilder = builder.GetIShipBuilderPtr();
+    const IPlayer* const pPlayer = GetGridActivePlayer(builder);
+    if (pShipBuilder == nullptr || pPlayer == nullptr)
+    {
+        return 0;
+    }
+    const GroupedEntityDefNames& types = pPlayer->GetDef().entities.GetFrigatePage(page);
+    int count = 0;
+    for (int i = 0; i < types.Size(); ++i)
+    {
+        count += pShipBuilder->GetNumFrigateRequests(types[i], pPlayer->GetIndex(), UISimulationContext::Simulation);
+    }
+    return count;
+}
+
+bool IsModuleUnderConstruction(const Entity& module)
+{
+    const IBuildOverTime* const pBuild = module.GetIBuildOverTimePtr();
+    return pBuild != nullptr && !pBuild->IsConstructionFinished();
+}
+
+// The planet's modules of the type: those still under construction and those finished.
+void CountModulesOfType(const IPlanet& planet, const EntityDefName& type, int& underConstruction, int& finished)
+{
+    underConstruction = 0;
+    finished = 0;
+    const EntityList& modules = planet.modules.GetAllModules();
+    for (EntityList::ConstIterator i = modules.Begin(); i != modules.End(); ++i)
+    {
+        if ((*i)->GetEntityDef() != nullptr && (*i)->GetEntityDef()->GetName() == type)
         {
-            return request.constructionPercentage;
+            ++(IsModuleUnderConstruction(**i) ? underConstruction : finished);
         }
     }
-    return 0.0f;
 }
 
 } // namespace
 
-void UserInputGrid::AddSlotBar(LayeredItemInfo& paintList, const SlotInfo& slot, float fraction,
-                               const Color& color) const
+int UserInputGrid::CountModulesUnderConstructionOnPage(const Entity& planet, int page)
 {
-    HUDBarList bars;
-    bars.Add(fraction, color);
+    const IPlanet* const pPlanet = planet.GetIPlanetPtr();
+    if (pPlanet == nullptr || page < 0 || page >= PlanetModules::PAGE_COUNT)
+    {
+        return 0;
+    }
+    int count = 0;
+    const EntityList& modules = pPlanet->modules.GetModulesOnPage(page);
+    for (EntityList::ConstIterator i = modules.Begin(); i != modules.End(); ++i)
+    {
+        count += IsModuleUnderConstruction(**i) ? 1 : 0;
+    }
+    return count;
+}
+
+int UserInputGrid::CountQueuedPlanetUpgradeStages(const Entity& planet)
+{
+    const IPlanet* const pPlanet = planet.GetIPlanetPtr();
+    if (pPlanet == nullptr)
+    {
+        return 0;
+    }
+    int count = 0;
+    for (int type = 0; type < PlanetUpgradePathType::Count; ++type)
+    {
+        const PlanetUpgradePath* const pPath =
+            pPlanet->GetPlanetUpgrade().GetPath(static_cast<PlanetUpgradePathType::Enum>(type));
+        count += pPath != nullptr ? pPath->GetQueuedStageCount(UISimulationContext::UI) : 0;
+    }
+    return count;
+}
+
+int UserInputGrid::CountQueuedStarBaseUpgradeStages(const Entity& starBase)
+{
+    const IStarBase* const pStarBase = starBase.GetIStarBasePtr();
+    if (pStarBase == nullptr)
+    {
+        return 0;
+    }
+    int count = 0;
+    for (int i = 0; i < pStarBase->GetUpgradeCount(); ++i)
+    {
+        const Entity* const pUpgrade = pStarBase->GetUpgrade(i);
+        const IStarBaseUpgrade* const pPart = pUpgrade != nullptr ? pUpgrade->GetIStarBaseUpgradePtr() : nullptr;
+        count += pPart != nullptr ? pPart->GetQueuedStageCount(UISimulationContext::UI) : 0;
+    }
+    return count;
+}
+
+int UserInputGrid::GetStatusOverlaySlot(const SlotInfo& slot) const
+{
+    const Entity* const pShip = slot.pCapitalShipToBuild != nullptr ? slot.pCapitalShipToBuild : slot.pFrigateToBuild;
+    if (pShip != nullptr && slot.pPlanetToBuildFrom != nullptr && pShip->GetEntityDef() != nullptr)
+    {
+        const IShipBuilder* const pShipBuilder = slot.pPlanetToBuildFrom->GetIShipBuilderPtr();
+        if (pShipBuilder == nullptr)
+        {
+            return HUDSkinBrushType::None;
+        }
+        const EntityDefName& type = pShip->GetEntityDef()->GetName();
+        const int player = GetGridActivePlayerIndex(*slot.pPlanetToBuildFrom);
+        return HUDSkinBrush::GetBuildShipStatusOverlaySlot(
+            slot.pCapitalShipToBuild != nullptr ? pShipBuilder->GetCanRequestShipStatusForCapitalShip(
+                                                      type, player, false, false, false, UISimulationContext::UI)
+                                                : pShipBuilder->GetCanRequestShipStatusForFrigate(
+                                                      type, player, false, false, false, UISimulationContext::UI));
+    }
+    if (slot.pPlanetModuleToBuild != nullptr && slot.squadActionKind == SquadActionNone)
+    {
+        const IPlanet* const pPlanet =
+            slot.pPlanetToBuildFrom != nullptr ? slot.pPlanetToBuildFrom->GetIPlanetPtr() : nullptr;
+        const EntityDef* const pModuleDef = slot.pPlanetModuleToBuild->GetEntityDef();
+        return pPlanet != nullptr && pModuleDef != nullptr
+                   ? HUDSkinBrush::GetBuildModuleStatusOverlaySlot(pPlanet->modules.GetCanBuildModuleStatus(
+                         pModuleDef->GetName(), false, false, false, false, nullptr))
+                   : HUDSkinBrushType::None;
+    }
+    if (slot.planetUpgradePathType >= 0 && slot.planetUpgradePathType < PlanetUpgradePathType::Count)
+    {
+        const Entity* const pPlanet = m_Actions.GetSelection().GetSubSelectedEntityForFilter(SelectionFilter::Planets);
+        const PlanetUpgradePath* const pPath =
+            pPlanet != nullptr && pPlanet->GetIPlanetPtr() != nullptr
+                ? pPlanet->GetIPlanetPtr()->GetPlanetUpgrade().GetPath(
+                      static_cast<PlanetUpgradePathType::Enum>(slot.planetUpgradePathType))
+                : nullptr;
+        return pPath != nullptr ? HUDSkinBrush::GetPlanetUpgradeStatusOverlaySlot(
+                                      pPath->GetCanQueueNextStageStatus(false, UISimulationContext::UI))
+                                : HUDSkinBrushType::None;
+    }
+    if (slot.pStarBaseUpgradeToChange != nullptr)
+    {
+        const IStarBaseUpgrade* const pUpgrade = slot.pStarBaseUpgradeToChange->GetIStarBaseUpgradePtr();
+        return pUpgrade != nullptr ? HUDSkinBrush::GetStarBaseUpgradeStatusOverlaySlot(
+                                         pUpgrade->GetCanQueueNextStageStatus(false, false, UISimulationContext::UI))
+                                   : HUDSkinBrushType::None;
+    }
+    return HUDSkinBrushType::None;
+}
+
+void UserInputGrid::AddSlotBar(LayeredItemInfo& paintList, const SlotInfo& slot, const HUDBarList& bars) const
+{
     const Point anchor{(slot.area.m_Left + slot.area.m_Right) / 2, slot.area.m_Top + m_Def.barOffsetFromTop};
     HUDBar::Draw(paintList, bars, anchor, slot.area.m_Right - slot.area.m_Left - m_Def.barWidthModifier,
                  HUDIconDef::GetBarLayout());
@@ -629,121 +828,271 @@ void UserInputGrid::AddShipBuildInformation(LayeredItemInfo& paintList, const Sl
 {
     const Entity* const pBuilder = slot.pPlanetToBuildFrom;
     const IShipBuilder* const pShipBuilder = pBuilder != nullptr ? pBuilder->GetIShipBuilderPtr() : nullptr;
-    const Galaxy* const pGalaxy = pBuilder != nullptr ? pBuilder->GetGalaxy() : nullptr;
-    if (pShipBuilder == nullptr || pGalaxy == nullptr || ship.GetEntityDef() == nullptr)
+    if (pShipBuilder == nullptr || pBuilder->GetGalaxy() == nullptr || ship.GetEntityDef() == nullptr)
     {
         return;
     }
     const Color white(1.0f, 1.0f, 1.0f, alpha);
     const EntityDefName& type = ship.GetEntityDef()->GetName();
-    const int player = pGalaxy->GetPlayerSystem().GetActivePlayerIndex();
+    const int player = GetGridActivePlayerIndex(*pBuilder);
     const int queued = isCapitalShip ? pShipBuilder->GetNumCapitalShipRequests(type, player, UISimulationContext::UI)
                                      : pShipBuilder->GetNumFrigateRequests(type, player, UISimulationContext::UI);
-    if (queued > 0)
+    AddDigitsAboveZero(paintList, HUDIcon::BottomRight, queued, white, slot.area);
+    HUDBarList bars;
+    if (isCapitalShip)
     {
-        AddDigits(paintList, HUDIcon::BottomRight, queued, white, slot.area);
+        HUDBar::AddCapitalShipBuildBar(*pShipBuilder, type, player, bars, alpha);
     }
-    const int simulated = isCapitalShip
-                              ? pShipBuilder->GetNumCapitalShipRequests(type, player, UISimulationContext::Simulation)
-                              : pShipBuilder->GetNumFrigateRequests(type, player, UISimulationContext::Simulation);
-    if (queued > 0 && simulated > 0)
+    else
     {
-        const float progress = GetShipRequestProgress(*pShipBuilder, type, player);
-        AddSlotBar(paintList, slot, progress, g_HUDColor.GetConstructionColor(progress, alpha));
+        HUDBar::AddFrigateBuildBar(*pShipBuilder, type, player, bars, alpha);
     }
-    const CanRequestShipStatus::Enum status =
-        isCapitalShip ? pShipBuilder->GetCanRequestShipStatusForCapitalShip(type, player, false, false, false,
-                                                                            UISimulationContext::UI)
-                      : pShipBuilder->GetCanRequestShipStatusForFrigate(type, player, false, false, false,
-                                                                        UISimulationContext::UI);
-    HUDIcon::AddBrushItem(paintList, HUDSkinBrush::GetBuildShipStatusOverlayBrush(status), slot.area, white);
+    AddSlotBar(paintList, slot, bars);
+    HUDIcon::AddBrushItem(paintList, HUDSkinBrush::GetBrush(GetStatusOverlaySlot(slot)), slot.area, white);
+}
+
+void UserInputGrid::AddModuleBuildInformation(LayeredItemInfo& paintList, const SlotInfo& slot, float alpha) const
+{
+    const Entity* const pPlanetEntity = slot.pPlanetToBuildFrom;
+    const IPlanet* const pPlanet = pPlanetEntity != nullptr ? pPlanetEntity->GetIPlanetPtr() : nullptr;
+    const EntityDef* const pModuleDef = slot.pPlanetModuleToBuild->GetEntityDef();
+    if (pPlanet == nullptr || pModuleDef == nullptr)
+    {
+        return;
+    }
+    const Color white(1.0f, 1.0f, 1.0f, alpha);
+    const EntityDefName& type = pModuleDef->GetName();
+    int underConstruction = 0;
+    int finished = 0;
+    CountModulesOfType(*pPlanet, type, underConstruction, finished);
+    // A module that becomes a space mine when finished counts the owner's mines here instead; the
+    // owner's view counts the unfinished modules among its mines too.
+    const IPlanetModule* const pModule = slot.pPlanetModuleToBuild->GetIPlanetModulePtr();
+    if (pModule != nullptr && pModule->GetDefinition().swapMineType.IsValid())
+    {
+        const int owner = IPlayerOwned::GetEntityPlayerOwnerIndex(pPlanetEntity);
+        const IOrbitBody* const pBody = pPlanetEntity->GetIOrbitBodyPtr();
+        const PlayerOrbitBodyInfo* const pView =
+            pBody != nullptr && owner != -1 ? pBody->GetPlayerOrbitBodyInfo(owner) : nullptr;
+        finished += (pView != nullptr ? pView->GetSpaceMineCount() : 0) - underConstruction;
+    }
+    AddSlotCount(paintList, HUDIcon::BottomRight, underConstruction, white, slot.area);
+    AddSlotCount(paintList, HUDIcon::TopRight, finished, white, slot.area);
+    HUDBarList bars;
+    HUDBar::AddModuleBuildBar(*pPlanetEntity, type, bars, alpha);
+    AddSlotBar(paintList, slot, bars);
+    HUDIcon::AddBrushItem(paintList, HUDSkinBrush::GetBrush(GetStatusOverlaySlot(slot)), slot.area, white);
+}
+
+void UserInputGrid::AddSquadBuildInformation(LayeredItemInfo& paintList, const SlotInfo& slot, float alpha) const
+{
+    const int type = slot.squadTypeIndexToManage;
+    if (type < 0 || type >= ISquadOwner::SQUAD_TYPE_COUNT)
+    {
+        return;
+    }
+    EntityList owners;
+    m_Actions.GetSelection().GetSelectedEntitiesForFilter(SelectionFilter::SquadOwners, owners);
+    int squads = 0;
+    for (EntityList::ConstIterator i = owners.Begin(); i != owners.End(); ++i)
+    {
+        const ISquadOwner* const pOwner = (*i)->GetISquadOwnerPtr();
+        squads += pOwner != nullptr ? pOwner->GetSquadTypeInfo(type).GetNumRequested(UISimulationContext::UI) : 0;
+    }
+    AddSlotCount(paintList, HUDIcon::BottomRight, squads, Color(1.0f, 1.0f, 1.0f, alpha), slot.area);
+    HUDBarList bars;
+    HUDBar::AddSquadBuildBar(m_Actions.GetSelection(), type, bars, alpha);
+    AddSlotBar(paintList, slot, bars);
+}
+
+void UserInputGrid::AddPlanetUpgradeInformation(LayeredItemInfo& paintList, const SlotInfo& slot, float alpha) const
+{
+    const Entity* const pPlanetEntity =
+        m_Actions.GetSelection().GetSubSelectedEntityForFilter(SelectionFilter::Planets);
+    const IPlanet* const pPlanet = pPlanetEntity != nullptr ? pPlanetEntity->GetIPlanetPtr() : nullptr;
+    if (pPlanet == nullptr || slot.planetUpgradePathType < 0 ||
+        slot.planetUpgradePathType >= PlanetUpgradePathType::Count)
+    {
+        return;
+    }
+    const PlanetUpgradePath* const pPath =
+        pPlanet->GetPlanetUpgrade().GetPath(static_cast<PlanetUpgradePathType::Enum>(slot.planetUpgradePathType));
+    if (pPath == nullptr)
+    {
+        return;
+    }
+    const Color white(1.0f, 1.0f, 1.0f, alpha);
+    AddSlotCount(paintList, HUDIcon::BottomRight, pPath->GetQueuedStageCount(UISimulationContext::UI), white,
+                 slot.area);
+    AddSlotCount(paintList, HUDIcon::TopRight, pPath->GetCurrentStage(), white, slot.area);
+    HUDBarList bars;
+    HUDBar::AddPlanetUpgradeBar(*pPath, bars, alpha);
+    AddSlotBar(paintList, slot, bars);
+    HUDIcon::AddBrushItem(paintList, HUDSkinBrush::GetBrush(GetStatusOverlaySlot(slot)), slot.area, white);
+}
+
+void UserInputGrid::AddStarBaseUpgradeInformation(LayeredItemInfo& paintList, const SlotInfo& slot, float alpha) const
+{
+    const IStarBaseUpgrade* const pUpgrade = slot.pStarBaseUpgradeToChange->GetIStarBaseUpgradePtr();
+    if (pUpgrade == nullptr)
+    {
+        return;
+    }
+    const Color white(1.0f, 1.0f, 1.0f, alpha);
+    HUDBarList bars;
+    HUDBar::AddStarBaseUpgradeBar(*pUpgrade, bars, alpha);
+    AddSlotBar(paintList, slot, bars);
+    AddDigitsAboveZero(paintList, HUDIcon::BottomRight, pUpgrade->GetQueuedStageCount(UISimulationContext::UI), white,
+                       slot.area);
+    AddDigitsAboveZero(paintList, HUDIcon::TopRight, pUpgrade->GetCurrentStage(), white, slot.area);
+    HUDIcon::AddBrushItem(paintList, HUDSkinBrush::GetBrush(GetStatusOverlaySlot(slot)), slot.area, white);
+}
+
+void UserInputGrid::AddPageInformation(LayeredItemInfo& paintList, const SlotInfo& slot, float alpha) const
+{
+    const Selection& selection = m_Actions.GetSelection();
+    const Color white(1.0f, 1.0f, 1.0f, alpha);
+    const Color normal = g_HUDColor.GetNormalColor(alpha);
+    switch (slot.button0Action)
+    {
+        case UserInputID::ACTION_CAPITALSHIP_OPENMANAGEINTERNALS:
+        {
+            const Entity* const pShip = selection.GetSubSelectedEntityForFilter(SelectionFilter::CapitalShips);
+            const ICapitalShip* const pCapitalShip = pShip != nullptr ? pShip->GetICapitalShipPtr() : nullptr;
+            if (pCapitalShip != nullptr)
+            {
+                AddDigitsAboveZero(paintList, HUDIcon::BottomRight,
+                                   pCapitalShip->GetUnspentAbilityPoints(UISimulationContext::UI), white, slot.area);
+            }
+            break;
+        }
+        case UserInputID::ACTION_PLANET_OPENCAPITALSHIPMANAGEMENT:
+        {
+            const Entity* const pBuilder =
+                selection.GetSubSelectedEntityForFilter(SelectionFilter::CapitalShipBuilders);
+            const IShipBuilder* const pShipBuilder = pBuilder != nullptr ? pBuilder->GetIShipBuilderPtr() : nullptr;
+            if (pShipBuilder != nullptr)
+            {
+                AddDigitsAboveZero(paintList, HUDIcon::BottomRight,
+                                   pShipBuilder->GetNumCapitalShipRequestsOfPlayer(GetGridActivePlayerIndex(*pBuilder),
+                                                                                   UISimulationContext::UI),
+                                   white, slot.area);
+            }
+            break;
+        }
+        case UserInputID::ACTION_PLANET_OPENFRIGATEMANAGEMENT0:
+        case UserInputID::ACTION_PLANET_OPENFRIGATEMANAGEMENT1:
+        {
+            const Entity* const pBuilder = selection.GetSubSelectedEntityForFilter(SelectionFilter::FrigateBuilders);
+            if (pBuilder != nullptr)
+            {
+                const int page = slot.button0Action == UserInputID::ACTION_PLANET_OPENFRIGATEMANAGEMENT0 ? 0 : 1;
+                AddDigitsAboveZero(paintList, HUDIcon::BottomRight, CountFrigateRequestsOnPage(*pBuilder, page), white,
+                                   slot.area);
+            }
+            break;
+        }
+        case UserInputID::ACTION_PLANET_OPENPLANETMODULEMANAGEMENT_ORBIT0:
+        case UserInputID::ACTION_PLANET_OPENPLANETMODULEMANAGEMENT_ORBIT1:
+        {
+            const Entity* const pPlanet = selection.GetSubSelectedEntityForFilter(SelectionFilter::ModuleBuilders);
+            if (pPlanet != nullptr)
+            {
+                const int page =
+                    slot.button0Action == UserInputID::ACTION_PLANET_OPENPLANETMODULEMANAGEMENT_ORBIT0 ? 0 : 1;
+                AddDigitsAboveZero(paintList, HUDIcon::BottomRight, CountModulesUnderConstructionOnPage(*pPlanet, page),
+                                   normal, slot.area);
+            }
+            break;
+        }
+        case UserInputID::ACTION_CAPITALSHIP_CHANGEAUTOATTACKRANGE:
+        {
+            const Entity* const pShip = selection.GetSubSelectedEntityForFilter(SelectionFilter::TacticsShips);
+            if (pShip != nullptr && IFleetMember::IsEntityFleetFollower(pShip))
+            {
+                HUDIcon::AddBrushItem(paintList, HUDSkinBrush::GetBrush(HUDSkinBrushType::HUDIconOverlayInFleet),
+                                      slot.area, white);
+            }
+            break;
+        }
+        case UserInputID::ACTION_CAPITALSHIP_PURCHASENEXTLEVEL:
+        {
+            const Entity* const pShip = selection.GetSubSelectedEntityForFilter(SelectionFilter::CapitalShips);
+            const ICapitalShip* const pCapitalShip = pShip != nullptr ? pShip->GetICapitalShipPtr() : nullptr;
+            if (pCapitalShip == nullptr)
+            {
+                break;
+            }
+            HUDBarList bars;
+            HUDBar::AddLevelPurchaseBar(*pCapitalShip, bars, alpha);
+            AddSlotBar(paintList, slot, bars);
+            const int queued = pCapitalShip->GetQueuedPurchasedLevels(UISimulationContext::UI);
+            const Color color =
+                pCapitalShip->GetExperienceLevel() + queued == 9 ? g_HUDColor.GetHighlightColor(alpha) : normal;
+            AddDigitsAboveZero(paintList, HUDIcon::BottomRight, queued, color, slot.area);
+            break;
+        }
+        case UserInputID::ACTION_CAPITALSHIP_OPENMANAGESQUADRONS:
+        {
+            EntityList owners;
+            selection.GetSelectedEntitiesForFilter(SelectionFilter::SquadOwners, owners);
+            int squads = 0;
+            int squadSlots = 0;
+            for (EntityList::ConstIterator i = owners.Begin(); i != owners.End(); ++i)
+            {
+                const ISquadOwner* const pOwner = (*i)->GetISquadOwnerPtr();
+                if (pOwner != nullptr)
+                {
+                    squads += pOwner->GetTotalNumRequested(UISimulationContext::UI);
+                    squadSlots += pOwner->GetCommandPoints();
+                }
+            }
+            if (squadSlots > 0)
+            {
+                HUDIcon::AddNumberText(HUDIcon::BottomRight,
+                                       squads == squadSlots ? g_HUDColor.GetHighlightColor(alpha) : normal,
+                                       HUDIcon::FormatCountWithMax(squads, squadSlots).GetText(), paintList, slot.area);
+            }
+            break;
+        }
+        case UserInputID::ActionPlanetOpenUpgradeManagement:
+        {
+            const Entity* const pPlanet = selection.GetSubSelectedEntityForFilter(SelectionFilter::Planets);
+            if (pPlanet != nullptr)
+            {
+                AddDigitsAboveZero(paintList, HUDIcon::BottomRight, CountQueuedPlanetUpgradeStages(*pPlanet), normal,
+                                   slot.area);
+            }
+            break;
+        }
+        case UserInputID::ActionStarBaseOpenUpgradeManagement:
+        {
+            const Entity* const pStarBase = selection.GetSubSelectedEntityForFilter(SelectionFilter::StarBases);
+            if (pStarBase != nullptr)
+            {
+                AddDigitsAboveZero(paintList, HUDIcon::BottomRight, CountQueuedStarBaseUpgradeStages(*pStarBase),
+                                   normal, slot.area);
+            }
+            break;
+        }
+        default:
+            // The extractor slot and every other slot with a picture of its own show nothing here.
+            break;
+    }
 }
 
 void UserInputGrid::AddSlotInformation(LayeredItemInfo& paintList, const SlotInfo& slot, float alpha) const
 {
-    const Selection& selection = m_Actions.GetSelection();
     const Color white(1.0f, 1.0f, 1.0f, alpha);
-    if (slot.pBrush != nullptr)
+    if (slot.pAbilityToUse != nullptr)
     {
-        switch (slot.button0Action)
+        if (const IAbility* const pAbility = slot.pAbilityToUse->GetIAbilityPtr())
         {
-            case UserInputID::ACTION_CAPITALSHIP_OPENMANAGEINTERNALS:
+            HUDBarList bars;
+            HUDBar::AddAbilityCooldownBar(*pAbility, bars, alpha);
+            if (bars.count > 0)
             {
-                const Entity* const pShip = selection.GetSubSelectedEntityForFilter(SelectionFilter::CapitalShips);
-                const ICapitalShip* const pCapitalShip = pShip != nullptr ? pShip->GetICapitalShipPtr() : nullptr;
-                const int points =
-                    pCapitalShip != nullptr ? pCapitalShip->GetUnspentAbilityPoints(UISimulationContext::UI) : 0;
-                if (points >= 1)
-                {
-                    AddDigits(paintList, HUDIcon::BottomRight, points, white, slot.area);
-                }
-                break;
-            }
-            case UserInputID::ACTION_PLANET_OPENCAPITALSHIPMANAGEMENT:
-            {
-                const Entity* const pBuilder =
-                    selection.GetSubSelectedEntityForFilter(SelectionFilter::CapitalShipBuilders);
-                const IShipBuilder* const pShipBuilder = pBuilder != nullptr ? pBuilder->GetIShipBuilderPtr() : nullptr;
-                const Galaxy* const pGalaxy = pBuilder != nullptr ? pBuilder->GetGalaxy() : nullptr;
-                const int requests = pShipBuilder != nullptr && pGalaxy != nullptr
-                                         ? pShipBuilder->GetNumCapitalShipRequestsOfPlayer(
-                                               pGalaxy->GetPlayerSystem().GetActivePlayerIndex())
-                                         : 0;
-                if (requests > 0)
-                {
-                    AddDigits(paintList, HUDIcon::BottomRight, requests, white, slot.area);
-                }
-                break;
-            }
-            case UserInputID::ACTION_CAPITALSHIP_CHANGEAUTOATTACKRANGE:
-            {
-                const Entity* const pShip = selection.GetSubSelectedEntityForFilter(SelectionFilter::TacticsShips);
-                if (pShip != nullptr && IFleetMember::IsEntityFleetFollower(pShip))
-                {
-                    HUDIcon::AddBrushItem(paintList, HUDSkinBrush::GetBrush(HUDSkinBrushType::HUDIconOverlayInFleet),
-                                          slot.area, white);
-                }
-                break;
-            }
-            case UserInputID::ACTION_CAPITALSHIP_PURCHASENEXTLEVEL:
-            {
-                const Entity* const pShip = selection.GetSubSelectedEntityForFilter(SelectionFilter::CapitalShips);
-                const ICapitalShip* const pCapitalShip = pShip != nullptr ? pShip->GetICapitalShipPtr() : nullptr;
-                if (pCapitalShip == nullptr)
-                {
-                    break;
-                }
-                const float progress = pCapitalShip->GetIsPurchasingNextLevel(UISimulationContext::UI)
-                                           ? pCapitalShip->GetPurchaseProgress()
-                                           : 0.0f;
-                AddSlotBar(paintList, slot, progress, g_HUDColor.GetConstructionColor(progress, alpha));
-                const int queued = pCapitalShip->GetQueuedPurchasedLevels(UISimulationContext::UI);
-                if (queued > 0)
-                {
-                    const Color color = pCapitalShip->GetExperienceLevel() + queued == 9
-                                            ? g_HUDColor.GetHighlightColor(alpha)
-                                            : g_HUDColor.GetNormalColor(alpha);
-                    AddDigits(paintList, HUDIcon::BottomRight, queued, color, slot.area);
-                }
-                break;
-            }
-            default:
-                // Placeholder: the frigate pages', module pages', squadrons', planet upgrades' and star
-                // base upgrades' counts show here, with those counts for the interface.
-                break;
-        }
-    }
-    else if (slot.pAbilityToUse != nullptr)
-    {
-        const IAbility* const pAbility = slot.pAbilityToUse->GetIAbilityPtr();
-        if (pAbility != nullptr && pAbility->HasCooldown() && pAbility->GetCooldownTime() > 0.0f)
-        {
-            const float remaining =
-                pAbility->GetRemainingCooldown(UISimulationContext::UI) / pAbility->GetCooldownTime();
-            if (remaining > 0.0f)
-            {
-                AddSlotBar(paintList, slot, std::min(1.0f, remaining),
-                           g_HUDColor.GetDeconstructionColor(std::min(1.0f, remaining), alpha));
+                AddSlotBar(paintList, slot, bars);
             }
         }
     }
@@ -763,6 +1112,31 @@ void UserInputGrid::AddSlotInformation(LayeredItemInfo& paintList, const SlotInf
     else if (slot.pFrigateToBuild != nullptr)
     {
         AddShipBuildInformation(paintList, slot, *slot.pFrigateToBuild, false, alpha);
+    }
+    else if (slot.squadActionKind != SquadActionNone)
+    {
+        // Launching and docking all show nothing.
+        if (slot.squadActionKind == SquadActionBuild)
+        {
+            AddSquadBuildInformation(paintList, slot, alpha);
+        }
+    }
+    else if (slot.pPlanetModuleToBuild != nullptr)
+    {
+        AddModuleBuildInformation(paintList, slot, alpha);
+    }
+    else if (slot.pStarBaseUpgradeToChange == nullptr && slot.planetUpgradePathType == -1)
+    {
+        // The slots set up with a picture of their own, whether or not the race names one.
+        AddPageInformation(paintList, slot, alpha);
+    }
+    if (slot.planetUpgradePathType != -1)
+    {
+        AddPlanetUpgradeInformation(paintList, slot, alpha);
+    }
+    if (slot.pStarBaseUpgradeToChange != nullptr)
+    {
+        AddStarBaseUpgradeInformation(paintList, slot, alpha);
     }
 }
 

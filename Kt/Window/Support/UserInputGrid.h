@@ -18,6 +18,7 @@ class Selection;
 class UserActionSystem;
 class Window;
 struct LayeredItemInfo;
+struct HUDBarList;
 class Color;
 
 // The look of an action grid, read as part of the window that holds it. Read-only.
@@ -118,7 +119,8 @@ public:
     // A click strictly inside a slot performs its action of that button, as a click; the action
     // performed, or -1.
     int OnCursorUp(const CursorCoord& cursor, int button);
-    // Shows the card of the slot strictly under the cursor; whether a slot was under it.
+    // Shows the card of the slot strictly under the cursor (and, for the rally point slot, the
+    // builder's rally point); whether a slot was under it.
     bool OnCursorQuery(const CursorCoord& cursor) const;
     // What the card of a slot is about: its ability, ship, module or star base upgrade with the entity
     // that would act, a squad type's squads, else the slot's actions.
@@ -129,10 +131,24 @@ public:
     // Every valid slot, layer by layer, over the backdrop brush.
     void Paint(const Window& window, const Brush* pSlotBackdrop, const CursorCoord& cursor) const;
 
+    // The skin slot of the overlay that tells why the slot's ship, module or upgrade cannot be
+    // queued now; none when it can, or for other slots.
+    int GetStatusOverlaySlot(const SlotInfo& slot) const;
+
+    // Counts the page slots show, read for the interface.
+    // The planet's modules of its module page (0 or 1) still under construction.
+    static int CountModulesUnderConstructionOnPage(const Entity& planet, int page);
+    // The stages queued over the planet's six upgrade paths, with the local player's unexecuted ones.
+    static int CountQueuedPlanetUpgradeStages(const Entity& planet);
+    // The stages queued over all upgrades of the star base, with the local player's unexecuted ones.
+    static int CountQueuedStarBaseUpgradeStages(const Entity& starBase);
+
 private:
     SlotInfo* BeginSetup(int column, int row, int button0, int button1);
     SlotInfo& GetSlotForWrite(int column, int row);
     bool IsValid(int column, int row) const { return column >= 0 && column < m_Width && row >= 0 && row < m_Height; }
+    // The local player's rally marker of the selected ship builder, when it has a rally point.
+    void ShowRallyPoint() const;
     void PaintSlot(const Window& window, const SlotInfo& slot, const Brush* pSlotBackdrop) const;
     const Brush* GetSlotPicture(const SlotInfo& slot) const;
     bool IsPassive(const SlotInfo& slot) const;
@@ -143,9 +159,15 @@ private:
     bool IsAutoCastShown(const SlotInfo& slot) const;
     // Layer 6: the counts, bars and overlays that tell how the slot's action stands.
     void AddSlotInformation(LayeredItemInfo& paintList, const SlotInfo& slot, float alpha) const;
-    void AddSlotBar(LayeredItemInfo& paintList, const SlotInfo& slot, float fraction, const Color& color) const;
+    // The slots with a picture of their own: the pages' counts and the level purchase.
+    void AddPageInformation(LayeredItemInfo& paintList, const SlotInfo& slot, float alpha) const;
+    void AddSlotBar(LayeredItemInfo& paintList, const SlotInfo& slot, const HUDBarList& bars) const;
     void AddShipBuildInformation(LayeredItemInfo& paintList, const SlotInfo& slot, const Entity& ship,
                                  bool isCapitalShip, float alpha) const;
+    void AddModuleBuildInformation(LayeredItemInfo& paintList, const SlotInfo& slot, float alpha) const;
+    void AddSquadBuildInformation(LayeredItemInfo& paintList, const SlotInfo& slot, float alpha) const;
+    void AddPlanetUpgradeInformation(LayeredItemInfo& paintList, const SlotInfo& slot, float alpha) const;
+    void AddStarBaseUpgradeInformation(LayeredItemInfo& paintList, const SlotInfo& slot, float alpha) const;
     void PaintAnimation(const Window& window, const SlotInfo& slot, const wchar_t* kindName,
                         const Point& offsetFromCenter) const;
 
@@ -156,6 +178,11 @@ private:
     SlotInfo m_Slots[STORAGE_COLUMNS][STORAGE_ROWS];
 };
 
+// The reference squad of a squad type among the selected squad owners: that of the first owner that
+// has the type; null when none has.
+const Entity* GetSelectedSquadTypeReference(const Selection& selection, int squadTypeIndex);
+// The launch or dock picture of a squad's definition; null for no squad or a picture it does not name.
+const Brush* GetSquadActionIconBrush(const Entity* pSquad, bool isLaunch);
 // The HUD picture of an entity's definition (abilities, ships, squads, star bases); null when its
 // definition names none or the brush system holds no brush of that name.
 const Brush* GetEntityHUDIconBrush(const Entity* pEntity);

@@ -31,6 +31,7 @@
 #include "Kt/Window/Support/HUDColor.h"
 #include "Kt/Window/Support/HUDSkinBrush.h"
 #include "Kt/Window/Support/InfoCard.h"
+#include "Kt/Window/Support/UserInputGrid.h"
 
 #include <cwchar>
 #include <vector>
@@ -299,8 +300,18 @@ UserInputInfoCardData UserInputInfoCard::GetData(int inputID)
         const TopWindow* const pTopWindow = g_HUD.GetTopWindow();
         data.pIcon = pTopWindow != nullptr ? pTopWindow->GetScreenShotModeButtonBrush() : nullptr;
     }
-    // Placeholder: the squads' icons of the launch, dock and squad slots are the icons here, with the
-    // squads.
+    else if (inputID >= UserInputID::ActionSquadOwnerLaunchAll0 && inputID <= UserInputID::ActionSquadOwnerDockAll3)
+    {
+        // The squad type of that slot among the selected squad owners, launching or docking.
+        const bool isLaunch = inputID < UserInputID::ActionSquadOwnerDockAll0;
+        const int squadType = (inputID - UserInputID::ActionSquadOwnerLaunchAll0) % ISquadOwner::SQUAD_TYPE_COUNT;
+        data.pIcon = GetSquadActionIconBrush(GetSelectedSquadTypeReference(g_Selection, squadType), isLaunch);
+    }
+    else if (inputID == UserInputID::ActionSquadDock || inputID == UserInputID::ActionSquadLaunch)
+    {
+        const Entity* const pSquad = g_Selection.GetSubSelectedEntityForFilter(SelectionFilter::Squads);
+        data.pIcon = GetSquadActionIconBrush(pSquad, inputID == UserInputID::ActionSquadLaunch);
+    }
     return data;
 }
 

@@ -687,6 +687,10 @@ TEST_F(UserActionTest, ExtractorKeysBuildTheRacesExtractorOnTheSelectedAsteroidA
 
     m_Selection.SelectOnly(pAsteroid);
     EXPECT_STREQ(m_Actions.GetExtractorType().GetText(), L"PLANETMODULE_TECHORBITALMETALEXTRACTOR");
+    // The cancel is offered beside the build, as the grid's right action, but does nothing yet.
+    EXPECT_TRUE(m_Actions.IsAvailable(UserInputID::ActionCancelBuildResourceAsteroidExtractor, true));
+    EXPECT_FALSE(m_Actions.IsEnabled(UserInputID::ActionCancelBuildResourceAsteroidExtractor, false))
+        << "no extractor stands there";
     ASSERT_TRUE(m_Actions.IsAvailable(UserInputID::ActionBuildResourceAsteroidExtractor, true));
     ASSERT_TRUE(m_Actions.IsEnabled(UserInputID::ActionBuildResourceAsteroidExtractor, false));
     ASSERT_TRUE(m_Actions.Perform(UserInputID::ActionBuildResourceAsteroidExtractor, true));

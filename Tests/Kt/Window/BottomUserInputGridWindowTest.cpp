@@ -3,6 +3,9 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/FileArchive.h"
+#include "Engine/Core/Core.h"
+#include "Engine/Window/BrushSystem.h"
+#include "Engine/Window/WindowPainter.h"
 #include "Kt/Command/Command.h"
 #include "Kt/Command/CommandSystem.h"
 #include "Kt/Core/Game.h"
@@ -12,22 +15,35 @@
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IAbilityContainer.h"
 #include "Kt/Entity/Interfaces/IAntiMatterPool.h"
+#include "Kt/Entity/Interfaces/IBuildOverTime.h"
+#include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/IModuleConstructor.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IResourceAsteroid.h"
+#include "Kt/Entity/Interfaces/IShipBuilder.h"
+#include "Kt/Entity/Interfaces/ISquad.h"
+#include "Kt/Entity/Interfaces/ISquadOwner.h"
 #include "Kt/Entity/Interfaces/IStarBase.h"
+#include "Kt/Entity/Interfaces/IStarBaseUpgrade.h"
+#include "Kt/Entity/Support/PlanetResources.h"
+#include "Kt/Entity/Support/PlanetUpgrade.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerRanking.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/UserInput/UserInputID.h"
 #include "Kt/Window/HUDWindows/DetailedInfoCardWindow.h"
 #include "Kt/Window/Support/HUDColor.h"
+#include "Kt/Window/Support/HUDIcon.h"
+#include "Kt/Window/Support/HUDSkinBrush.h"
 #include "Kt/Window/Support/InfoCard.h"
 #include "Kt/Window/Support/InfoCardStringInfo.h"
+#include "Kt/Window/Support/UserInputInfoCard.h"
 #include "Tests/Engine/Archive/ArchiveTestSupport.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -85,6 +101,14 @@ protected:
         {
             player.AddResource(resource, 100000.0f, ResourceChangeContext::GainedFromDebug);
         }
+        // A headless game loads no brushes: two squad pictures are given plain ones.
+        std::vector<Brush> brushes;
+        for (const wchar_t* name : {L"HUDIcon_Squad_Bomber", L"HUDIcon_Squad_BomberSmall"})
+        {
+            brushes.emplace_back();
+            brushes.back().SetName(name);
+        }
+        g_Core.GetBrushSystem().AddBrushSet(L"GridTest.brushes", std::move(brushes));
     }
 
     void TearDown() override
@@ -94,6 +118,7 @@ protected:
         m_Selection.SetListener(nullptr);
         delete m_pWindow;
         delete m_pEnvironment;
+        g_Core.GetBrushSystem().ShutDown();
         MovementTest::TearDown();
     }
 
@@ -164,6 +189,96 @@ protected:
         ++m_pEnvironment->inputPoll;
         ASSERT_TRUE(m_Actions.Perform(page, false)) << Name(page);
         m_pWindow->Rebuild();
+    }
+
+    // What the grid paints over its slots, read back from the painter's recording: per slot its
+    // numbers ("BR 3" bottom right, "TR 1" top right) with their colours, its bars' filled widths
+    // with their colours and every brush drawn over its area.
+    struct SlotPaint
+    {
+        std::vector<std::string> numbers;
+        std::vector<Color> numberColors;
+        std::vector<int> barWidths;
+        std::vector<Color> barColors;
+        std::vector<const Brush*> brushes;
+    };
+
+    SlotPaint PaintSlot(UserInputID::Enum action) const
+    {
+        const UserInputGrid& grid = m_pWindow->GetGrid();
+        Point at{-1, -1};
+        grid.FindSlot(action, at);
+        SlotPaint paint;
+        if (at.x < 0)
+        {
+            ADD_FAILURE() << "no slot holds " << Name(action);
+            return paint;
+        }
+        const Rectangle area = grid.GetSlotArea(at.x, at.y);
+        g_WindowPainter.SetDevice(nullptr);
+        g_WindowPainter.BeginRender(CursorCoord(), false);
+        grid.Paint(*m_pWindow, nullptr, CursorCoord());
+        g_WindowPainter.EndRender();
+        for (const WindowPainterRecording::Entry& entry : g_WindowPainter.GetRecording().GetEntries())
+        {
+            const bool isInside = entry.area.m_Left >= area.m_Left && entry.area.m_Right <= area.m_Right &&
+                                  entry.area.m_Top >= area.m_Top && entry.area.m_Bottom <= area.m_Bottom;
+            if (!isInside)
+            {
+                continue;
+            }
+            switch (entry.kind)
+            {
+                case WindowPainterRecording::Entry::Kind::TEXT:
+                {
+                    std::string text = entry.format.verticalAlignment == TextFormat::V_TOP ? "TR " : "BR ";
+                    for (const wchar_t* p = entry.text.GetText(); *p != 0; ++p)
+                    {
+                        text += static_cast<char>(*p);
+                    }
+                    paint.numbers.push_back(text);
+                    paint.numberColors.push_back(entry.color);
+                    break;
+                }
+                case WindowPainterRecording::Entry::Kind::RECTANGLE:
+                    paint.barWidths.push_back(entry.area.m_Right - entry.area.m_Left);
+                    paint.barColors.push_back(entry.color);
+                    break;
+                case WindowPainterRecording::Entry::Kind::BRUSH:
+                    paint.brushes.push_back(entry.pBrush);
+                    break;
+                default:
+                    break;
+            }
+        }
+        return paint;
+    }
+
+    // The skin slot of the overlay the slot of the action shows.
+    int OverlayOf(UserInputID::Enum action) const
+    {
+        const UserInputGrid& grid = m_pWindow->GetGrid();
+        Point at{-1, -1};
+        grid.FindSlot(action, at);
+        return at.x < 0 ? -2 : grid.GetStatusOverlaySlot(grid.GetSlot(at.x, at.y));
+    }
+
+    static constexpr int NOT_ENOUGH_CREDITS = 33;
+    static constexpr int NO_CIVILIAN_SLOT = 40;
+
+    IPlayer& GetLocalPlayer() { return *GetGalaxy().GetPlayerSystem().GetNormalPlayer(0)->GetIPlayerPtr(); }
+
+    // A module of the type at the home planet, in its ring on the given side: placed built, or
+    // begun as a free build would be.
+    Entity* AddModule(const wchar_t* type, float side, bool isFinished)
+    {
+        PlanetModules& modules = m_pHome->GetIPlanetPtr()->modules;
+        const EntityDefName name(type);
+        const float distance = 0.5f * (modules.GetNearPlacementDistance(name) + modules.GetFarPlacementDistance(name));
+        const GalaxyPosition at = ISpatial::GetEntityPosition(m_pHome) + Vector3(side * distance, 0.0f, 0.0f);
+        Entity* const pModule = modules.CreateModule(at, nullptr, name, isFinished, false, false, !isFinished);
+        GetGalaxy().FlushCreatedEntities();
+        return pModule;
     }
 
     Selection m_Selection;
@@ -444,6 +559,290 @@ TEST_F(GridTest, ASlotShowsTheCardOfItsAbilityOrOfItsActionsWhileStrictlyUnderTh
     // The empty slot above it takes the cursor but has no card.
     EXPECT_TRUE(m_pWindow->OnCursorQuery(CursorCoord{164, 520}));
     EXPECT_FALSE(g_DetailedInfoCardWindow.IsVisible());
+}
+
+// Every slot paints what its action stands at: the home planet with a frigate factory built and
+// one begun, two frigates queued and one more sent, an upgrade path queued, and a capital ship
+// request sent but not yet executed.
+TEST_F(GridTest, APlanetsSlotsCountItsQueuedShipsModulesAndUpgradesWithBarsAndOverlays)
+{
+    const wchar_t* const factory = L"PlanetModule_Halden_FrigateFactory";
+    ASSERT_NE(AddModule(factory, 1.0f, true), nullptr);
+    Entity* const pBegun = AddModule(factory, -1.0f, false);
+    ASSERT_NE(pBegun, nullptr);
+    ASSERT_FALSE(pBegun->GetIBuildOverTimePtr()->IsConstructionFinished());
+    // Two steps a tick apart, a tick before it is read: the display shows the second step's value.
+    IBuildOverTime& build = *pBegun->GetIBuildOverTimePtr();
+    build.UpdateConstruction(0.2f * build.GetBuildTime());
+    m_Game.UpdateSimulation();
+    build.UpdateConstruction(0.2f * build.GetBuildTime());
+    m_Game.UpdateSimulation();
+    const float moduleProgress = pBegun->GetIBuildOverTimePtr()->GetConstructionPerc();
+    ASSERT_GT(moduleProgress, 0.0f);
+    ASSERT_LT(moduleProgress, 1.0f);
+    // The barren planet's four first population stages are cheap: two are queued.
+    PlanetUpgradePath& population =
+        *m_pHome->GetIPlanetPtr()->GetPlanetUpgrade().GetPath(PlanetUpgradePathType::Population);
+    ASSERT_TRUE(population.QueueNextStage());
+    ASSERT_TRUE(population.QueueNextStage());
+    m_pHome->GetIPlanetPtr()
+        ->GetPlanetUpgrade()
+        .GetPath(PlanetUpgradePathType::Infrastructure)
+        ->SetCurrentStageDirectly(3);
+
+    SelectOnly(m_pHome);
+    IShipBuilder& builder = *m_pHome->GetIShipBuilderPtr();
+    Open(UserInputID::ACTION_PLANET_OPENFRIGATEMANAGEMENT0);
+    const EntityDefName frigate = m_Actions.GetFrigateSlotType(0);
+    ASSERT_TRUE(frigate.IsValid());
+    builder.AddFrigateRequest(frigate, 0);
+    builder.AddFrigateRequest(frigate, 0);
+    builder.AddFakeRequest(frigate, 0, true, false);
+    builder.UpdateShipBuilder(0.5f);
+    ASSERT_EQ(builder.GetNumFrigateRequests(frigate, 0, UISimulationContext::Simulation), 2);
+    float frigateProgress = -1.0f;
+    for (int i = 0; i < builder.GetNumRequests() && frigateProgress < 0.0f; ++i)
+    {
+        frigateProgress =
+            builder.GetRequest(i).GetType() == frigate ? builder.GetRequest(i).constructionPercentage : -1.0f;
+    }
+    ASSERT_GT(frigateProgress, 0.0f);
+    const EntityDefName capitalShip = m_Actions.GetCapitalShipSlotType(0);
+    ASSERT_TRUE(capitalShip.IsValid());
+    builder.AddFakeRequest(capitalShip, 0, true, true);
+
+    const Color white(1.0f, 1.0f, 1.0f, 1.0f);
+    const Color normal = g_HUDColor.GetNormalColor(1.0f);
+    // Slots 40 wide with bars 6 narrower: a bar fills round(34 x progress) pixels.
+    const int barWidth = 34;
+    ASSERT_GT(HUDIconDef::GetBarLayout().barHeight, 0) << "the HUD icon layout is read";
+
+    // The frigate page: three queued for the interface (two executed, one sent), the first one's
+    // progress, and no overlay while more can be queued.
+    {
+        const SlotPaint paint = PaintSlot(UserInputID::ACTION_PLANET_BUILD_FRIGATE_0);
+        EXPECT_EQ(paint.numbers, (std::vector<std::string>{"BR 3"}));
+        EXPECT_EQ(paint.numberColors, (std::vector<Color>{white}));
+        EXPECT_EQ(paint.barWidths, (std::vector<int>{static_cast<int>(std::lround(barWidth * frigateProgress))}));
+        EXPECT_EQ(paint.barColors, (std::vector<Color>{g_HUDColor.GetConstructionColor(frigateProgress, 1.0f)}));
+    }
+    // Without credits the slot says why another cannot be queued.
+    EXPECT_EQ(OverlayOf(UserInputID::ACTION_PLANET_BUILD_FRIGATE_0), HUDSkinBrushType::None);
+    const float credits = GetLocalPlayer().GetResourceAmount(ResourceType::Credits, UISimulationContext::Simulation);
+    GetLocalPlayer().AddResource(ResourceType::Credits, -credits, ResourceChangeContext::GainedFromDebug);
+    EXPECT_EQ(OverlayOf(UserInputID::ACTION_PLANET_BUILD_FRIGATE_0), NOT_ENOUGH_CREDITS);
+    GetLocalPlayer().AddResource(ResourceType::Credits, credits, ResourceChangeContext::GainedFromDebug);
+
+    // The main page: each page's count. The frigate page counts what the simulation holds (2), the
+    // capital ship page what the interface does (the one sent), the module page its one module
+    // under construction and the upgrade page the two stages queued.
+    Open(UserInputID::ACTION_PLANET_CLOSEFRIGATEMANAGEMENT0);
+    const struct
+    {
+        UserInputID::Enum action;
+        std::vector<std::string> numbers;
+        Color color;
+    } pages[] = {
+        {UserInputID::ACTION_PLANET_OPENFRIGATEMANAGEMENT0, {"BR 2"}, white},
+        {UserInputID::ACTION_PLANET_OPENFRIGATEMANAGEMENT1, {}, white},
+        {UserInputID::ACTION_PLANET_OPENCAPITALSHIPMANAGEMENT, {"BR 1"}, white},
+        {UserInputID::ACTION_PLANET_OPENPLANETMODULEMANAGEMENT_ORBIT0, {"BR 1"}, normal},
+        {UserInputID::ACTION_PLANET_OPENPLANETMODULEMANAGEMENT_ORBIT1, {}, normal},
+        {UserInputID::ActionPlanetOpenUpgradeManagement, {"BR 2"}, normal},
+    };
+    for (const auto& page : pages)
+    {
+        SCOPED_TRACE(Name(page.action));
+        const SlotPaint paint = PaintSlot(page.action);
+        EXPECT_EQ(paint.numbers, page.numbers);
+        for (const Color& color : paint.numberColors)
+        {
+            EXPECT_EQ(color, page.color);
+        }
+        EXPECT_TRUE(paint.barWidths.empty());
+    }
+
+    // The module page: the factory slot shows the one begun bottom right and the one finished top
+    // right, the begun one's progress, and no overlay.
+    Open(UserInputID::ACTION_PLANET_OPENPLANETMODULEMANAGEMENT_ORBIT0);
+    Point factorySlot{-1, -1};
+    for (int i = 0; i < 10; ++i)
+    {
+        if (m_Actions.GetPlanetModuleSlotType(i) == EntityDefName(factory))
+        {
+            factorySlot = Point{i, 0};
+        }
+    }
+    ASSERT_GE(factorySlot.x, 0);
+    {
+        const SlotPaint paint =
+            PaintSlot(static_cast<UserInputID::Enum>(UserInputID::ActionPlanetBuildPlanetModule0 + factorySlot.x));
+        EXPECT_EQ(paint.numbers, (std::vector<std::string>{"BR 1", "TR 1"}));
+        EXPECT_EQ(paint.numberColors, (std::vector<Color>{white, white}));
+        EXPECT_EQ(paint.barWidths, (std::vector<int>{static_cast<int>(std::lround(barWidth * moduleProgress))}));
+    }
+    // The two factories take the barren planet's civilian slots: the slot says so.
+    EXPECT_EQ(OverlayOf(static_cast<UserInputID::Enum>(UserInputID::ActionPlanetBuildPlanetModule0 + factorySlot.x)),
+              NO_CIVILIAN_SLOT);
+
+    // The upgrade page: population with two stages queued and none reached, its bar empty until the
+    // first stage works; infrastructure at stage 3 with none queued.
+    Open(UserInputID::ACTION_PLANET_CLOSEPLANETMODULEMANAGEMENT_ORBIT0);
+    Open(UserInputID::ActionPlanetOpenUpgradeManagement);
+    {
+        const SlotPaint paint = PaintSlot(UserInputID::ActionPlanetUpgradePopulation);
+        EXPECT_EQ(paint.numbers, (std::vector<std::string>{"BR 2"}));
+        EXPECT_EQ(paint.barWidths.size(), 1u);
+    }
+    {
+        const SlotPaint paint = PaintSlot(UserInputID::ActionPlanetUpgradeInfrastructure);
+        EXPECT_EQ(paint.numbers, (std::vector<std::string>{"TR 3"}));
+        EXPECT_EQ(paint.numberColors, (std::vector<Color>{white}));
+    }
+    EXPECT_EQ(OverlayOf(UserInputID::ActionPlanetUpgradePopulation), HUDSkinBrushType::None);
+    GetLocalPlayer().AddResource(ResourceType::Credits, -credits, ResourceChangeContext::GainedFromDebug);
+    EXPECT_EQ(OverlayOf(UserInputID::ActionPlanetUpgradePopulation), NOT_ENOUGH_CREDITS);
+}
+
+// A carrier's squadron page counts its squads against its squad slots; a star base's upgrade page
+// counts each upgrade's queued stages and its level.
+TEST_F(GridTest, ACarriersSquadsAndAStarBasesUpgradesShowTheirCountsAndLevels)
+{
+    const Color white(1.0f, 1.0f, 1.0f, 1.0f);
+    Entity* const pCarrier = CreateShip(L"CapitalShip_Halden_Carrier", 0, m_pHome, Vector3(0.0f, 2000.0f, 0.0f));
+    ISquadOwner& hangar = *pCarrier->GetISquadOwnerPtr();
+    const int slots = hangar.GetCommandPoints();
+    ASSERT_GE(slots, 2);
+    hangar.AddSquadRequest(0);
+    SelectOnly(pCarrier);
+    {
+        SCOPED_TRACE("one squad of more slots, in the normal colour");
+        const SlotPaint paint = PaintSlot(UserInputID::ACTION_CAPITALSHIP_OPENMANAGESQUADRONS);
+        EXPECT_EQ(paint.numbers, (std::vector<std::string>{"BR 1/" + std::to_string(slots)}));
+        EXPECT_EQ(paint.numberColors, (std::vector<Color>{g_HUDColor.GetNormalColor(1.0f)}));
+    }
+    for (int i = 1; i < slots; ++i)
+    {
+        hangar.AddSquadRequest(0);
+    }
+    {
+        SCOPED_TRACE("every slot taken: highlighted");
+        const SlotPaint paint = PaintSlot(UserInputID::ACTION_CAPITALSHIP_OPENMANAGESQUADRONS);
+        EXPECT_EQ(paint.numbers,
+                  (std::vector<std::string>{"BR " + std::to_string(slots) + "/" + std::to_string(slots)}));
+        EXPECT_EQ(paint.numberColors, (std::vector<Color>{g_HUDColor.GetHighlightColor(1.0f)}));
+    }
+    Open(UserInputID::ACTION_CAPITALSHIP_OPENMANAGESQUADRONS);
+    EXPECT_EQ(PaintSlot(UserInputID::ActionSquadOwnerBuild0).numbers,
+              (std::vector<std::string>{"BR " + std::to_string(slots)}));
+    EXPECT_TRUE(PaintSlot(UserInputID::ActionSquadOwnerBuild1).numbers.empty()) << "a type without squads shows none";
+    Open(UserInputID::ACTION_CAPITALSHIP_CLOSEMANAGESQUADRONS);
+
+    Entity* const pConstructor = CreateShip(L"Frigate_Halden_Constructor", 0, m_pHome, Vector3(0.0f, -2000.0f, 0.0f));
+    Entity* const pStarBase = IStarBase::CreateFromConstructor(*pConstructor, EntityDefName(L"StarBase_Halden"));
+    ASSERT_NE(pStarBase, nullptr);
+    GetGalaxy().FlushCreatedEntities();
+    pStarBase->GetIBuildOverTimePtr()->FinishConstructionAtOnce(0);
+    IStarBase& starBase = *pStarBase->GetIStarBasePtr();
+    IStarBaseUpgrade& first = *starBase.GetUpgrade(0)->GetIStarBaseUpgradePtr();
+    IStarBaseUpgrade& second = *starBase.GetUpgrade(1)->GetIStarBaseUpgradePtr();
+    ASSERT_TRUE(first.QueueNextStage());
+    ASSERT_TRUE(first.QueueNextStage());
+    second.CompleteStage();
+    ASSERT_EQ(second.GetCurrentStage(), 1);
+    SelectOnly(pStarBase);
+    {
+        const SlotPaint paint = PaintSlot(UserInputID::ActionStarBaseOpenUpgradeManagement);
+        EXPECT_EQ(paint.numbers, (std::vector<std::string>{"BR 2"}));
+        EXPECT_EQ(paint.numberColors, (std::vector<Color>{g_HUDColor.GetNormalColor(1.0f)}));
+    }
+    Open(UserInputID::ActionStarBaseOpenUpgradeManagement);
+    {
+        const SlotPaint paint = PaintSlot(UserInputID::ActionStarBaseBuildUpgrade0);
+        EXPECT_EQ(paint.numbers, (std::vector<std::string>{"BR 2"}));
+        EXPECT_EQ(paint.barWidths.size(), 1u);
+    }
+    {
+        const SlotPaint paint = PaintSlot(UserInputID::ActionStarBaseBuildUpgrade1);
+        EXPECT_EQ(paint.numbers, (std::vector<std::string>{"TR 1"}));
+        EXPECT_EQ(paint.numberColors, (std::vector<Color>{white}));
+    }
+    EXPECT_TRUE(PaintSlot(UserInputID::ActionStarBaseBuildUpgrade2).numbers.empty());
+}
+
+// The extractor slot of a resource asteroid shows the card of the extractor the race builds there,
+// with the asteroid's planet; the rally point slot shows the builder's rally marker while the
+// cursor rests on it.
+TEST_F(GridTest, TheExtractorSlotsCardIsTheExtractorsAndTheRallySlotShowsTheRallyPoint)
+{
+    PlanetResourceAsteroidSetupInfo setup;
+    setup.extractionRate = 1.0f;
+    setup.minCount = 1;
+    setup.maxCount = 1;
+    ASSERT_EQ(
+        m_pHome->GetIPlanetPtr()->GetPlanetResources().SpawnAsteroids(1, L"ResourceAsteroidMetal", setup, 0.0f, false),
+        1);
+    GetGalaxy().FlushCreatedEntities();
+    Entity* const pAsteroid = *m_pHome->GetIPlanetPtr()->GetPlanetResources().GetResourceAsteroids().Begin();
+    SelectOnly(pAsteroid);
+    Point at{-1, -1};
+    m_pWindow->GetGrid().FindSlot(UserInputID::ActionBuildResourceAsteroidExtractor, at);
+    ASSERT_GE(at.x, 0);
+    const DetailedInfoCardContext card =
+        m_pWindow->GetGrid().GetSlotInfoCardContext(m_pWindow->GetGrid().GetSlot(at.x, at.y));
+    EXPECT_EQ(card.kind, DetailedInfoCardContext::EntityKind);
+    ASSERT_NE(card.m_pTarget, nullptr);
+    EXPECT_STREQ(card.m_pTarget->GetEntityDef()->GetName().GetText(), L"PLANETMODULE_TECHORBITALMETALEXTRACTOR");
+    EXPECT_EQ(card.m_pTarget->GetGalaxy(), nullptr) << "the definition's reference stands for the module";
+    EXPECT_EQ(card.pSubject, m_pHome);
+    EXPECT_EQ(card.slotValue0, UserInputID::ActionBuildResourceAsteroidExtractor);
+
+    // A rally point set while another seat was the active player shows no marker here; the cursor
+    // on the rally point slot shows it, and leaves the simulation alone.
+    Entity* const pTarget = CreateWell(L"Planet_Barren", Vector3(90000.0f, 0.0f, 0.0f));
+    IShipBuilder& builder = *m_pHome->GetIShipBuilderPtr();
+    GetGalaxy().GetPlayerSystem().SetActivePlayerIndex(1);
+    builder.SetRallyTarget(0, pTarget);
+    GetGalaxy().GetPlayerSystem().SetActivePlayerIndex(0);
+    ASSERT_FALSE(builder.IsRallyMarkerShown());
+    const uint32_t checkSum = builder.GetShipBuilderCheckSum();
+    SelectOnly(m_pHome);
+    const Rectangle rally = m_pWindow->GetActionSlotArea(UserInputID::ActionSetRallyPoint);
+    ASSERT_LT(rally.m_Left, rally.m_Right);
+    g_DetailedInfoCardWindow.Hide();
+    EXPECT_TRUE(
+        m_pWindow->OnCursorQuery(CursorCoord{(rally.m_Left + rally.m_Right) / 2, (rally.m_Top + rally.m_Bottom) / 2}));
+    EXPECT_TRUE(builder.IsRallyMarkerShown());
+    EXPECT_EQ(g_DetailedInfoCardWindow.GetContext().slotValue0, UserInputID::ActionSetRallyPoint);
+    EXPECT_EQ(builder.GetShipBuilderCheckSum(), checkSum);
+    g_DetailedInfoCardWindow.Hide();
+}
+
+// The launch-all and dock-all cards show the picture of their slot: the squad type's launch or dock
+// icon among the selected carriers.
+TEST_F(GridTest, TheLaunchAndDockCardsShowTheirSquadTypesIcons)
+{
+    Entity* const pCarrier = CreateShip(L"CapitalShip_Halden_Carrier", 0, m_pHome, Vector3(0.0f, 2000.0f, 0.0f));
+    const Entity* const pInterceptors = pCarrier->GetISquadOwnerPtr()->GetSquadTypeReference(0);
+    ASSERT_NE(pInterceptors, nullptr);
+    // Our squads name no launch or dock pictures: this one borrows two the brush system holds.
+    ISquadDefinition& squad = const_cast<ISquadDefinition&>(pInterceptors->GetISquadPtr()->GetSquadDefinition());
+    const ISquadDefinition kept = squad;
+    squad.launchIcon = L"HUDIcon_Squad_Bomber";
+    squad.dockIcon = L"HUDIcon_Squad_BomberSmall";
+    const Brush* const pLaunch = g_Core.GetBrushSystem().FindBrush(L"HUDIcon_Squad_Bomber");
+    const Brush* const pDock = g_Core.GetBrushSystem().FindBrush(L"HUDIcon_Squad_BomberSmall");
+    ASSERT_NE(pLaunch, nullptr);
+    ASSERT_NE(pDock, nullptr);
+    g_Selection.SelectOnly(pCarrier);
+    EXPECT_EQ(UserInputInfoCard::GetData(UserInputID::ActionSquadOwnerLaunchAll0).pIcon, pLaunch);
+    EXPECT_EQ(UserInputInfoCard::GetData(UserInputID::ActionSquadOwnerDockAll0).pIcon, pDock);
+    EXPECT_EQ(UserInputInfoCard::GetData(UserInputID::ActionSquadOwnerLaunchAll3).pIcon, nullptr)
+        << "the carrier has no fourth squad type";
+    g_Selection.SelectOnly(nullptr);
+    EXPECT_EQ(UserInputInfoCard::GetData(UserInputID::ActionSquadOwnerLaunchAll0).pIcon, nullptr);
+    squad.launchIcon = kept.launchIcon;
+    squad.dockIcon = kept.dockIcon;
 }
 
 } // namespace Yarv

@@ -2,6 +2,9 @@
 #include "Engine/Render/Color.h"
 #include "Engine/Window/Window.h"
 #include "Engine/Window/WindowDefs.h"
+#include "Kt/Entity/Interfaces/IStarBaseUpgrade.h"
+#include "Kt/Entity/Support/CanBuildPlanetModuleStatus.h"
+#include "Kt/Entity/Support/PlanetUpgrade.h"
 #include "Kt/Window/HUDWindows/BottomEntityInfoWindow.h"
 #include "Kt/Window/HUDWindows/BottomWindow.h"
 #include "Kt/Window/Support/HUDSkinBrush.h"
@@ -201,6 +204,68 @@ TEST(HUDSkinBrushTest, SlotsAreNamedAsTheRaceFilesKeyThemAndGiveNoBrushWithoutAn
         EXPECT_EQ(HUDSkinBrush::GetResourceHUDIconBrush(3), nullptr);
         EXPECT_EQ(reports.GetCount(), 0);
     }
+}
+
+// Why a build slot cannot queue another, as the overlay's skin slot: none when it can, or when the
+// reason has no picture.
+TEST(HUDSkinBrushTest, EachBuildStatusGivesItsOverlaySlot)
+{
+    const struct
+    {
+        const char* name;
+        int (*getSlot)(int);
+        int status;
+        int slot;
+    } cases[] = {
+        {"module: can build", HUDSkinBrush::GetBuildModuleStatusOverlaySlot, CanBuildPlanetModuleStatus::CAN_BUILD, -1},
+        {"module: credits", HUDSkinBrush::GetBuildModuleStatusOverlaySlot, CanBuildPlanetModuleStatus::NOTENOUGHCREDITS,
+         33},
+        {"module: crystal", HUDSkinBrush::GetBuildModuleStatusOverlaySlot, CanBuildPlanetModuleStatus::NOTENOUGHCRYSTAL,
+         35},
+        {"module: research", HUDSkinBrush::GetBuildModuleStatusOverlaySlot, CanBuildPlanetModuleStatus::NOT_RESEARCHED,
+         36},
+        {"module: not the owner", HUDSkinBrush::GetBuildModuleStatusOverlaySlot,
+         CanBuildPlanetModuleStatus::NOT_OWNED_BY_PLAYER, -1},
+        {"module: no space", HUDSkinBrush::GetBuildModuleStatusOverlaySlot,
+         CanBuildPlanetModuleStatus::NO_SPACE_AVAILABLE, -1},
+        {"module: no asteroid", HUDSkinBrush::GetBuildModuleStatusOverlaySlot,
+         CanBuildPlanetModuleStatus::NOAVAILABLERESOURCEASTEROIDS, 38},
+        {"module: tactical slots", HUDSkinBrush::GetBuildModuleStatusOverlaySlot,
+         CanBuildPlanetModuleStatus::NOTACTICALSLOTAVAILABLE, 39},
+        {"module: civilian slots", HUDSkinBrush::GetBuildModuleStatusOverlaySlot,
+         CanBuildPlanetModuleStatus::NOCIVILIANSLOTAVAILABLE, 40},
+        {"module: mine slots", HUDSkinBrush::GetBuildModuleStatusOverlaySlot,
+         CanBuildPlanetModuleStatus::NOSPACEMINESLOTAVAILABLE, -1},
+        {"path: can queue", HUDSkinBrush::GetPlanetUpgradeStatusOverlaySlot,
+         PlanetUpgradePathCanQueueNextStageStatus::CANQUEUE, -1},
+        {"path: not the owner", HUDSkinBrush::GetPlanetUpgradeStatusOverlaySlot,
+         PlanetUpgradePathCanQueueNextStageStatus::NOTOWNEDBYPLAYER, -1},
+        {"path: metal", HUDSkinBrush::GetPlanetUpgradeStatusOverlaySlot,
+         PlanetUpgradePathCanQueueNextStageStatus::NOTENOUGHMETAL, 34},
+        {"path: last stage upgraded", HUDSkinBrush::GetPlanetUpgradeStatusOverlaySlot,
+         PlanetUpgradePathCanQueueNextStageStatus::LASTSTAGEUPGRADED, 37},
+        {"path: last stage queued", HUDSkinBrush::GetPlanetUpgradeStatusOverlaySlot,
+         PlanetUpgradePathCanQueueNextStageStatus::LASTSTAGEQUEUED, 37},
+        {"star base: can queue", HUDSkinBrush::GetStarBaseUpgradeStatusOverlaySlot,
+         StarBaseUpgradeCanQueueNextStageStatus::CANQUEUE, -1},
+        {"star base: credits", HUDSkinBrush::GetStarBaseUpgradeStatusOverlaySlot,
+         StarBaseUpgradeCanQueueNextStageStatus::NOTENOUGHCREDITS, 33},
+        {"star base: points", HUDSkinBrush::GetStarBaseUpgradeStatusOverlaySlot,
+         StarBaseUpgradeCanQueueNextStageStatus::NOTENOUGHUPGRADEPOINTS, 45},
+        {"star base: last stage upgraded", HUDSkinBrush::GetStarBaseUpgradeStatusOverlaySlot,
+         StarBaseUpgradeCanQueueNextStageStatus::LASTSTAGEUPGRADED, 46},
+        {"star base: last stage queued", HUDSkinBrush::GetStarBaseUpgradeStatusOverlaySlot,
+         StarBaseUpgradeCanQueueNextStageStatus::LASTSTAGEQUEUED, 46},
+        {"star base: research", HUDSkinBrush::GetStarBaseUpgradeStatusOverlaySlot,
+         StarBaseUpgradeCanQueueNextStageStatus::RESEARCHNEEDED, 36},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.getSlot(c.status), c.slot);
+    }
+    EXPECT_STREQ(HUDSkinBrush::GetName(45), L"HUDIconOverlayStarBaseUpgradeNotEnoughUpgradePoints");
+    EXPECT_STREQ(HUDSkinBrush::GetName(37), L"HUDIconOverlayPlanetUpgradePathLastStageUpgraded");
 }
 
 // The shipped layout of the bottom bar, read through the layout registry.
