@@ -51,6 +51,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Yarv::Testing
@@ -867,6 +868,21 @@ struct HUDScenario::State
                                   "the bottom bar with the planet's page counts"))
                 {
                     return;
+                }
+                // A count is a few pixels of the bar: the corner of each page's slot is compared on its
+                // own, so that a count missing is more than the comparison lets pass.
+                for (const auto& corner :
+                     {std::make_pair(UserInputID::ACTION_PLANET_OPENFRIGATEMANAGEMENT0, "HUDFrigatePageCount.png"),
+                      std::make_pair(UserInputID::ACTION_PLANET_OPENPLANETMODULEMANAGEMENT_ORBIT0,
+                                     "HUDModulePageCount.png")})
+                {
+                    const Rectangle slot = GetGrid().GetActionSlotArea(corner.first);
+                    const Rectangle quarter((slot.m_Left + slot.m_Right) / 2, (slot.m_Top + slot.m_Bottom) / 2,
+                                            slot.m_Right, slot.m_Bottom);
+                    if (!CheckPicture(corner.second, quarter, "the page slot's count"))
+                    {
+                        return;
+                    }
                 }
                 pShip = FindCapitalShip(*pPlayer);
                 if (pShip == nullptr)

@@ -839,8 +839,16 @@ TEST_F(GridTest, TheLaunchAndDockCardsShowTheirSquadTypesIcons)
     EXPECT_EQ(UserInputInfoCard::GetData(UserInputID::ActionSquadOwnerDockAll0).pIcon, pDock);
     EXPECT_EQ(UserInputInfoCard::GetData(UserInputID::ActionSquadOwnerLaunchAll3).pIcon, nullptr)
         << "the carrier has no fourth squad type";
+    // A squad of that type selected alone: its own launch and dock cards show the same pictures.
+    Entity* const pSquad = pCarrier->GetISquadOwnerPtr()->CreateSquad(0);
+    ASSERT_NE(pSquad, nullptr);
+    GetGalaxy().FlushCreatedEntities();
+    g_Selection.SelectOnly(pSquad);
+    EXPECT_EQ(UserInputInfoCard::GetData(UserInputID::ActionSquadLaunch).pIcon, pLaunch);
+    EXPECT_EQ(UserInputInfoCard::GetData(UserInputID::ActionSquadDock).pIcon, pDock);
     g_Selection.SelectOnly(nullptr);
     EXPECT_EQ(UserInputInfoCard::GetData(UserInputID::ActionSquadOwnerLaunchAll0).pIcon, nullptr);
+    EXPECT_EQ(UserInputInfoCard::GetData(UserInputID::ActionSquadLaunch).pIcon, nullptr);
     squad.launchIcon = kept.launchIcon;
     squad.dockIcon = kept.dockIcon;
 }
