@@ -7,7 +7,8 @@
 # "HUDEconomyCard.png" and "HUDMarketCard.png" beside it. Then a click selects the home planet, the bottom bar's button has modules placed on their
 # own, the grid's module page builds a frigate factory and its frigate page queues a frigate (the bar
 # matches "HUDFrigateQueued.png" beside the picture); back on the planet's main page the frigate and
-# module pages show their counts ("HUDPageCounts.png"); a click selects the capital ship, the grid uses
+# module pages show their counts ("HUDPageCounts.png", and each count's corner of its slot in
+# "HUDFrigatePageCount.png" and "HUDModulePageCount.png"); a click selects the capital ship, the grid uses
 # its first ability, spends its point on the second, whose hot key uses it; the rename button and
 # typing rename the ship, whose card under the cursor matches "HUDShipCard.png"; the game's record
 # holds every command the hand gave, in order; a click on empty space clears the selection and the

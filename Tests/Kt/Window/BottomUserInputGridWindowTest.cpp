@@ -19,6 +19,7 @@
 #include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/IModuleConstructor.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
+#include "Kt/Entity/Interfaces/IPlanetModule.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/IResourceAsteroid.h"
@@ -29,6 +30,7 @@
 #include "Kt/Entity/Interfaces/IStarBaseUpgrade.h"
 #include "Kt/Entity/Support/PlanetResources.h"
 #include "Kt/Entity/Support/PlanetUpgrade.h"
+#include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerRanking.h"
 #include "Kt/Player/PlayerSystem.h"
@@ -684,6 +686,22 @@ TEST_F(GridTest, APlanetsSlotsCountItsQueuedShipsModulesAndUpgradesWithBarsAndOv
     // The two factories take the barren planet's civilian slots: the slot says so.
     EXPECT_EQ(OverlayOf(static_cast<UserInputID::Enum>(UserInputID::ActionPlanetBuildPlanetModule0 + factorySlot.x)),
               NO_CIVILIAN_SLOT);
+    // A module that becomes a space mine when finished counts the owner's mines top right instead,
+    // less the modules still under construction, which the owner's view counts among its mines (our
+    // modules name no such mine: the factory borrows one here).
+    for (int i = 0; i < 2; ++i)
+    {
+        CreateShip(L"SpaceMine_Halden", 0, m_pHome, Vector3(2000.0f, 500.0f * static_cast<float>(i), 0.0f));
+    }
+    ASSERT_EQ(m_pHome->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(0)->GetSpaceMineCount(), 2);
+    const UserInputGrid::SlotInfo& factoryInfo = m_pWindow->GetGrid().GetSlot(factorySlot.x, factorySlot.y);
+    IPlanetModuleDefinition& factoryDef =
+        const_cast<IPlanetModuleDefinition&>(factoryInfo.pPlanetModuleToBuild->GetIPlanetModulePtr()->GetDefinition());
+    factoryDef.swapMineType = EntityDefName(L"SpaceMine_Halden");
+    EXPECT_EQ(
+        PaintSlot(static_cast<UserInputID::Enum>(UserInputID::ActionPlanetBuildPlanetModule0 + factorySlot.x)).numbers,
+        (std::vector<std::string>{"BR 1", "TR 2"}));
+    factoryDef.swapMineType = EntityDefName();
 
     // The upgrade page: population with two stages queued and none reached, its bar empty until the
     // first stage works; infrastructure at stage 3 with none queued.
