@@ -754,6 +754,13 @@ TEST_F(GridTest, ACarriersSquadsAndAStarBasesUpgradesShowTheirCountsAndLevels)
     EXPECT_EQ(PaintSlot(UserInputID::ActionSquadOwnerBuild0).numbers,
               (std::vector<std::string>{"BR " + std::to_string(slots)}));
     EXPECT_TRUE(PaintSlot(UserInputID::ActionSquadOwnerBuild1).numbers.empty()) << "a type without squads shows none";
+    // No squad is being built: no bar. A squad a quarter through its next fighter: a quarter of 34.
+    EXPECT_TRUE(PaintSlot(UserInputID::ActionSquadOwnerBuild0).barWidths.empty());
+    Entity* const pSquad = hangar.CreateSquad(0);
+    ASSERT_NE(pSquad, nullptr);
+    GetGalaxy().FlushCreatedEntities();
+    pSquad->GetISquadPtr()->SetFighterConstructionProgress(0.25f);
+    EXPECT_EQ(PaintSlot(UserInputID::ActionSquadOwnerBuild0).barWidths, (std::vector<int>{9}));
     Open(UserInputID::ACTION_CAPITALSHIP_CLOSEMANAGESQUADRONS);
 
     Entity* const pConstructor = CreateShip(L"Frigate_Halden_Constructor", 0, m_pHome, Vector3(0.0f, -2000.0f, 0.0f));
