@@ -722,6 +722,55 @@ TEST_F(GridTest, APlanetsSlotsCountItsQueuedShipsModulesAndUpgradesWithBarsAndOv
     EXPECT_EQ(OverlayOf(UserInputID::ActionPlanetUpgradePopulation), NOT_ENOUGH_CREDITS);
 }
 
+// A capital ship's internals slot counts its unspent points as the interface sees them (with a
+// point spent but not yet executed); the purchase slot counts the levels bought, highlighted when
+// they reach the top level.
+TEST_F(GridTest, ACapitalShipsInternalsCountItsPointsAndItsBoughtLevels)
+{
+    Entity* const pShip = CreateShip(L"CapitalShip_Halden_Battleship", 0, m_pHome, Vector3(0.0f, 2000.0f, 0.0f));
+    ICapitalShip& capitalShip = *pShip->GetICapitalShipPtr();
+    SelectOnly(pShip);
+    const int points = capitalShip.GetUnspentAbilityPoints(UISimulationContext::Simulation);
+    capitalShip.GetPendingUnspentAbilityPoints().AddPending(2);
+    ASSERT_EQ(capitalShip.GetUnspentAbilityPoints(UISimulationContext::UI), points + 2);
+    {
+        const SlotPaint paint = PaintSlot(UserInputID::ACTION_CAPITALSHIP_OPENMANAGEINTERNALS);
+        EXPECT_EQ(paint.numbers, (std::vector<std::string>{"BR " + std::to_string(points + 2)}));
+        EXPECT_EQ(paint.numberColors, (std::vector<Color>{Color(1.0f, 1.0f, 1.0f, 1.0f)}));
+    }
+
+    Open(UserInputID::ACTION_CAPITALSHIP_OPENMANAGEINTERNALS);
+    {
+        SCOPED_TRACE("nothing bought: an empty bar, no number");
+        const SlotPaint paint = PaintSlot(UserInputID::ACTION_CAPITALSHIP_PURCHASENEXTLEVEL);
+        EXPECT_TRUE(paint.numbers.empty());
+        EXPECT_EQ(paint.barWidths, (std::vector<int>{0}));
+    }
+    capitalShip.ChangeQueuedPurchasedLevel(true);
+    capitalShip.ChangeQueuedPurchasedLevel(true);
+    ASSERT_EQ(capitalShip.GetQueuedPurchasedLevels(UISimulationContext::UI), 2);
+    const int level = capitalShip.GetExperienceLevel();
+    ASSERT_LT(level + 2, 9);
+    {
+        SCOPED_TRACE("two bought below the top");
+        const SlotPaint paint = PaintSlot(UserInputID::ACTION_CAPITALSHIP_PURCHASENEXTLEVEL);
+        EXPECT_EQ(paint.numbers, (std::vector<std::string>{"BR 2"}));
+        EXPECT_EQ(paint.numberColors, (std::vector<Color>{g_HUDColor.GetNormalColor(1.0f)}));
+    }
+    capitalShip.ChangeQueuedPurchasedLevel(false);
+    capitalShip.ChangeQueuedPurchasedLevel(false);
+    capitalShip.SetExperienceLevel(7, false);
+    capitalShip.ChangeQueuedPurchasedLevel(true);
+    capitalShip.ChangeQueuedPurchasedLevel(true);
+    ASSERT_EQ(capitalShip.GetQueuedPurchasedLevels(UISimulationContext::UI), 2);
+    {
+        SCOPED_TRACE("two bought up to the top level");
+        const SlotPaint paint = PaintSlot(UserInputID::ACTION_CAPITALSHIP_PURCHASENEXTLEVEL);
+        EXPECT_EQ(paint.numbers, (std::vector<std::string>{"BR 2"}));
+        EXPECT_EQ(paint.numberColors, (std::vector<Color>{g_HUDColor.GetHighlightColor(1.0f)}));
+    }
+}
+
 // A carrier's squadron page counts its squads against its squad slots; a star base's upgrade page
 // counts each upgrade's queued stages and its level.
 TEST_F(GridTest, ACarriersSquadsAndAStarBasesUpgradesShowTheirCountsAndLevels)
