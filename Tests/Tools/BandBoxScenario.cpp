@@ -694,8 +694,8 @@ bool BandBoxScenario::Setup()
     // The whole galaxy summed on every tick, for the runs to be compared tick by tick.
     Settings::SetInt(SettingIndex::CalculateCheckSumDetail, 3);
     Settings::SetInt(SettingIndex::CalculateCheckSumTickFrequency, 1);
-    // Placeholder: the fleets' icons stand for ships seen from afar, with the icon drawer; until then
-    // the hand sees the ships at a planet the camera draws as models, as with the icons switched off.
+    // This hand boxes the ships as the camera draws them as models, as with the icons switched off;
+    // the pointer scenario boxes them as icons.
     Settings::SetBool(SettingIndex::ShowMainViewIcons, false);
     g_Game.AutoStartGame();
     return g_Game.IsSimulationStarted();
