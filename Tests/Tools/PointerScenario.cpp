@@ -178,7 +178,6 @@ struct PointerScenario::State
         PressCorner,
         StartDrag,
         DragHalfway,
-        DragToCorner,
         CheckBox,
         CheckSelection,
         EnemySettle,
