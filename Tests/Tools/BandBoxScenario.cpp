@@ -1,6 +1,5 @@
 #include "Tests/Tools/BandBoxScenario.h"
 
-#include "Engine/Archive/BitStreamArchive.h"
 #include "Engine/Core/Settings.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Platform/Input.h"
@@ -37,6 +36,7 @@
 #include "Kt/Render/GalaxyCamera.h"
 #include "Tests/Support/FakeClock.h"
 #include "Tests/Tools/ReferencePicture.h"
+#include "Tests/Tools/ScenarioRecordFiles.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -160,34 +160,10 @@ struct BandBoxScenario::State
         Platform::PostMessage(g_Core.GetWindowHandle(), Platform::WindowMessage::CLOSE, 0, 0);
     }
 
-    // Every clump the game kept, as its execute tick and the bytes its commands are sent as.
     void WriteFiles() const
     {
-        if (FILE* pFile = fopen(commandsPath.c_str(), "w"))
-        {
-            const CommandSystem& commands = g_Game.GetCommandSystem();
-            for (int i = 0; i < commands.GetClumpCount(); ++i)
-            {
-                const CommandSystem::SimulationCommandClump& clump = commands.GetClump(i);
-                BitStreamArchive stream;
-                clump.Save(stream);
-                fprintf(pFile, "tick %d:", clump.executeTick);
-                for (int b = 0; b < stream.GetSize(); ++b)
-                {
-                    fprintf(pFile, " %02x", stream.GetData()[b]);
-                }
-                fprintf(pFile, "\n");
-            }
-            fclose(pFile);
-        }
-        if (FILE* pFile = fopen(checkSumsPath.c_str(), "w"))
-        {
-            for (const std::string& line : checkSumLines)
-            {
-                fprintf(pFile, "%s\n", line.c_str());
-            }
-            fclose(pFile);
-        }
+        ScenarioRecordFiles::WriteCommands(commandsPath);
+        ScenarioRecordFiles::WriteLines(checkSumsPath, checkSumLines);
     }
 
     static GalaxyCamera& GetCamera() { return *UserInterface::Environment().GetMainCamera(); }
@@ -267,21 +243,7 @@ struct BandBoxScenario::State
         return true;
     }
 
-    // The entities' ids, sorted, as one line.
-    static std::string DescribeIds(std::vector<int> ids)
-    {
-        std::sort(ids.begin(), ids.end());
-        std::string text;
-        for (int id : ids)
-        {
-            if (!text.empty())
-            {
-                text += ' ';
-            }
-            text += std::to_string(id);
-        }
-        return text;
-    }
+    static std::string DescribeIds(const std::vector<int>& ids) { return ScenarioRecordFiles::DescribeIds(ids); }
 
     static std::string DescribeList(const EntityList& entities)
     {
@@ -303,15 +265,7 @@ struct BandBoxScenario::State
         return DescribeIds(ids);
     }
 
-    static int CountSentCommands()
-    {
-        int count = 0;
-        for (int id = 0; id < CommandID::COUNT; ++id)
-        {
-            count += g_Game.GetCommandSystem().GetSentCount(id);
-        }
-        return count;
-    }
+    static int CountSentCommands() { return ScenarioRecordFiles::CountSentCommands(); }
 
     // The box around the fleet as drawn, a margin wider; false when a ship or the box is off the
     // screen.
@@ -740,8 +694,8 @@ bool BandBoxScenario::Setup()
     // The whole galaxy summed on every tick, for the runs to be compared tick by tick.
     Settings::SetInt(SettingIndex::CalculateCheckSumDetail, 3);
     Settings::SetInt(SettingIndex::CalculateCheckSumTickFrequency, 1);
-    // Placeholder: the fleets' icons stand for ships seen from afar, with the icon drawer; until then
-    // the hand sees the ships at a planet the camera draws as models, as with the icons switched off.
+    // This hand boxes the ships as the camera draws them as models, as with the icons switched off;
+    // the pointer scenario boxes them as icons.
     Settings::SetBool(SettingIndex::ShowMainViewIcons, false);
     g_Game.AutoStartGame();
     return g_Game.IsSimulationStarted();

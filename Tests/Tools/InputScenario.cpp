@@ -12,6 +12,10 @@
 // and the frame that shows the fleet's move-to lines after the order, and the frame of a module's
 // placement at the home planet, are compared with the pictures (or written to them).
 //
+// With "pointer [--headless] [--pictures FOLDER] [--update] COMMANDS CHECKSUMS": the pointer scenario
+// (PointerScenario.h), in a window or headless, writing the files as the band box scenario does; in
+// a window its frames are compared with the pictures in the folder (or written there).
+//
 // With "sound-mix [--headless] WAV": the sound mix scenario (SoundMixScenario.h), in a window or
 // headless, recording what the game mixes to the WAV file and printing when it should be heard.
 //
@@ -58,6 +62,7 @@
 #include "Tests/Tools/BandBoxScenario.h"
 #include "Tests/Tools/CoreWindowRun.h"
 #include "Tests/Tools/HUDScenario.h"
+#include "Tests/Tools/PointerScenario.h"
 #include "Tests/Tools/ReferencePicture.h"
 #include "Tests/Tools/SoundMixScenario.h"
 
@@ -766,6 +771,49 @@ int main(int argc, char** argv)
         if (flashPicturePath != nullptr)
         {
             scenario.SetFlashPictures(flashPicturePath, fadedPicturePath);
+        }
+        if (RunScenario(scenario, isHeadless) != 0)
+        {
+            return 1;
+        }
+        isPassed = scenario.IsPassed();
+    }
+    else if (argc >= 2 && strcmp(argv[1], "pointer") == 0)
+    {
+        bool isHeadless = false;
+        bool isUpdate = false;
+        const char* pictureFolder = nullptr;
+        std::vector<const char*> files;
+        for (int i = 2; i < argc; ++i)
+        {
+            if (strcmp(argv[i], "--headless") == 0)
+            {
+                isHeadless = true;
+            }
+            else if (strcmp(argv[i], "--update") == 0)
+            {
+                isUpdate = true;
+            }
+            else if (strcmp(argv[i], "--pictures") == 0 && i + 1 < argc)
+            {
+                pictureFolder = argv[++i];
+            }
+            else
+            {
+                files.push_back(argv[i]);
+            }
+        }
+        if (files.size() != 2)
+        {
+            fprintf(stderr, "usage: InputScenario pointer [--headless] [--pictures FOLDER] [--update] COMMANDS "
+                            "CHECKSUMS\n");
+            return 2;
+        }
+        FrameClock clock;
+        Testing::PointerScenario scenario(clock, files[0], files[1]);
+        if (pictureFolder != nullptr)
+        {
+            scenario.SetPictureFolder(pictureFolder, isUpdate);
         }
         if (RunScenario(scenario, isHeadless) != 0)
         {

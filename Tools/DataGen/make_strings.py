@@ -775,6 +775,8 @@ HUD_TEXTS = [
     ("IDS_NOTIFY_AUTOSAVING", "Saving *VALUE0*..."),
     # the name of the save
     ("IDS_NOTIFY_SAVED_GAME", "Game saved as *VALUE0*."),
+    # the planet's name
+    ("IDS_NOTIFY_PLANET_ACQUIRED", "*VALUE0* has joined our empire."),
     ("IDS_CHATDISABLEDWHENLOST", "Defeated players cannot chat."),
     # The chat formatter's lines. A line this player sent: the message.
     ("IDSChatFormatGameMessageSentSendToAll", "%s"),

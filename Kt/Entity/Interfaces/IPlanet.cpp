@@ -15,6 +15,7 @@
 #include "Engine/Debug/Report.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/String/String.h"
+#include "Engine/String/StringSystem.h"
 #include "Kt/Core/GameEvent.h"
 #include "Kt/Core/GameEventText.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
@@ -32,6 +33,7 @@
 #include "Kt/Galaxy/PathFinder.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Research/ResearchModifierTypes.h"
+#include "Kt/Window/Support/InfoCardStringInfo.h"
 
 #include <cmath>
 #include <vector>
@@ -1087,12 +1089,13 @@ void IPlanet::TellOwnerChange(int oldPlayerIndex, int newPlayerIndex, int reason
     }
     else if (newPlayerIndex == active)
     {
-        // The notices name their text and its argument until the HUD's string table holds them.
-        const IName* const pName = planet.GetINamePtr();
-        GameEvent::Text notice;
-        String::Format(notice.GetStringBuffer(), L"IDS_NOTIFY_PLANET_ACQUIRED %s",
-                       pName != nullptr ? pName->GetName() : L"");
-        PlanetContext::PostNotice(planet, notice.GetText());
+        // The planet keeps its name as the map or the name pool gave it (a string id or a plain
+        // name); the notice shows it in this machine's language.
+        const wchar_t* const values[] = {GameEventText::EntityName(&planet)};
+        const wchar_t* const format = g_StringSystem.IsStartedUp()
+                                          ? g_StringSystem.GetString(L"IDS_NOTIFY_PLANET_ACQUIRED")
+                                          : L"IDS_NOTIFY_PLANET_ACQUIRED *VALUE0*";
+        PlanetContext::PostNotice(planet, InfoCardStringInfo::FormatText(format, values, 1).GetText());
     }
 }
 

@@ -30,6 +30,7 @@
 #include "Kt/Player/PlayerEconomyTypes.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
 #include "Tests/Support/FakeClock.h"
+#include "Tests/Support/ReportRecorder.h"
 #include <functional>
 #include <string>
 #include <vector>
@@ -330,6 +331,41 @@ TEST_F(GameEventTextTest, NoticesCarryTheirFormattedTextsAndFocus)
         EXPECT_EQ(pEvent->focusAction.playerIndex, c.focusPlayer);
     }
     ASSERT_NE(pResearch, nullptr);
+}
+
+// A planet that becomes the local player's is announced with the name the player reads: a name
+// drawn from the pool shows as the table's text, a map's own name as it stands. The planet keeps
+// its name as it was given, for saves and records.
+TEST_F(GameEventTextTest, AnAcquiredPlanetIsAnnouncedByTheNameThePlayerReads)
+{
+    struct Case
+    {
+        const char* name;
+        const wchar_t* planetName;
+        int newOwner;
+        const char* notice; // null: no notice
+    };
+    const Case cases[] = {
+        {"a pool's name", L"IDS_PLANETNAME_24", 0, "Zephyr has joined our empire."},
+        {"a map's own name", L"Halcyon", 0, "Halcyon has joined our empire."},
+        {"a name with a token's marks", L"*VALUE1* Reach", 0, "*VALUE1* Reach has joined our empire."},
+        {"another player's gain", L"IDS_PLANETNAME_25", 1, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Entity* const pPlanet = CreateNamedPlanet(c.planetName, -1);
+        Testing::LogCapture log;
+        pPlanet->GetIPlanetPtr()->ChangeOwner(c.newOwner, IPlanet::OWNER_CHANGE_OTHER);
+        const std::string logged = log.Close();
+        EXPECT_EQ(logged.find("has joined") != std::string::npos, c.notice != nullptr) << logged;
+        if (c.notice != nullptr)
+        {
+            EXPECT_NE(logged.find(c.notice), std::string::npos) << logged;
+        }
+        EXPECT_EQ(logged.find("IDS_"), std::string::npos) << logged;
+        EXPECT_STREQ(pPlanet->GetINamePtr()->GetName(), c.planetName);
+    }
 }
 
 // A batch is every frigate the player asked of one builder, whatever their types: its notice comes

@@ -9,6 +9,7 @@
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Command/Types/RenameEntityCommand.h"
+#include "Kt/Core/GameEventText.h"
 #include "Kt/Core/GameOptions.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Core/NameSystem.h"
@@ -773,6 +774,10 @@ TEST_F(GalaxyGeneratorTest, EverySeatStartsOnAFullHomePlanetOfANamedGalaxy)
                 {
                     EXPECT_GT(String::GetLength((*it)->GetINamePtr()->GetName()), 0)
                         << "entity " << (*it)->GetEntityID();
+                    // A pool's name or a map's string id shows as the table's text, never as its id.
+                    const std::wstring shown = GameEventText::EntityName(*it);
+                    EXPECT_FALSE(shown.empty() || shown.rfind(L"IDS", 0) == 0)
+                        << "entity " << (*it)->GetEntityID() << " shows as " << std::string(shown.begin(), shown.end());
                 }
             }
         }
