@@ -151,6 +151,41 @@ std::vector<Entity*> CopyRoster(const EntityList& roster)
     return ships;
 }
 
+// The well the ship's current move leads into: where its jump goes, or the well of what it moves
+// to; null when it is not moving. Facing and turning to charge a jump lead nowhere of their own.
+const Entity* GetCurrentMoveWell(const Entity* pShip)
+{
+    const IMove* const pMove = pShip->GetIMovePtr();
+    if (pMove == nullptr)
+    {
+        return nullptr;
+    }
+    for (IMove::MoveSegmentList::ConstIterator it = pMove->GetSegments().Begin(); it != pMove->GetSegments().End();
+         ++it)
+    {
+        const IMove::MoveSegment& segment = *it;
+        if (segment.m_faceDirection || segment.m_rotateToCharge || segment.m_avoidCollision)
+        {
+            continue;
+        }
+        const Entity* const pTarget =
+            segment.m_hyperspaceTarget != nullptr ? segment.m_hyperspaceTarget : segment.m_target;
+        if (pTarget == nullptr || pTarget->GetIOrbitBodyPtr() != nullptr)
+        {
+            return pTarget;
+        }
+        return IChild::GetEntityOrbitBody(pTarget);
+    }
+    return nullptr;
+}
+
+// Whether the entity is a ship (a capital ship or a frigate) that is alive.
+bool IsLivingShip(const Entity* pEntity)
+{
+    return pEntity != nullptr && (pEntity->GetICapitalShipPtr() != nullptr || pEntity->GetIFrigatePtr() != nullptr) &&
+           !IDamage::IsEntityDead(pEntity);
+}
+
 bool AreAllInOneFleet(const std::vector<Entity*>& ships)
 {
     if (ships.empty())
@@ -1394,9 +1429,10 @@ void Mission_AttackPlanet::GatherAtStagingWells(const std::vector<Entity*>& stag
                 {
                     continue;
                 }
-                const IOrder* const pOrder = pShip->GetIOrderPtr();
-                const Entity* const pMoveTarget = pOrder != nullptr ? pOrder->GetLastOrderTarget() : nullptr;
-                if (pMoveTarget != nullptr && pMoveTarget != pWell && IChild::GetEntityOrbitBody(pMoveTarget) != pWell)
+                // A ship on its way out of the well stays to fight; one moving within it (after an
+                // enemy, or to its place) goes on, whatever it was told to do afterwards.
+                const Entity* const pMoveWell = GetCurrentMoveWell(pShip);
+                if (pMoveWell != nullptr && pMoveWell != pWell)
                 {
                     AICommands::Stop(playerIndex, pShip);
                     if (pWell->GetIStarPtr() != nullptr)
@@ -1549,14 +1585,22 @@ void Mission_AttackPlanet::UpdateMission(float dt)
     if (pPirates != nullptr && pTargetView != nullptr &&
         IPlayerOwned::GetEntityPlayerOwnerIndex(GetTarget()) == playerIndex)
     {
+        // The defence is lost when pirate ships are there and none of the owner's own: its
+        // structures and its allies' ships do not hold the planet.
         const int pirateIndex = pPirates->GetIPlayerPtr()->GetIndex();
         bool arePiratesThere = false;
         for (EntityList::ConstIterator it = pTargetView->GetAttackableEnemyChildren().Begin();
              it != pTargetView->GetAttackableEnemyChildren().End() && !arePiratesThere; ++it)
         {
-            arePiratesThere = IPlayerOwned::GetEntityPlayerOwnerIndex(*it) == pirateIndex;
+            arePiratesThere = IPlayerOwned::GetEntityPlayerOwnerIndex(*it) == pirateIndex && IsLivingShip(*it);
         }
-        if (arePiratesThere && pTargetView->GetAttackableFriendlyChildren().Size() == 0)
+        bool hasOwnShips = false;
+        for (EntityList::ConstIterator it = pTargetView->GetOwnedCapitalShipsAndFrigates().Begin();
+             it != pTargetView->GetOwnedCapitalShipsAndFrigates().End() && !hasOwnShips; ++it)
+        {
+            hasOwnShips = IsLivingShip(*it);
+        }
+        if (arePiratesThere && !hasOwnShips)
         {
             m_State = AttackPlanetState::Retreat;
             Finish();

@@ -2,6 +2,7 @@
 #include "Kt/AI/MissionManagement.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IFleetMember.h"
 #include "Kt/Entity/Interfaces/IFormationMember.h"
 #include "Kt/Entity/Interfaces/IMission.h"
@@ -203,6 +204,67 @@ TEST_F(AttackMissionStagingTest, TheGatheredFleetLeavesItsStagingWellTowardsTheT
     }
 }
 
+// At a contested staging well the gathering keeps its ships there to fight: a ship whose current
+// move leads out of the well is stopped, whatever it was told to do after it; a ship moving within
+// the well goes on, whatever it was told to do next.
+TEST_F(AttackMissionStagingTest, AtAContestedStagingWellOnlyShipsMovingOutAreStopped)
+{
+    struct Case
+    {
+        const char* name;
+        bool movesOutFirst;
+        bool queuesASecondOrder;
+        bool isStopped;
+    };
+    const Case cases[] = {
+        {"moving out to the star, then back home", true, true, true},
+        {"moving out to the star", true, false, true},
+        {"moving within the home well, then out to the star", false, true, false},
+        {"moving within the home well", false, false, false},
+    };
+    // An enemy frigate at the attacker's home makes it contested: as strong as the one roster ship.
+    CreateShip(L"Frigate_Halden_Light", STAGING_DEFENDER, m_pHome, Vector3(-6000.0f, 0.0f, 3000.0f));
+    for (const Case& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.name);
+        Entity* const pShip = AddAttacker(m_pHome);
+        IOrder& order = *pShip->GetIOrderPtr();
+        const auto moveOut = [&](int mode)
+        { order.PushMoveToleranceOrder(m_pStar, IMove::GetReachDistance(pShip, m_pStar), mode); };
+        const auto moveWithin = [&](int mode)
+        { order.PushMoveArbitraryOrder(Vector3(0.0f, 0.0f, 9000.0f), m_pHome, mode); };
+        if (testCase.movesOutFirst)
+        {
+            moveOut(IOrder::Clear);
+        }
+        else
+        {
+            moveWithin(IOrder::Clear);
+        }
+        if (testCase.queuesASecondOrder)
+        {
+            if (testCase.movesOutFirst)
+            {
+                moveWithin(IOrder::Keep);
+            }
+            else
+            {
+                moveOut(IOrder::Keep);
+            }
+        }
+        const int ordersBefore = order.GetOrders().Size();
+        ASSERT_EQ(ordersBefore, testCase.queuesASecondOrder ? 2 : 1);
+        Mission_AttackPlanet& mission = StartAttack();
+        ASSERT_EQ(IMissionRosterMember::GetMissionOf(pShip), &mission);
+        ASSERT_EQ(mission.GetState(), AttackPlanetState::AssembleForLaunch);
+        ASSERT_EQ(Mission_AttackPlanet::ClassifyWell(STAGING_ATTACKER, m_pHome, m_pTarget), 1) << "contested";
+        EXPECT_EQ(order.GetOrders().Size(), testCase.isStopped ? 0 : ordersBefore);
+        Player(STAGING_ATTACKER).GetMissionManagement().RemoveAllMissions();
+        order.ClearOrders();
+        pShip->GetIDamagePtr()->Kill();
+    }
+}
+
 // A raid sets out as an attack launches: the raiders at one well are made one fleet, and all are
 // ordered to the raid's target. (The raid here is the attacking seat's: this game has no pirates.)
 TEST_F(AttackMissionStagingTest, RaidersSetOutInOneFleetFromTheWellTheyAreAt)
@@ -228,6 +290,91 @@ TEST_F(AttackMissionStagingTest, RaidersSetOutInOneFleetFromTheWellTheyAreAt)
         EXPECT_EQ(pRaider->GetIOrderPtr()->GetLastOrderTarget(), m_pTarget);
     }
     missions.RemoveAllMissions();
+}
+
+// A planet of the attacker's with a pirate frigate in its well, and a ship of the attacker's
+// elsewhere: the attacker clears the planet's orbit.
+class AttackMissionPirateRetreatTest : public AttackMissionStagingTest
+{
+protected:
+    bool HasPirates() const override { return true; }
+
+    int PirateIndex() { return GetGalaxy().GetPlayerSystem().GetPirateRaiderPlayer()->GetIPlayerPtr()->GetIndex(); }
+};
+
+// The defence of a planet is lost to the pirates when pirate ships are at it and none of the
+// owner's own ships: the mission retreats and ends. The owner's structures at the planet and its
+// allies' ships there do not hold it; one ship of its own does.
+TEST_F(AttackMissionPirateRetreatTest, TheDefenceIsLostWhenPiratesMeetNoneOfTheOwnersShips)
+{
+    constexpr int ALLY = 2;
+    struct Case
+    {
+        const char* name;
+        bool hasOwnShip;
+        bool hasOwnModule;
+        bool hasAllyShip;
+        bool isLost;
+    };
+    const Case cases[] = {
+        {"nothing of the owner's there", false, false, false, true},
+        {"a ship of the owner's there", true, false, false, false},
+        {"only the owner's gun platform there", false, true, false, true},
+        {"only an ally's ship there", false, false, true, true},
+        {"an ally's ship and one of the owner's there", true, false, true, false},
+    };
+    for (AllianceType::Enum type : {AllianceType::CeaseFire, AllianceType::PeaceTreaty})
+    {
+        Player(STAGING_ATTACKER).ChangeAlliance(ALLY, type, true);
+        Player(ALLY).ChangeAlliance(STAGING_ATTACKER, type, true);
+    }
+    ASSERT_TRUE(Player(STAGING_ATTACKER).IsAtPeaceWith(ALLY));
+    AddAttacker(m_pStar);
+    CreateShip(L"Frigate_Halden_Light", PirateIndex(), m_pHome, Vector3(-6000.0f, 0.0f, 3000.0f));
+    IPlanet& home = *m_pHome->GetIPlanetPtr();
+    const EntityDefName platformName(L"PlanetModule_Halden_GunPlatform");
+    const float distance = 0.5f * (home.modules.GetNearPlacementDistance(platformName) +
+                                   home.modules.GetFarPlacementDistance(platformName));
+    for (const Case& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.name);
+        std::vector<Entity*> placed;
+        if (testCase.hasOwnShip)
+        {
+            placed.push_back(AddAttacker(m_pHome));
+        }
+        if (testCase.hasAllyShip)
+        {
+            placed.push_back(CreateShip(L"Frigate_Halden_Light", ALLY, m_pHome, Vector3(0.0f, 6000.0f, 3000.0f)));
+        }
+        if (testCase.hasOwnModule)
+        {
+            placed.push_back(
+                home.modules.AddModule(ISpatial::GetEntityPosition(m_pHome) + Vector3(0.0f, 0.0f, distance), nullptr,
+                                       platformName, true, false));
+            ASSERT_NE(placed.back(), nullptr);
+            GetGalaxy().FlushCreatedEntities();
+        }
+        m_pHome->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(STAGING_ATTACKER)->Refresh();
+        Entity* const pMission = Player(STAGING_ATTACKER)
+                                     .GetMissionManagement()
+                                     .CreateAttackPlanetMission(AttackMissionType::ClearOrbit, m_pHome);
+        ASSERT_NE(pMission, nullptr);
+        GetGalaxy().FlushCreatedEntities();
+        pMission->GetIMissionPtr()->Update(0.0f);
+        GetGalaxy().FlushCreatedEntities();
+        EXPECT_EQ(pMission->GetIMissionPtr()->IsDone(), testCase.isLost);
+        if (!testCase.isLost)
+        {
+            EXPECT_GT(pMission->GetIMissionPtr()->GetRoster().Size(), 0) << "the defence goes on";
+        }
+        Player(STAGING_ATTACKER).GetMissionManagement().RemoveAllMissions();
+        for (Entity* const pEntity : placed)
+        {
+            pEntity->GetIDamagePtr()->Kill();
+        }
+        GetGalaxy().FlushCreatedEntities();
+    }
 }
 
 } // namespace

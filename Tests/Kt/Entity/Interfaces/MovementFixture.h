@@ -40,9 +40,12 @@ protected:
         m_Game.Setup();
         m_Game.CreateGame();
         m_Game.StartSimulation(1);
-        Determinism::Harness::PlaceShippedData(m_Game);
+        Determinism::Harness::PlaceShippedData(m_Game, HasPirates());
         GetGalaxy().GetPlayerSystem().SetActivePlayerIndex(0);
     }
+
+    // Whether the pirate faction plays too (a player after the ten normal ones).
+    virtual bool HasPirates() const { return false; }
 
     void TearDown() override
     {
