@@ -4,6 +4,7 @@
 #include "Kt/AI/MissionManagement.h"
 #include "Kt/AI/PlayerAI.h"
 #include "Kt/AI/PlayerDiplomacyAI.h"
+#include "Kt/AI/PlayerDiplomacyAIDef.h"
 #include "Kt/Core/GameOptions.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDefName.h"
@@ -349,6 +350,71 @@ TEST_F(DiplomacyHookTest, BombingThatLowersTheRegardBelowAPactsRequirementEndsIt
     EXPECT_FLOAT_EQ(Player(WARLORD).GetDiplomacyAI().GetRelationshipScore(OTHER_HUMAN), 4.0f);
     EXPECT_FALSE(Player(WARLORD).HasAllianceTypeWith(OTHER_HUMAN, AllianceType::Trade));
     EXPECT_FALSE(Player(OTHER_HUMAN).HasAllianceTypeWith(WARLORD, AllianceType::Trade));
+}
+
+// A kill away from the killer's own wells is held against the killer's player: by the victim's
+// player unless the two are at cease fire, and by every other player that holds no cease fire
+// towards the victim's player, each by the frigate's share scaled by the data's kill ratio. The
+// human's ally (at cease fire with it) takes no offence at the loss of the human's frigate.
+TEST_F(DiplomacyHookTest, AKillIsHeldAgainstTheKillerByTheVictimAndByThoseNotAtPeaceWithIt)
+{
+    const PlayerDiplomacyAIDef& def = PlayerDiplomacyAI::GetDef();
+    const float frigate =
+        PlayerDiplomacyAI::GetEventRelationshipChange(5) * def.killEnemiesRatio * def.militaryActionModifier;
+    ASSERT_LT(frigate, 0.0f);
+    constexpr int SEATS[] = {HUMAN, WARLORD, ALLY, RIVAL, OTHER_HUMAN};
+    for (const int seat : SEATS)
+    {
+        GetGalaxy().GetPlayerSystem().GetPlayerSetup().GetSlot(seat).status =
+            seat == HUMAN || seat == OTHER_HUMAN ? PlayerSetupSlotStatus::Human : PlayerSetupSlotStatus::AI;
+    }
+    const struct
+    {
+        const char* name;
+        int killer;
+        int victim;
+        int wellOwner;
+        // Per seat of SEATS: whether it now thinks worse of the killer.
+        bool held[5];
+    } cases[] = {
+        {"the warlord kills the human's frigate at a free planet",
+         WARLORD,
+         HUMAN,
+         -1,
+         {true, false, false, true, true}},
+        {"the warlord kills it at the warlord's own planet",
+         WARLORD,
+         HUMAN,
+         WARLORD,
+         {false, false, false, false, false}},
+        {"the ally, at cease fire with the human, kills it", ALLY, HUMAN, -1, {false, true, false, true, true}},
+        {"the human kills the rival's frigate at the rival's planet",
+         HUMAN,
+         RIVAL,
+         RIVAL,
+         {false, true, true, true, true}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Entity* const pWell = CreateSeenPlanet(c.wellOwner);
+        Entity* const pVictim = CreateShip(L"Frigate_Halden_Light", c.victim, pWell, Vector3(3000.0f, 0.0f, 0.0f));
+        Entity* const pKiller = CreateShip(L"Frigate_Halden_Light", c.killer, pWell, Vector3(-3000.0f, 0.0f, 0.0f));
+        float before[5];
+        for (int s = 0; s < 5; ++s)
+        {
+            before[s] = Factor(SEATS[s], c.killer, RelationshipModType::MilitaryActions);
+        }
+        const DamageInfo hit(AttackType::COMPOSITE, DamageAffectType::AFFECTS_ONLY_HULL, DamageApplyType::BACKLOADED,
+                             DamageType::PHYSICAL, WeaponClassType::AUTOCANNON, 1.0e6f);
+        pVictim->GetIDamagePtr()->TakeDamageFromEffect(pKiller, hit, 0.0f, 0.0f, false, true);
+        ASSERT_TRUE(RunUntil([&] { return IDamage::IsEntityDead(pVictim); }, 300));
+        for (int s = 0; s < 5; ++s)
+        {
+            const float change = Factor(SEATS[s], c.killer, RelationshipModType::MilitaryActions) - before[s];
+            EXPECT_FLOAT_EQ(change, c.held[s] ? frigate : 0.0f) << "seat " << SEATS[s];
+        }
+    }
 }
 
 // An envoy that reaches another player's planet wins its owner over while it stays there: its

@@ -637,12 +637,13 @@ TEST_F(PlanetTest, TheChecksumIsTheSumOfThePartsTheSyncLineNames)
 }
 
 // Envoys raise a bonus up to the diplomacy data's maximum; once none came for the timeout the bonus
-// decays from the step after (the shipped rate is written positive), and goes when it reaches 0.
+// changes at the data's rate (the shipped one decays) from the step after, and goes when it
+// reaches 0.
 TEST_F(PlanetTest, EnvoyBonusesAreCappedAndDecayAfterTheTimeout)
 {
     const PlayerDiplomacyAIDef& diplomacy = g_GameplayConstantsSystem.GetPlayerDiplomacyAIDef();
     ASSERT_GT(diplomacy.planetaryEnvoyBonusMax, 0.0f);
-    const float decayRate = -std::fabs(diplomacy.planetaryEnvoyBonusDecayRate);
+    const float decayRate = diplomacy.planetaryEnvoyBonusDecayRate;
     ASSERT_LT(decayRate, 0.0f);
     SetTime(0.0f);
     Planet& planet = MakePlanet(0);
