@@ -371,7 +371,7 @@ def diplomacy(a):
     a.float("resourceGivenMax", 15.0)
     a.float("resourceGivenChangeRate", -0.02)
     a.float("planetaryEnvoyBonusDecayRate", -0.01)
-    a.float("planetaryEnvoyBonusMax", 10.0)
+    a.float("planetaryEnvoyBonusMax", 2.0)
     a.float("planetaryEnvoyBonusTimeout", 600.0)
     a.float("questTimeoutRatio", 0.25)
     a.float("breakCeasefirePenalty", -10.0)

@@ -295,15 +295,15 @@ TEST_F(DiplomacyHookTest, EnvoyBonusesMoveTheOwnersRegardAndLeaveWithThePlanet)
     SetTime(100.0f);
     Entity* const pPlanet = CreateSeenPlanet(ALLY);
     IPlanet& planet = *pPlanet->GetIPlanetPtr();
-    planet.AddEnvoyBonus(WARLORD, 4.0f);
-    planet.AddEnvoyBonus(WARLORD, 3.5f);
-    EXPECT_FLOAT_EQ(Factor(ALLY, WARLORD, RelationshipModType::EnvoyBonus), 7.5f);
-    planet.AddEnvoyBonus(WARLORD, 5.0f); // capped at 10: only 2.5 more
+    planet.AddEnvoyBonus(WARLORD, 0.75f);
+    planet.AddEnvoyBonus(WARLORD, 0.5f);
+    EXPECT_FLOAT_EQ(Factor(ALLY, WARLORD, RelationshipModType::EnvoyBonus), 1.25f);
+    planet.AddEnvoyBonus(WARLORD, 1.0f); // capped at 2: only 0.75 more
     planet.AddEnvoyBonus(RIVAL, 1.0f);
     planet.AddEnvoyBonus(ALLY, 1.0f);   // the owner's own envoys count nothing
     planet.AddEnvoyBonus(-1, 1.0f);     // nor do nobody's
     planet.AddEnvoyBonus(RIVAL, -3.0f); // never below 0: only 1 less
-    EXPECT_FLOAT_EQ(Factor(ALLY, WARLORD, RelationshipModType::EnvoyBonus), 10.0f);
+    EXPECT_FLOAT_EQ(Factor(ALLY, WARLORD, RelationshipModType::EnvoyBonus), 2.0f);
     EXPECT_FLOAT_EQ(Factor(ALLY, RIVAL, RelationshipModType::EnvoyBonus), 0.0f);
     EXPECT_FLOAT_EQ(Factor(ALLY, ALLY, RelationshipModType::EnvoyBonus), 0.0f);
     EXPECT_EQ(planet.GetEnvoyBonusCount(), 2);
@@ -314,7 +314,7 @@ TEST_F(DiplomacyHookTest, EnvoyBonusesMoveTheOwnersRegardAndLeaveWithThePlanet)
     planet.SlowAIUpdate();
     SetTime(901.0f);
     planet.SlowAIUpdate();
-    EXPECT_FLOAT_EQ(Factor(ALLY, WARLORD, RelationshipModType::EnvoyBonus), 9.0f);
+    EXPECT_FLOAT_EQ(Factor(ALLY, WARLORD, RelationshipModType::EnvoyBonus), 1.0f);
 
     planet.ChangeOwner(RIVAL, IPlanet::OWNER_CHANGE_OTHER);
     EXPECT_FLOAT_EQ(Factor(ALLY, WARLORD, RelationshipModType::EnvoyBonus), 0.0f);
