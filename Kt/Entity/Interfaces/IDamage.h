@@ -245,6 +245,9 @@ private:
     void UpdatePersistentDamageEffects();
     void AwardExperience(Entity* pDealer);
     void OnKilledByDealer(Entity* pDealer);
+    // The victim's owner, unless at cease fire with the killer, and the other players without a
+    // cease fire towards the victim's owner hold a kill against the killer's owner.
+    static void RecordKillAgainstDealer(IPlayer& victimOwner, int dealerIndex, int eventCode);
     void RaiseUnderAttackNotifications(Entity* pDealer);
     // The damaged owner, and the other players without a cease fire towards it, hold damage short
     // of a kill against the dealer's owner.

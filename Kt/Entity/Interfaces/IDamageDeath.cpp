@@ -245,19 +245,47 @@ void IDamage::OnKilledByDealer(Entity* pDealer)
     }
     IPlayer* const pVictimOwner = CombatRules::GetOwnerPlayer(pVictim);
     const Entity* const pWell = IChild::GetEntityOrbitBody(pVictim);
-    // A kill in the killer's own well is defence; a cease fire forgives it.
+    // A kill in the killer's own well is defence and is held against nobody.
     if (eventCode != -1 && pVictimOwner != nullptr && pVictimOwner->GetIndex() != dealerOwner &&
-        IPlayerOwned::GetEntityPlayerOwnerIndex(pWell) != dealerOwner &&
-        !pVictimOwner->HasMutualAllianceType(dealerOwner, AllianceType::CeaseFire))
+        IPlayerOwned::GetEntityPlayerOwnerIndex(pWell) != dealerOwner)
     {
-        const float amount =
-            PlayerDiplomacyAI::GetEventRelationshipChange(eventCode) * PlayerDiplomacyAI::GetDef().killEnemiesRatio;
-        pVictimOwner->GetDiplomacyAI().ChangeRelationship(dealerOwner, RelationshipChangeType::MilitaryAction, amount);
+        RecordKillAgainstDealer(*pVictimOwner, dealerOwner, eventCode);
     }
     // Every player's quests hear of the kill.
     if (Galaxy* const pGalaxy = pVictim->GetGalaxy())
     {
         pGalaxy->GetPlayerSystem().OnEntityKilled(IPlayerOwned::GetEntityPlayerOwnerIndex(pDealer), *pVictim);
+    }
+}
+
+void IDamage::RecordKillAgainstDealer(IPlayer& victimOwner, int dealerIndex, int eventCode)
+{
+    const float amount =
+        PlayerDiplomacyAI::GetEventRelationshipChange(eventCode) * PlayerDiplomacyAI::GetDef().killEnemiesRatio;
+    const int victimIndex = victimOwner.GetIndex();
+    // A cease fire between the two forgives the kill.
+    if (!victimOwner.HasMutualAllianceType(dealerIndex, AllianceType::CeaseFire))
+    {
+        victimOwner.GetDiplomacyAI().ChangeRelationship(dealerIndex, RelationshipChangeType::MilitaryAction, amount);
+    }
+    PlayerSystem* const pPlayers = victimOwner.GetPlayerSystem();
+    if (pPlayers == nullptr || !PlayerSystem::IsNormalPlayerIndex(victimIndex) ||
+        !PlayerSystem::IsNormalPlayerIndex(dealerIndex))
+    {
+        return;
+    }
+    // Between players, the others who hold no cease fire towards the victim's owner think worse of
+    // the killer too, as they do of damage short of a kill.
+    for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
+    {
+        Entity* const pOtherEntity = pPlayers->GetAnyPlayer(i);
+        IPlayer* const pOther = pOtherEntity != nullptr ? pOtherEntity->GetIPlayerPtr() : nullptr;
+        if (i == victimIndex || i == dealerIndex || pOther == nullptr || !pOther->IsInPlay() ||
+            pOther->HasAllianceTypeWith(victimIndex, AllianceType::CeaseFire))
+        {
+            continue;
+        }
+        pOther->GetDiplomacyAI().ChangeRelationship(dealerIndex, RelationshipChangeType::MilitaryAction, amount);
     }
 }
 

@@ -620,10 +620,10 @@ void IPlanet::SlowAIUpdate()
         return;
     }
     // An envoy's bonus holds while envoys keep coming; once they stay away longer than the timeout
-    // it decays at the data's rate from the step after, and an entry that reaches 0 goes. The rate
-    // only ever lowers the bonus, whichever sign the data gives it, as culture decay on lanes does.
+    // it changes at the data's rate (a decay: the shipped rate is below 0) from the step after, and
+    // an entry that reaches 0 goes.
     const PlayerDiplomacyAIDef& diplomacy = g_GameplayConstantsSystem.GetPlayerDiplomacyAIDef();
-    const float decayRate = -std::fabs(diplomacy.planetaryEnvoyBonusDecayRate);
+    const float decayRate = diplomacy.planetaryEnvoyBonusDecayRate;
     const float now = PlanetContext::GetNow();
     for (int i = 0; i < m_EnvoyBonuses.Size();)
     {

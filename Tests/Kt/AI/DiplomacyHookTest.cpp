@@ -4,6 +4,7 @@
 #include "Kt/AI/MissionManagement.h"
 #include "Kt/AI/PlayerAI.h"
 #include "Kt/AI/PlayerDiplomacyAI.h"
+#include "Kt/AI/PlayerDiplomacyAIDef.h"
 #include "Kt/Core/GameOptions.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDefName.h"
@@ -294,15 +295,15 @@ TEST_F(DiplomacyHookTest, EnvoyBonusesMoveTheOwnersRegardAndLeaveWithThePlanet)
     SetTime(100.0f);
     Entity* const pPlanet = CreateSeenPlanet(ALLY);
     IPlanet& planet = *pPlanet->GetIPlanetPtr();
-    planet.AddEnvoyBonus(WARLORD, 4.0f);
-    planet.AddEnvoyBonus(WARLORD, 3.5f);
-    EXPECT_FLOAT_EQ(Factor(ALLY, WARLORD, RelationshipModType::EnvoyBonus), 7.5f);
-    planet.AddEnvoyBonus(WARLORD, 5.0f); // capped at 10: only 2.5 more
+    planet.AddEnvoyBonus(WARLORD, 0.75f);
+    planet.AddEnvoyBonus(WARLORD, 0.5f);
+    EXPECT_FLOAT_EQ(Factor(ALLY, WARLORD, RelationshipModType::EnvoyBonus), 1.25f);
+    planet.AddEnvoyBonus(WARLORD, 1.0f); // capped at 2: only 0.75 more
     planet.AddEnvoyBonus(RIVAL, 1.0f);
     planet.AddEnvoyBonus(ALLY, 1.0f);   // the owner's own envoys count nothing
     planet.AddEnvoyBonus(-1, 1.0f);     // nor do nobody's
     planet.AddEnvoyBonus(RIVAL, -3.0f); // never below 0: only 1 less
-    EXPECT_FLOAT_EQ(Factor(ALLY, WARLORD, RelationshipModType::EnvoyBonus), 10.0f);
+    EXPECT_FLOAT_EQ(Factor(ALLY, WARLORD, RelationshipModType::EnvoyBonus), 2.0f);
     EXPECT_FLOAT_EQ(Factor(ALLY, RIVAL, RelationshipModType::EnvoyBonus), 0.0f);
     EXPECT_FLOAT_EQ(Factor(ALLY, ALLY, RelationshipModType::EnvoyBonus), 0.0f);
     EXPECT_EQ(planet.GetEnvoyBonusCount(), 2);
@@ -313,7 +314,7 @@ TEST_F(DiplomacyHookTest, EnvoyBonusesMoveTheOwnersRegardAndLeaveWithThePlanet)
     planet.SlowAIUpdate();
     SetTime(901.0f);
     planet.SlowAIUpdate();
-    EXPECT_FLOAT_EQ(Factor(ALLY, WARLORD, RelationshipModType::EnvoyBonus), 9.0f);
+    EXPECT_FLOAT_EQ(Factor(ALLY, WARLORD, RelationshipModType::EnvoyBonus), 1.0f);
 
     planet.ChangeOwner(RIVAL, IPlanet::OWNER_CHANGE_OTHER);
     EXPECT_FLOAT_EQ(Factor(ALLY, WARLORD, RelationshipModType::EnvoyBonus), 0.0f);
@@ -349,6 +350,71 @@ TEST_F(DiplomacyHookTest, BombingThatLowersTheRegardBelowAPactsRequirementEndsIt
     EXPECT_FLOAT_EQ(Player(WARLORD).GetDiplomacyAI().GetRelationshipScore(OTHER_HUMAN), 4.0f);
     EXPECT_FALSE(Player(WARLORD).HasAllianceTypeWith(OTHER_HUMAN, AllianceType::Trade));
     EXPECT_FALSE(Player(OTHER_HUMAN).HasAllianceTypeWith(WARLORD, AllianceType::Trade));
+}
+
+// A kill away from the killer's own wells is held against the killer's player: by the victim's
+// player unless the two are at cease fire, and by every other player that holds no cease fire
+// towards the victim's player, each by the frigate's share scaled by the data's kill ratio. The
+// human's ally (at cease fire with it) takes no offence at the loss of the human's frigate.
+TEST_F(DiplomacyHookTest, AKillIsHeldAgainstTheKillerByTheVictimAndByThoseNotAtPeaceWithIt)
+{
+    const PlayerDiplomacyAIDef& def = PlayerDiplomacyAI::GetDef();
+    const float frigate =
+        PlayerDiplomacyAI::GetEventRelationshipChange(5) * def.killEnemiesRatio * def.militaryActionModifier;
+    ASSERT_LT(frigate, 0.0f);
+    constexpr int SEATS[] = {HUMAN, WARLORD, ALLY, RIVAL, OTHER_HUMAN};
+    for (const int seat : SEATS)
+    {
+        GetGalaxy().GetPlayerSystem().GetPlayerSetup().GetSlot(seat).status =
+            seat == HUMAN || seat == OTHER_HUMAN ? PlayerSetupSlotStatus::Human : PlayerSetupSlotStatus::AI;
+    }
+    const struct
+    {
+        const char* name;
+        int killer;
+        int victim;
+        int wellOwner;
+        // Per seat of SEATS: whether it now thinks worse of the killer.
+        bool held[5];
+    } cases[] = {
+        {"the warlord kills the human's frigate at a free planet",
+         WARLORD,
+         HUMAN,
+         -1,
+         {true, false, false, true, true}},
+        {"the warlord kills it at the warlord's own planet",
+         WARLORD,
+         HUMAN,
+         WARLORD,
+         {false, false, false, false, false}},
+        {"the ally, at cease fire with the human, kills it", ALLY, HUMAN, -1, {false, true, false, true, true}},
+        {"the human kills the rival's frigate at the rival's planet",
+         HUMAN,
+         RIVAL,
+         RIVAL,
+         {false, true, true, true, true}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Entity* const pWell = CreateSeenPlanet(c.wellOwner);
+        Entity* const pVictim = CreateShip(L"Frigate_Halden_Light", c.victim, pWell, Vector3(3000.0f, 0.0f, 0.0f));
+        Entity* const pKiller = CreateShip(L"Frigate_Halden_Light", c.killer, pWell, Vector3(-3000.0f, 0.0f, 0.0f));
+        float before[5];
+        for (int s = 0; s < 5; ++s)
+        {
+            before[s] = Factor(SEATS[s], c.killer, RelationshipModType::MilitaryActions);
+        }
+        const DamageInfo hit(AttackType::COMPOSITE, DamageAffectType::AFFECTS_ONLY_HULL, DamageApplyType::BACKLOADED,
+                             DamageType::PHYSICAL, WeaponClassType::AUTOCANNON, 1.0e6f);
+        pVictim->GetIDamagePtr()->TakeDamageFromEffect(pKiller, hit, 0.0f, 0.0f, false, true);
+        ASSERT_TRUE(RunUntil([&] { return IDamage::IsEntityDead(pVictim); }, 300));
+        for (int s = 0; s < 5; ++s)
+        {
+            const float change = Factor(SEATS[s], c.killer, RelationshipModType::MilitaryActions) - before[s];
+            EXPECT_FLOAT_EQ(change, c.held[s] ? frigate : 0.0f) << "seat " << SEATS[s];
+        }
+    }
 }
 
 // An envoy that reaches another player's planet wins its owner over while it stays there: its

@@ -1,4 +1,6 @@
 #include "Kt/AI/BuildAI.h"
+#include "Kt/AI/PlayerDiplomacyAI.h"
+#include "Kt/AI/PlayerDiplomacyAIDef.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameOptions.h"
 #include "Kt/Entity/Entity.h"
@@ -24,7 +26,9 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <map>
 #include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -90,13 +94,26 @@ void LookAtAttacks(Game& game, std::vector<HourSeat>& seats)
     }
 }
 
+// A pact, as (lower seat, higher seat, pact type).
+using Pact = std::tuple<int, int, int>;
+
+// A pact that ended: between whom, when it was made and ended (ticks), and why.
+struct PactEnd
+{
+    Pact pact;
+    int madeTick = 0;
+    int endTick = 0;
+    std::string why;
+};
+
 // What the seats did to and for each other over the hour.
 struct HourDiplomacy
 {
-    // The pacts in force at the last look, as (lower seat, higher seat, pact type).
-    std::set<std::tuple<int, int, int>> pacts;
+    // The pacts in force at the last look, with the tick of the look that first saw each.
+    std::map<Pact, int> pacts;
     int pactsMade = 0;
     int pactsBroken = 0;
+    std::vector<PactEnd> pactEnds;
     // Looks at which an envoy stood in the gravity well of another seat's planet.
     int envoysAbroad = 0;
     // At the end, over every player (the pirates among them).
@@ -109,11 +126,53 @@ struct HourDiplomacy
     std::vector<float> mostDiplomaticPoints = std::vector<float>(HOUR_SEAT_COUNT, 0.0f);
 };
 
-// Pacts that came into force or ended since the last look.
-void LookAtPacts(Game& game, HourDiplomacy& diplomacy)
+std::string Narrow(const wchar_t* text)
+{
+    std::string narrow;
+    for (; text != nullptr && *text != 0; ++text)
+    {
+        narrow += static_cast<char>(*text);
+    }
+    return narrow;
+}
+
+// Why a pact is no longer in force, as the rules that end pacts tell it: a seat has lost; neither
+// seat regards the other as well as the pact requires; a pact other than the cease fire lasts only
+// as long as the cease fire; a cease fire left while both still think well enough of each other was
+// broken off by going to war.
+std::string WhyThePactEnded(Game& game, const Pact& pact)
 {
     PlayerSystem& players = game.GetGalaxy().GetPlayerSystem();
-    std::set<std::tuple<int, int, int>> pacts;
+    const int a = std::get<0>(pact);
+    const int b = std::get<1>(pact);
+    const auto type = static_cast<AllianceType::Enum>(std::get<2>(pact));
+    const IPlayer& playerA = *players.GetNormalPlayer(a)->GetIPlayerPtr();
+    const IPlayer& playerB = *players.GetNormalPlayer(b)->GetIPlayerPtr();
+    if (playerA.HasLost() || playerB.HasLost())
+    {
+        return "seat " + std::to_string(playerA.HasLost() ? a : b) + " has lost";
+    }
+    const float requirement = PlayerDiplomacyAI::GetDef().relationshipRequirement[type];
+    const float regardOfA = playerB.GetDiplomacyAI().GetRelationshipScore(a);
+    const float regardOfB = playerA.GetDiplomacyAI().GetRelationshipScore(b);
+    if (regardOfA < requirement && regardOfB < requirement)
+    {
+        return "neither thinks well enough of the other (" + std::to_string(a) + " of " + std::to_string(b) + " " +
+               std::to_string(regardOfB) + ", " + std::to_string(b) + " of " + std::to_string(a) + " " +
+               std::to_string(regardOfA) + ", the pact needs " + std::to_string(requirement) + ")";
+    }
+    if (type != AllianceType::CeaseFire && !playerA.HasMutualAllianceType(b, AllianceType::CeaseFire))
+    {
+        return "their cease fire ended";
+    }
+    return "broken off by going to war";
+}
+
+// Pacts that came into force or ended since the last look.
+void LookAtPacts(Game& game, int tick, HourDiplomacy& diplomacy)
+{
+    PlayerSystem& players = game.GetGalaxy().GetPlayerSystem();
+    std::set<Pact> pacts;
     for (int i = 0; i < HOUR_SEAT_COUNT; ++i)
     {
         const Entity* const pPlayer = players.GetNormalPlayer(i);
@@ -133,15 +192,34 @@ void LookAtPacts(Game& game, HourDiplomacy& diplomacy)
             }
         }
     }
-    for (const auto& pact : pacts)
+    std::map<Pact, int> held;
+    for (const Pact& pact : pacts)
     {
-        diplomacy.pactsMade += diplomacy.pacts.count(pact) == 0 ? 1 : 0;
+        const auto known = diplomacy.pacts.find(pact);
+        diplomacy.pactsMade += known == diplomacy.pacts.end() ? 1 : 0;
+        held[pact] = known == diplomacy.pacts.end() ? tick : known->second;
     }
-    for (const auto& pact : diplomacy.pacts)
+    for (const auto& entry : diplomacy.pacts)
     {
-        diplomacy.pactsBroken += pacts.count(pact) == 0 ? 1 : 0;
+        if (pacts.count(entry.first) == 0)
+        {
+            ++diplomacy.pactsBroken;
+            diplomacy.pactEnds.push_back({entry.first, entry.second, tick, WhyThePactEnded(game, entry.first)});
+        }
     }
-    diplomacy.pacts = pacts;
+    diplomacy.pacts = held;
+}
+
+// Each pact that ended: who, which pact, when it was made and ended, and why.
+void TellPactEnds(const HourDiplomacy& diplomacy)
+{
+    for (const PactEnd& end : diplomacy.pactEnds)
+    {
+        const auto type = static_cast<AllianceType::Enum>(std::get<2>(end.pact));
+        std::cout << Narrow(AllianceType::ToName(type)) << " between seats " << std::get<0>(end.pact) << " and "
+                  << std::get<1>(end.pact) << ", made at " << end.madeTick / 100 << " s, ended at " << end.endTick / 100
+                  << " s: " << end.why << ".\n";
+    }
 }
 
 // The envoys standing in the gravity well of another seat's planet now.
@@ -264,7 +342,7 @@ TEST(ComputerPlayersHourGameTest, TenComputerSeatsFightWithinTheHourAlikeInEvery
         }
         if (tick % HOUR_PACT_LOOK_PERIOD == 0)
         {
-            LookAtPacts(game, diplomacy);
+            LookAtPacts(game, tick, diplomacy);
         }
     };
     options.inspectAtEnd = [&seats, &diplomacy](Game& game)
@@ -367,17 +445,19 @@ bool WriteNeighbourMap()
 }
 
 // Ten computer seats, hard, on a map where seats share their home systems: within 47 game minutes
-// they offer each other cease fires and the pacts that follow; envoys reach their partners'
-// planets; a quest is given and finished; the relationship ranking holds values. A second run agrees
-// on every fiftieth tick of the game's own checksum and on what the seats did, and so does the game
-// continued from a save half a minute before the end, whose first ten seconds are compared in
-// full on every tick.
+// they offer each other cease fires and the pacts that follow, and a pact made is broken again;
+// envoys reach their partners' planets; a quest is given and finished; the relationship ranking
+// holds values. A second run agrees on every fiftieth tick of the game's own checksum and on what
+// the seats did, and so does the game continued from a save half a minute before the end, whose
+// first ten seconds are compared in full on every tick.
 //
-// Told, not held to: no pact ended within the hour in the runs measured (a cease fire ends only
-// when fewer than two seats are left outside the seat's peace; the pacts that follow it last as
-// long as it does). Diplomatic victory stays off: with seats this close they come to think well of
-// each other so fast that one of them wins by points within a quarter of an hour, before any offer
-// pass (one seat every 50 s) finds a partner; the hour game above shows the points ranking.
+// Partners send each other envoys, whose visits raise their regard past what deeper pacts (vision
+// sharing) require, while every kill a seat makes away from home lowers the regard of those not at
+// peace with its victim: a pact that neither partner's regard carries any more ends. Each ended
+// pact is told with its seats, times and reason. Diplomatic victory stays off: with seats this close
+// they come to think well of each other so fast that one of them wins by points within a quarter
+// of an hour, before any offer pass (one seat every 50 s) finds a partner; the hour game above shows
+// the points ranking.
 TEST(NeighbourSeatsDiplomacyGameTest, TenComputerSeatsMakePactsSendEnvoysAndFinishAQuest)
 {
     Harness::Options options{4711, 1, Harness::GalaxyKind::Generated};
@@ -405,7 +485,7 @@ TEST(NeighbourSeatsDiplomacyGameTest, TenComputerSeatsMakePactsSendEnvoysAndFini
         }
         if (tick % NEIGHBOUR_PACT_LOOK_PERIOD == 0)
         {
-            LookAtPacts(game, diplomacy);
+            LookAtPacts(game, tick, diplomacy);
         }
     };
     options.inspectAtEnd = [&diplomacy](Game& game) { InspectHourDiplomacy(game, diplomacy); };
@@ -417,7 +497,9 @@ TEST(NeighbourSeatsDiplomacyGameTest, TenComputerSeatsMakePactsSendEnvoysAndFini
     std::cout << "Pacts made " << diplomacy.pactsMade << ", ended " << diplomacy.pactsBroken
               << "; looks at an envoy abroad " << diplomacy.envoysAbroad << "; quests given "
               << diplomacy.questsReceived << ", finished " << diplomacy.questsCompleted << ".\n";
+    TellPactEnds(diplomacy);
     EXPECT_GT(diplomacy.pactsMade, 0) << "pacts were made";
+    EXPECT_GT(diplomacy.pactsBroken, 0) << "a pact made was broken";
     EXPECT_GT(diplomacy.envoysAbroad, 0) << "envoys reached foreign planets";
     EXPECT_GT(diplomacy.questsReceived, 0.0f) << "a quest was given";
     EXPECT_GT(diplomacy.questsCompleted, 0.0f) << "a quest was finished";

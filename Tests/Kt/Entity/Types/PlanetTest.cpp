@@ -363,9 +363,9 @@ TEST_F(PlanetTest, ColonisationOwnershipAndLossRunThroughOneRoutine)
     Give(0, 100.0f, 0.0f, 0.0f);
     ASSERT_TRUE(Path(planet, PlanetUpgradePathType::Population).QueueNextStage());
     EXPECT_FLOAT_EQ(Stocks(0).credits, 0.0f);
-    planet.AddEnvoyBonus(1, 5.0f);
-    EXPECT_FLOAT_EQ(planet.GetEnvoyBonus(1), 5.0f);
-    planet.AddEnvoyBonus(0, 5.0f);
+    planet.AddEnvoyBonus(1, 1.5f);
+    EXPECT_FLOAT_EQ(planet.GetEnvoyBonus(1), 1.5f);
+    planet.AddEnvoyBonus(0, 1.5f);
     EXPECT_FLOAT_EQ(planet.GetEnvoyBonus(0), 0.0f);
 
     planet.ChangeOwner(-1, IPlanet::OWNER_CHANGE_LOST_TO_CULTURE);
@@ -572,7 +572,7 @@ TEST_F(PlanetTest, SaveAndLoadRestoreThePlanetAndItsChecksum)
     ASSERT_TRUE(Path(planet, PlanetUpgradePathType::Infrastructure).QueueNextStage());
     ASSERT_TRUE(Path(planet, PlanetUpgradePathType::Population).QueueNextStage());
     planet.GetPlanetUpgrade().Update(2.0f);
-    planet.AddEnvoyBonus(4, 2.5f);
+    planet.AddEnvoyBonus(4, 1.5f);
     planet.AdjustHealth(-1.0f);
     planet.GetPlanetRuin().GetProgressInfo(1)->isStarted = true;
 
@@ -598,7 +598,7 @@ TEST_F(PlanetTest, SaveAndLoadRestoreThePlanetAndItsChecksum)
     EXPECT_EQ(copy.GetCheckSum(), planet.GetCheckSum());
     EXPECT_EQ(copy.IPlanet::GetCheckSum(), planet.IPlanet::GetCheckSum());
     EXPECT_EQ(copy.GetMeshNameIndex(), planet.GetMeshNameIndex());
-    EXPECT_FLOAT_EQ(copy.GetEnvoyBonus(4), 2.5f);
+    EXPECT_FLOAT_EQ(copy.GetEnvoyBonus(4), 1.5f);
     EXPECT_EQ(copy.GetPlanetUpgrade()
                   .GetPath(PlanetUpgradePathType::Population)
                   ->GetQueuedStageCount(UISimulationContext::Simulation),
@@ -637,12 +637,13 @@ TEST_F(PlanetTest, TheChecksumIsTheSumOfThePartsTheSyncLineNames)
 }
 
 // Envoys raise a bonus up to the diplomacy data's maximum; once none came for the timeout the bonus
-// decays from the step after (the shipped rate is written positive), and goes when it reaches 0.
+// changes at the data's rate (the shipped one decays) from the step after, and goes when it
+// reaches 0.
 TEST_F(PlanetTest, EnvoyBonusesAreCappedAndDecayAfterTheTimeout)
 {
     const PlayerDiplomacyAIDef& diplomacy = g_GameplayConstantsSystem.GetPlayerDiplomacyAIDef();
     ASSERT_GT(diplomacy.planetaryEnvoyBonusMax, 0.0f);
-    const float decayRate = -std::fabs(diplomacy.planetaryEnvoyBonusDecayRate);
+    const float decayRate = diplomacy.planetaryEnvoyBonusDecayRate;
     ASSERT_LT(decayRate, 0.0f);
     SetTime(0.0f);
     Planet& planet = MakePlanet(0);
