@@ -318,14 +318,17 @@ void CandidatePlaces::BuildGrid() const
         m_CellMembers.clear();
         return;
     }
-    // About four ships a cell over the square the ships span, and cells no smaller than the least
-    // size: a grid of more cells would cost more to fill than its searches save. Widths are taken
-    // in double: a spread across the galaxy overflows no float.
+    // About one ship a cell over the square the ships span, and cells no smaller than the least
+    // size: a grid of more cells would cost more to fill than its searches save. The ships of a
+    // well stand in rings and crowds rather than evenly, and a search measures every ship of the
+    // cells its reach touches: cells much wider than the least size would have it measure about
+    // four ships for every one it hands on. Widths are taken in double: a spread across the galaxy
+    // overflows no float.
     const double spread = std::max(static_cast<double>(highX) - static_cast<double>(lowX),
                                    static_cast<double>(highZ) - static_cast<double>(lowZ));
     const double placed = static_cast<double>(count - m_Unplaced.size());
     const double cellsASide =
-        std::min(static_cast<double>(GRID_CELLS_A_SIDE - 1), std::max(1.0, std::floor(std::sqrt(placed / 4.0))));
+        std::min(static_cast<double>(GRID_CELLS_A_SIDE - 1), std::max(1.0, std::floor(std::sqrt(placed))));
     m_CellSize = static_cast<float>(std::max(static_cast<double>(GRID_LEAST_CELL_SIZE), spread / cellsASide * 1.0001));
     m_GridCornerX = lowX;
     m_GridCornerZ = lowZ;

@@ -73,8 +73,9 @@ public:
     };
 
     // Below this many members a search measures them all: the scan of a few hundred costs a search
-    // less than the grid's filling, done again whenever the places are taken, saves.
-    static constexpr size_t GRID_LEAST_MEMBERS = 1024;
+    // less than the grid's filling, done again whenever the places are taken, saves. From about a
+    // thousand the scan costs a search twice what it does at five hundred, and the grid the same.
+    static constexpr size_t GRID_LEAST_MEMBERS = 512;
     static constexpr float GRID_LEAST_CELL_SIZE = 1024.0f;
     static constexpr int GRID_CELLS_A_SIDE = 64;
 

@@ -209,8 +209,9 @@ TEST_F(CandidatePlacesTest, ASearchFindsEveryShipWithinItsReachInTheMembersOrder
 // The grid a large list searches through finds exactly what measuring every member finds, in the
 // same order: ships on the cells' borders, a search whose reach ends on one, ships that move
 // between cells from one look to the next, ships that leave the list and are let go of, a ship at a
-// place that is not a number, members that are not ships, and the same well far from the origin,
-// across a sector's corner.
+// place that is not a number, members that are not ships, the same well far from the origin,
+// across a sector's corner, and the smallest list that takes a grid, its ships in rings about the
+// well as a battle's stand, so that the ring's cells are crowded and the others empty.
 TEST_F(CandidatePlacesTest, TheGridFindsWhatMeasuringEveryMemberFinds)
 {
     // Relative to the well's centre; each case at once by the origin and 37 sectors out.
@@ -220,12 +221,17 @@ TEST_F(CandidatePlacesTest, TheGridFindsWhatMeasuringEveryMemberFinds)
         int sectorX;
         int sectorZ;
         Vector3 centre;
+        int shipCount;
+        bool isInRings;
     };
     const float sector = static_cast<float>(GalaxyPosition::SECTOR_SIZE);
     const float leastCell = CandidatePlaces::GRID_LEAST_CELL_SIZE;
+    // Ships enough that the list takes its grid at every look, after the ships that leave.
+    const int leastShips = static_cast<int>(CandidatePlaces::GRID_LEAST_MEMBERS);
     const Case cases[] = {
-        {"by the origin", 0, 0, Vector3(20000.0f, 0.0f, 20000.0f)},
-        {"far out, across a sector's corner", 37, -12, Vector3(sector - 3000.0f, 0.0f, sector - 5000.0f)},
+        {"by the origin", 0, 0, Vector3(20000.0f, 0.0f, 20000.0f), 1100, false},
+        {"far out, across a sector's corner", 37, -12, Vector3(sector - 3000.0f, 0.0f, sector - 5000.0f), 1100, false},
+        {"the least list, in rings", 0, 0, Vector3(20000.0f, 0.0f, 20000.0f), leastShips + 30, true},
     };
     for (const Case& c : cases)
     {
@@ -236,7 +242,7 @@ TEST_F(CandidatePlacesTest, TheGridFindsWhatMeasuringEveryMemberFinds)
         { return GalaxyPosition(c.sectorX, 0, c.sectorZ, c.centre) + offset; };
         IndexedEntityList list;
         std::vector<Entity*> ships;
-        for (int i = 0; i < 1100; ++i)
+        for (int i = 0; i < c.shipCount; ++i)
         {
             if (i % 60 == 3)
             {
@@ -244,7 +250,14 @@ TEST_F(CandidatePlacesTest, TheGridFindsWhatMeasuringEveryMemberFinds)
             }
             Vector3 offset(static_cast<float>(pick(16000)) - 8000.0f, static_cast<float>(pick(600)) - 300.0f,
                            static_cast<float>(pick(16000)) - 8000.0f);
-            if (i < 40)
+            if (c.isInRings)
+            {
+                // Three rings 400 apart from 7,000 out, a ship every 400 along them.
+                const float radius = 7000.0f + 400.0f * static_cast<float>(i % 3);
+                const float angle = static_cast<float>(i / 3) * 400.0f / 7000.0f;
+                offset = Vector3(radius * std::cos(angle), 0.0f, radius * std::sin(angle));
+            }
+            else if (i < 40)
             {
                 // The ships span less than sixteen of the least cells, so the cells are of the least
                 // size from the lowest corner (the first ship's): these stand on the cells' borders.
