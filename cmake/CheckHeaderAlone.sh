@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
-# The header check's two steps (see HeaderCheck.cmake).
+# The header check's prefixes (see HeaderCheck.cmake).
 #
 #   CheckHeaderAlone.sh prefix <prefix.h> <standard header>... -- <compiler> <flags>...
 #       Writes <prefix.h> including the standard headers named, precompiles it (<prefix.h>.gch)
 #       and lists every file it brings in (<prefix.h>.files, sorted).
-#   CheckHeaderAlone.sh check <stamp> <source> <choice> -- <compiler> <flags>...
-#       Parses <source> after the precompiled prefix named in the file <choice> ("none": after
-#       none), which ChooseHeaderPrefixes.py wrote, and lists every file <source> brings in (written
-#       as <stamp>.d, the depfile). The stamp names the prefix used.
+#
+# Each header is then parsed by the compiler alone, with the options ChooseHeaderPrefixes.py wrote
+# for it (the prefix to load, or none) as a response file.
 #
 # A prefix brings in nothing that the header does not bring in by itself: a standard header that the
 # header neither includes nor reaches through its own includes is never in the prefix it is checked
@@ -46,19 +45,6 @@ prefix)
     depfile_files "$prefix.d" | grep -v -x -F "$prefix" >"$prefix.files.new" || true
     "$@" -x c++-header "$prefix" -o "$prefix.gch"
     mv "$prefix.files.new" "$prefix.files"
-    ;;
-check)
-    stamp=$1 source=$2 choice=$3
-    shift 4
-    chosen=$(cat "$choice")
-    # One parse, which also lists what the header brings in (<stamp>.d, the depfile).
-    if [ "$chosen" = none ]; then
-        "$@" -fsyntax-only -MD -MF "$stamp.d" -MT "$stamp" "$source"
-    else
-        # -Winvalid-pch: a prefix that cannot be loaded is a fault of the check, not a slow parse.
-        "$@" -include "$chosen" -Winvalid-pch -fsyntax-only -MD -MF "$stamp.d" -MT "$stamp" "$source"
-    fi
-    echo "$(basename "$chosen")" >"$stamp"
     ;;
 *)
     echo "CheckHeaderAlone.sh: unknown mode $mode" >&2

@@ -10,9 +10,9 @@ once by the compiler (-M) and kept in <choice folder>/Standard, so that a second
 standard headers it has not seen. A header brings in every file of its standard headers, and the
 largest prefix all of whose files (<prefix folder>/*.h.files) are among them is chosen: the prefix
 brings in nothing that the header does not bring in by itself, and a missing include still fails.
-Writes <choice folder>/<header>.prefix, holding the chosen prefix header's path or "none", and
-rewrites it only when the choice changes, so that only the headers whose choice moved are checked
-again.
+Writes <choice folder>/<header>.prefix, a response file of the compiler options that load the
+chosen prefix (empty where none fits), and rewrites it only when the choice changes, so that only the
+headers whose choice moved are checked again.
 
 The includes are read from the text: every header here includes unconditionally (no include inside
 an #if; a header guard is #pragma once). An include the reading misses only makes the header's set
@@ -60,6 +60,19 @@ def standard_files(name, compiler):
         # Not a header this compiler knows: counted as bringing in nothing.
         return set()
     return depfile_files(result.stdout)
+
+
+def response_file_word(text):
+    """One word of a compiler response file: blanks, quotes and backslashes escaped."""
+    return "".join("\\" + c if c.isspace() or c in "\\'\"" else c for c in text)
+
+
+def prefix_options(prefix):
+    """The options that parse a header after the precompiled prefix given (None: after none)."""
+    if prefix is None:
+        return ""
+    # -Winvalid-pch: a prefix that cannot be loaded is a fault of the check, not a slow parse.
+    return f"-include {response_file_word(prefix)} -Winvalid-pch\n"
 
 
 def write_if_changed(path, text):
@@ -152,13 +165,13 @@ def main(arguments):
                     reached.add(included)
                     walk.append(included)
         brought = set().union(*(files_of[name] for name in names)) if names else set()
-        chosen = "none"
+        chosen = None
         best = 0
         for prefix, files in prefixes:
             if len(files) > best and files <= brought:
                 chosen = prefix
                 best = len(files)
-        write_if_changed(os.path.join(choice_folder, header + ".prefix"), chosen + "\n")
+        write_if_changed(os.path.join(choice_folder, header + ".prefix"), prefix_options(chosen))
     return 0
 
 

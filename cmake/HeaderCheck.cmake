@@ -12,7 +12,11 @@
 # processor seconds for one with <memory>, a third of parsing it): the fewer standard headers a
 # header brings in, the cheaper its check, and the two smallest prefixes serve the many headers that
 # bring in only the core language support headers.
-
+#
+# A header's check is one compiler process and nothing else: its choice is a response file of
+# compiler options (the prefix to load, or none), and the list of files it brought in, which the
+# compiler writes, is both the check's output and ninja's depfile. A shell and a second process per
+# header cost as much again as parsing most headers.
 set(YARV_HEADER_CHECK_DIR ${CMAKE_BINARY_DIR}/HeaderCheck)
 set(YARV_HEADER_CHECK_SCRIPT ${CMAKE_SOURCE_DIR}/cmake/CheckHeaderAlone.sh)
 set(YARV_HEADER_CHECK_CHOOSER ${CMAKE_SOURCE_DIR}/cmake/ChooseHeaderPrefixes.py)
@@ -77,20 +81,25 @@ add_custom_command(
     COMMENT "Header check: choosing each header's prefix"
     VERBATIM)
 
+# Ninja reads each check's depfile as the compiler wrote it (no rewriting pass, which would be a
+# process of its own per header): the depfile names the check's output by its path in the build
+# folder, as ninja knows it.
+cmake_policy(SET CMP0116 OLD)
 set(yarv_header_check_stamps)
 foreach(header ${yarv_checked_headers})
     set(source ${YARV_HEADER_CHECK_DIR}/${header}.cpp)
-    set(stamp ${YARV_HEADER_CHECK_DIR}/${header}.stamp)
+    set(stamp ${YARV_HEADER_CHECK_DIR}/${header}.d)
+    file(RELATIVE_PATH stamp_in_build ${CMAKE_BINARY_DIR} ${stamp})
     set(choice ${YARV_HEADER_CHECK_DIR}/${header}.prefix)
     # Rewritten only when its text changes, so that a second configure reruns nothing.
     file(CONFIGURE OUTPUT ${source} CONTENT "#include \"${header}\"\n")
     add_custom_command(
         OUTPUT ${stamp}
-        COMMAND bash ${YARV_HEADER_CHECK_SCRIPT} check ${stamp} ${source} ${choice} --
-                ${CMAKE_CXX_COMPILER} ${YARV_HEADER_CHECK_FLAGS}
-        DEPENDS ${source} ${CMAKE_SOURCE_DIR}/${header} ${YARV_HEADER_CHECK_SCRIPT} ${choice}
-                ${yarv_header_check_prefix_outputs}
-        DEPFILE ${stamp}.d
+        COMMAND ${CMAKE_CXX_COMPILER} ${YARV_HEADER_CHECK_FLAGS} @${choice} -fsyntax-only -MD -MF ${stamp}
+                -MT ${stamp_in_build} ${source}
+        DEPENDS ${source} ${CMAKE_SOURCE_DIR}/${header} ${choice} ${yarv_header_check_prefix_outputs}
+        DEPFILE ${stamp}
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
         COMMENT "Header alone: ${header}"
         VERBATIM)
     list(APPEND yarv_header_check_stamps ${stamp})

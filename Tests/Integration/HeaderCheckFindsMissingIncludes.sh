@@ -88,18 +88,23 @@ printf '%s\n' Ours.h Complete.h Reaching.h LacksVector.h LacksOurs.h CommentedVe
     fail "the prefixes were not chosen"
 
 # check <header> <expected prefix or "fails"> <for a failure: a word the compiler must name>
+# Parses the header as HeaderCheck.cmake does: the compiler alone, with the chosen options as a
+# response file.
 check() {
     local header=$1 expected=$2 culprit=${3:-}
+    local choice="$work/Choice/$header.prefix" chosen=none
     echo "#include \"$header\"" >"$work/$header.cpp"
-    if bash "$script" check "$work/$header.stamp" "$work/$header.cpp" "$work/Choice/$header.prefix" -- "${compiler[@]}" \
+    if grep -q -- "-include" "$choice"; then
+        chosen=$(sed -n 's|^-include .*/\([^/ ]*\) -Winvalid-pch$|\1|p' "$choice")
+    fi
+    if "${compiler[@]}" "@$choice" -fsyntax-only -MD -MF "$work/$header.d" -MT "$header.d" "$work/$header.cpp" \
         >"$work/$header.out" 2>&1; then
-        [ "$expected" != fails ] || fail "$header passed the check: $(cat "$work/$header.stamp")"
-        [ "$(cat "$work/$header.stamp")" = "$expected" ] ||
-            fail "$header was checked after $(cat "$work/$header.stamp"), not $expected"
+        [ "$expected" != fails ] || fail "$header passed the check after $chosen"
+        [ "$chosen" = "$expected" ] || fail "$header was checked after $chosen, not $expected"
+        grep -q "$header" "$work/$header.d" || fail "$header's check did not list the files it brought in"
     else
         [ "$expected" = fails ] || fail "$header failed the check: $(cat "$work/$header.out")"
         grep -q "$culprit" "$work/$header.out" || fail "$header failed without naming $culprit: $(cat "$work/$header.out")"
-        [ ! -e "$work/$header.stamp" ] || fail "$header failed but its stamp was written"
     fi
 }
 check Ours.h none

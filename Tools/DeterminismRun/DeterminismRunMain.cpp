@@ -18,8 +18,9 @@
 //   YarvDeterminismRun [--without-playback]
 //
 // --without-playback stops after the continued game: the lines printed are the first lines of a
-// whole run. The unoptimised build plays that much (the playback goes through the same simulation
-// code as the run, and costs two fifths of the ticks); every other build plays the record back.
+// whole run. The unoptimised build and the emulated ARM build play that much (the playback goes
+// through the same simulation code as the run, and costs two fifths of the ticks); the optimised
+// build and the clang build play the record back.
 
 namespace
 {
