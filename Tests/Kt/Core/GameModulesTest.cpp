@@ -899,7 +899,11 @@ TEST(GameModulesTest, ARefinerysFirstShipComesHomeFromItsPickupOnEveryMap)
     {
         SCOPED_TRACE(seed);
         RefinerySeen seen;
-        Harness harness(MakeRefineryOptionsForSeed(seen, seed));
+        Harness::Options options = MakeRefineryOptionsForSeed(seen, seed);
+        // Only the trip is looked at, no run is compared: the game keeps its own checksum settings
+        // instead of summing the whole galaxy on every tick.
+        options.isSummedEveryTick = false;
+        Harness harness(options);
         harness.RunNewGame(TRIP_TICK_COUNT);
         ASSERT_EQ(seen.firstShipTick, 51);
         EXPECT_GT(seen.firstShipPickedUpTick, 1551);

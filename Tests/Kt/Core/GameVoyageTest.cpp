@@ -188,6 +188,9 @@ TEST(GameVoyageTest, ShipsSpawnedWithAnArrivalDelayJumpIntoTheirWell)
         float distanceAtStart = 0.0f;
     } arrival;
     Harness::Options options{4711, 0, Harness::GalaxyKind::Generated};
+    // No run is compared: the game keeps its own checksum settings instead of summing the whole
+    // galaxy on every tick.
+    options.isSummedEveryTick = false;
     options.isOrderingShips = false;
     options.script = [&arrival](Game& game, int tick)
     {

@@ -151,6 +151,9 @@ TEST(CarrierGameTest, LaunchedFightersReachTheEnemyDealDamageAndAllDockWhenRecal
 {
     constexpr int recallTick = 3500;
     Harness::Options options{4711, 0, Harness::GalaxyKind::Carrier};
+    // No run is compared: the game keeps its own checksum settings instead of summing the whole
+    // galaxy on every tick.
+    options.isSummedEveryTick = false;
     options.isOrderingShips = false;
     float enemyFullHull = 0.0f;
     float enemyLeastHull = 0.0f;

@@ -181,8 +181,9 @@ MissionLog ReadMissionLog(const std::string& log)
 // Ten computer players and no human on the shipped large random map, left to themselves for half an
 // hour. Every seat explores into the star systems around its own, colonises planets, builds modules
 // on them, and the seats build star bases or lay mines somewhere; the log tells every mission each
-// seat started and ended, and those still running are the seat's missions at the end. Two runs agree
-// on every tick, and so does the game continued from a save at the quarter hour.
+// seat started and ended, and those still running are the seat's missions at the end. A second run
+// agrees on every tick up to the quarter hour, and the game continued from a save there agrees on
+// every tick after it: between them every tick of the half hour is played again and compared.
 TEST(ComputerPlayersGameTest, TenComputerSeatsExpandForHalfAnHourAlikeInEveryRunAndAcrossASave)
 {
     const int gameTicks = GAME_MINUTES * TICKS_PER_MINUTE;
@@ -263,10 +264,12 @@ TEST(ComputerPlayersGameTest, TenComputerSeatsExpandForHalfAnHourAlikeInEveryRun
     const std::vector<int32_t> firstFullSums = fullSums;
     ASSERT_EQ(firstFullSums.size(), static_cast<size_t>(GAME_MINUTES));
 
+    // The second run stops at the save: from there the continued game below plays the same ticks
+    // against the first run's.
     fullSums.clear();
-    const CheckSums second = harness.RunNewGame(gameTicks);
-    ASSERT_EQ(Determinism::FirstDifference(first, second), -1);
-    EXPECT_EQ(fullSums, firstFullSums);
+    const CheckSums second = harness.RunNewGame(saveTick);
+    ASSERT_EQ(Determinism::FirstDifference(CheckSums(first.begin(), first.begin() + saveTick), second), -1);
+    EXPECT_EQ(fullSums, std::vector<int32_t>(firstFullSums.begin(), firstFullSums.begin() + SAVE_MINUTE));
 
     fullSums.clear();
     const CheckSums continued = harness.ContinueSavedGame(L"ComputerPlayersGame", gameTicks);

@@ -309,7 +309,8 @@ void InspectHourSeats(Game& game, std::vector<HourSeat>& seats)
 // seat has launched an attack or had one launched at its planets, every seat has bought research and
 // traded on the market. They also deal with each other: a seat hires the pirates, who take the
 // quest, and the seats' regard of each other and their diplomatic points show in the rankings. A second run agrees on
-// every tick of the game's own checksum, and so does the game continued from a save ten minutes before the end.
+// every tick of the game's own checksum up to a save ten minutes before the end, and the game continued from that
+// save agrees on every tick after it.
 TEST(ComputerPlayersHourGameTest, TenComputerSeatsFightWithinTheHourAlikeInEveryRun)
 {
     Harness::Options options{4711, 1, Harness::GalaxyKind::Generated};
@@ -333,8 +334,17 @@ TEST(ComputerPlayersHourGameTest, TenComputerSeatsFightWithinTheHourAlikeInEvery
     };
     std::vector<HourSeat> seats(HOUR_SEAT_COUNT);
     HourDiplomacy diplomacy;
-    options.script = [&seats, &diplomacy](Game& game, int tick)
+    // What the first run had seen when the save was taken, before that tick's looks: the second run,
+    // which ends there, must have seen the same.
+    HourDiplomacy firstAtSave;
+    bool isFirstRun = true;
+    options.script = [&seats, &diplomacy, &firstAtSave, &isFirstRun](Game& game, int tick)
     {
+        if (isFirstRun && tick == HOUR_SAVE_TICK)
+        {
+            firstAtSave = diplomacy;
+            InspectHourDiplomacy(game, firstAtSave);
+        }
         if (tick % HOUR_LOOK_PERIOD == 0)
         {
             LookAtAttacks(game, seats);
@@ -384,14 +394,18 @@ TEST(ComputerPlayersHourGameTest, TenComputerSeatsFightWithinTheHourAlikeInEvery
     std::cout << "\n";
     EXPECT_TRUE(HoldsAValueOtherThanZero(diplomacy.mostDiplomaticPoints)) << "the diplomatic points ranking";
     const HourDiplomacy firstDiplomacy = diplomacy;
+    isFirstRun = false;
 
+    // The second run stops at the save: from there the continued game below plays the same ticks
+    // against the first run's.
     seats.assign(HOUR_SEAT_COUNT, HourSeat());
     diplomacy = HourDiplomacy();
-    const CheckSums second = harness.RunNewGame(HOUR_TICKS);
-    EXPECT_EQ(Determinism::FirstDifference(first, second), -1);
-    EXPECT_EQ(diplomacy.pactsMade, firstDiplomacy.pactsMade);
-    EXPECT_EQ(diplomacy.relationship, firstDiplomacy.relationship);
-    EXPECT_EQ(diplomacy.diplomaticPoints, firstDiplomacy.diplomaticPoints);
+    const CheckSums second = harness.RunNewGame(HOUR_SAVE_TICK);
+    EXPECT_EQ(Determinism::FirstDifference(CheckSums(first.begin(), first.begin() + HOUR_SAVE_TICK), second), -1);
+    EXPECT_EQ(diplomacy.pactsMade, firstAtSave.pactsMade);
+    EXPECT_EQ(diplomacy.relationship, firstAtSave.relationship);
+    EXPECT_EQ(diplomacy.diplomaticPoints, firstAtSave.diplomaticPoints);
+    EXPECT_EQ(diplomacy.questsCompleted, firstAtSave.questsCompleted);
 
     diplomacy = HourDiplomacy();
     const CheckSums continued = harness.ContinueSavedGame(L"ComputerPlayersHourGame", HOUR_TICKS);

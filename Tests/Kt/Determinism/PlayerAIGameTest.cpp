@@ -69,6 +69,9 @@ MissionCensus TakeMissionCensus(Game& game, int playerIndex)
 TEST(PlayerAIGameTest, OnlyTheComputerSeatMakesMissionsAndNoTargetGetsTwoOfAKind)
 {
     Harness::Options options{4711, 0, Harness::GalaxyKind::Generated};
+    // No run is compared: the game keeps its own checksum settings instead of summing the whole
+    // galaxy on every tick.
+    options.isSummedEveryTick = false;
     options.isCommanding = false;
     MissionCensus human;
     MissionCensus computer;
@@ -104,6 +107,9 @@ public:
 TEST(PlayerAIGameTest, TheDeveloperSwitchOffReleasesTheComputerSeatsMissions)
 {
     Harness::Options options{4711, 0, Harness::GalaxyKind::Generated};
+    // No run is compared: the game keeps its own checksum settings instead of summing the whole
+    // galaxy on every tick.
+    options.isSummedEveryTick = false;
     options.isCommanding = false;
     MissionCensus computer;
     int missionsBeforeSwitch = 0;

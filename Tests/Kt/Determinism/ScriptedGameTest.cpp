@@ -35,8 +35,9 @@ std::wstring GetSaveName(int tick)
 // The scripted game played whole by its commands: every step's command executes and changes what it
 // acts on (the voyage arrives, the attack destroys the raiders), and the same galaxy left without the
 // commands plays another game. The force fights: ships are hit, and the two raiders are destroyed
-// after the save taken in the middle of the fight. Two runs agree on every tick, the game saved at
-// several ticks goes on as the uninterrupted one, and its record plays back with no mismatch.
+// after the save taken in the middle of the fight. A second run agrees on every tick up to the first
+// save, the game saved at several ticks goes on as the uninterrupted one, and its record plays back
+// with no mismatch.
 TEST(ScriptedGameTest, TheGamePlayedByCommandsActsAndPlaysAlikeAcrossSavesAndItsRecord)
 {
     CheckSums first;
@@ -108,8 +109,10 @@ TEST(ScriptedGameTest, TheGamePlayedByCommandsActsAndPlaysAlikeAcrossSavesAndIts
         EXPECT_LT(script.GetFirstCombatTick(), MID_FIGHT_SAVE_TICK);
         script.ClearOutcomes();
 
-        const CheckSums second = harness.RunNewGame(ScriptedGame::TICK_COUNT);
-        EXPECT_EQ(FirstDifference(first, second), -1);
+        // A second game from the seed, as far as the first save: the games continued from the saves
+        // and the record's playback below play every later tick again against the first run's.
+        const CheckSums second = harness.RunNewGame(SCRIPTED_SAVE_TICKS[0]);
+        EXPECT_EQ(FirstDifference(CheckSums(first.begin(), first.begin() + SCRIPTED_SAVE_TICKS[0]), second), -1);
 
         for (const int saveTick : SCRIPTED_SAVE_TICKS)
         {
