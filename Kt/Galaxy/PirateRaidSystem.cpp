@@ -548,8 +548,15 @@ void PirateRaidSystem::LaunchPirateQuest(int payerIndex, Entity* pTargetPlanet, 
     {
         PlayerSystem& players = m_Galaxy.GetPlayerSystem();
         const IPlayerOwned* const pOwned = pTargetPlanet->GetIPlayerOwnedPtr();
-        Entity* const pOwner = pOwned != nullptr ? players.GetAnyPlayer(pOwned->GetPlayerIndex()) : nullptr;
-        ASSERT_TEXT(pOwner != nullptr, L"targetPlayer != 0");
+        const int ownerIndex = pOwned != nullptr ? pOwned->GetPlayerIndex() : -1;
+        // The quest named a player's planet, but it may have been lost to no one between the quest's
+        // sending and the pirates' answer: then there is no one to raid.
+        Entity* const pOwner = ownerIndex >= 0 ? players.GetAnyPlayer(ownerIndex) : nullptr;
+        if (pOwner == nullptr)
+        {
+            LOG(L"PirateRaidSystem: the quest's planet %d has no owner any more; no raid.\n",
+                pTargetPlanet->GetEntityID());
+        }
         if (pOwner != nullptr)
         {
             pOwner->GetIPlayerPtr()->GetPlayerStats().AddToMiscStat(PlayerStats::CHOSEN_AS_PIRATE_TARGET_STAT, 1.0f);

@@ -191,5 +191,25 @@ TEST_F(PirateRaidSystemTest, APirateQuestHoldsItsPayerForTheCooldown)
     EXPECT_FALSE(Raids().IsDoingPirateQuest(0));
 }
 
+// A quest names a player's planet, but the planet can be lost to no one before the pirates answer:
+// then there is no one to raid. The owned planet beside it is raided as the quest asks.
+TEST_F(PirateRaidSystemTest, APirateQuestOnAPlanetLostToNoOneRaidsNobody)
+{
+    Entity* const pLair = CreatePlanet(m_PirateIndex);
+    Entity* const pTarget = CreatePlanet(1);
+    Connect(pLair, pTarget);
+
+    pTarget->GetIPlanetPtr()->ChangeOwner(-1, IPlanet::OWNER_CHANGE_OTHER);
+    Raids().LaunchPirateQuest(0, pTarget, 800.0f);
+    EXPECT_EQ(Raids().GetCurrentRaidMissions().Size(), 0);
+    EXPECT_EQ(GetGalaxy().GetEntityListOfType(EntityType::Frigate).Size(), 0);
+    EXPECT_FLOAT_EQ(Raids().GetPirateQuestTime(0), 300.0f);
+
+    pTarget->GetIPlanetPtr()->ChangeOwner(1, IPlanet::OWNER_CHANGE_OTHER);
+    Raids().LaunchPirateQuest(2, pTarget, 800.0f);
+    EXPECT_EQ(Raids().GetCurrentRaidMissions().Size(), 1);
+    EXPECT_FLOAT_EQ(Player(1).GetPlayerStats().GetMiscStat(PlayerStats::CHOSEN_AS_PIRATE_TARGET_STAT), 1.0f);
+}
+
 } // namespace
 } // namespace Yarv
