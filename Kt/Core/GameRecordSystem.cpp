@@ -9,10 +9,12 @@
 #include "Engine/File/FileSystem.h"
 #include "Engine/Platform/Os.h"
 #include "Engine/String/String.h"
+#include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Command/CommandSystem.h"
 #include "Kt/Core/CheckSumSystem.h"
 #include "Kt/Core/GameSaveSystem.h"
+#include "Kt/Window/Support/InfoCardStringInfo.h"
 
 namespace Yarv
 {
@@ -408,10 +410,14 @@ GameFileReadOutcome GameRecordSystem::StartPlayback(Galaxy& galaxy, const wchar_
         LOG(L"GameRecordSystem: the record '%s' cannot be played back.\n", path);
         return outcome;
     }
-    FixedString<128> notice;
-    String::Format(notice.GetStringBuffer(), L"IDS_NOTIFY_RECORDED_GAME_PLAYBACK_STARTED %.2f",
-                   static_cast<double>(m_PlaybackSimulationUpdateCount) * 0.01);
-    m_pEnvironment->PostHudNotice(notice);
+    // The notice's text comes from the string table, its token the recorded time in seconds.
+    FixedString<32> seconds;
+    String::Format(seconds.GetStringBuffer(), L"%.2f", static_cast<double>(m_PlaybackSimulationUpdateCount) * 0.01);
+    const wchar_t* const values[] = {seconds};
+    const wchar_t* const format = g_StringSystem.IsStartedUp()
+                                      ? g_StringSystem.GetString(L"IDS_NOTIFY_RECORDED_GAME_PLAYBACK_STARTED")
+                                      : L"IDS_NOTIFY_RECORDED_GAME_PLAYBACK_STARTED *VALUE0*";
+    m_pEnvironment->PostHudNotice(InfoCardStringInfo::FormatText(format, values, 1));
     return outcome;
 }
 

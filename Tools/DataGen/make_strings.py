@@ -777,6 +777,8 @@ HUD_TEXTS = [
     ("IDS_NOTIFY_SAVED_GAME", "Game saved as *VALUE0*."),
     # the planet's name
     ("IDS_NOTIFY_PLANET_ACQUIRED", "*VALUE0* has joined our empire."),
+    # the recorded time in seconds
+    ("IDS_NOTIFY_RECORDED_GAME_PLAYBACK_STARTED", "Playing back a recorded game of *VALUE0* seconds."),
     ("IDS_CHATDISABLEDWHENLOST", "Defeated players cannot chat."),
     # The chat formatter's lines. A line this player sent: the message.
     ("IDSChatFormatGameMessageSentSendToAll", "%s"),

@@ -204,7 +204,7 @@ TEST_F(DeveloperChangeRecordTest, ARecordPlaysBackTheDeveloperChangesOfItsGameTi
 
 // The developer menu's own keys reach the record of the game they change: "Give Resources" on the
 // "Change Player" page is kept with the tick it came before, and the record plays back whole; while
-// it plays back the menu changes nothing.
+// it plays back the menu changes nothing, and its notice says how long the record is.
 TEST_F(DeveloperChangeRecordTest, TheMenusChangesGoIntoTheGamesRecordAndNotIntoAPlayback)
 {
     // The binary form of records, which the other test leaves out.
@@ -237,7 +237,13 @@ TEST_F(DeveloperChangeRecordTest, TheMenusChangesGoIntoTheGamesRecordAndNotIntoA
 
     g_Game.CreateGame();
     g_Game.GetPlayerSetup() = Harness::MakeLobbySetup();
-    ASSERT_TRUE(g_Game.StartSimulationFromSave(GameSaveType::RecordedSinglePlayer, L"MenuChanged"));
+    testing::internal::CaptureStderr();
+    const bool isStarted = g_Game.StartSimulationFromSave(GameSaveType::RecordedSinglePlayer, L"MenuChanged");
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(isStarted);
+    // The player reads that a record of ten ticks plays back, in words.
+    EXPECT_NE(log.find("Playing back a recorded game of 0.10 seconds."), std::string::npos) << log;
+    EXPECT_EQ(log.find("IDS_NOTIFY_RECORDED_GAME_PLAYBACK_STARTED"), std::string::npos);
     const float metal = g_Game.GetGalaxy().GetPlayerSystem().GetNormalPlayer(0)->GetIPlayerPtr()->GetResourceAmount(
         ResourceType::Metal);
     DeveloperChangeEntry gift;
