@@ -195,14 +195,17 @@ TEST_F(PirateRaidSystemTest, APirateQuestHoldsItsPayerForTheCooldown)
 }
 
 // The bounty planner draws its first bids at the computer player's first planning pass. Player 1,
-// a computer player, carries 1000 credits of bounty, so the pirates' next raid waits to set out
-// against it; it has met player 0, a human with no bounty on it, and has just the 1000 credits. At
-// its first planning pass the bounty planner asks for the turn before any other planner can spend
-// the credits, and closes the gap in ten steps of 100: 1000 credits of bounty on player 0.
+// a computer player with a planet, carries 1000 credits of bounty, so the pirates' next raid waits
+// to set out against it; it has met player 0, a human with no bounty on it, and has just the 1000
+// credits. At its first planning pass the bounty planner asks for the turn before the planners
+// ahead of it in turn order can spend the credits, and closes the gap in ten steps of 100: 1000
+// credits of bounty on player 0. (Without its bids drawn it would wait for its turn in planner
+// order, and place nothing at this pass.)
 TEST_F(PirateRaidSystemTest, AComputerPlayerTheRaidAwaitsBidsOnAHumanAtItsFirstPlanningPass)
 {
     CreatePlanet(m_PirateIndex);
     CreatePlanet(0);
+    CreatePlanet(1);
     IPlayer& computer = Player(1);
     computer.SetPlayerAIControlled(true);
     Player(0).SetPlayerAIControlled(false);
