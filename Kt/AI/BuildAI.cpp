@@ -291,6 +291,12 @@ void BuildAI::Update()
     {
         return;
     }
+    if (m_LastTimeUpdated == 0.0f)
+    {
+        // The bounty planner's start step: its first bids are drawn at the game's first planning
+        // pass, so that it can ask for the turn as soon as the pirates choose this player.
+        m_BountyAI.ResetBidCount();
+    }
     m_LastTimeUpdated = now;
     for (int i = 0; i < PLANNER_COUNT; ++i)
     {
@@ -304,24 +310,30 @@ void BuildAI::Update()
     {
         MakeCurrent(BOUNTY_PLANNER);
     }
-    for (int changes = 0;; ++changes)
+    PassTurns(
+        m_CurrentIndex, [this](int index) { return GetPlanner(index).TakeTurn(); },
+        [this](int index) { MakeCurrent(index); });
+}
+
+void BuildAI::PassTurns(int current, const std::function<bool(int)>& takeTurn,
+                        const std::function<void(int)>& makeCurrent)
+{
+    for (int changes = 0; changes < MAX_TURN_CHANGES; ++changes)
     {
-        if (m_CurrentIndex >= 0 && !GetPlanner(m_CurrentIndex).TakeTurn())
+        if (current >= 0 && !takeTurn(current))
         {
             return;
         }
-        if (changes == MAX_TURN_CHANGES)
-        {
-            return;
-        }
-        MakeCurrent(m_CurrentIndex < 0 ? SHIPS_PLANNER : (m_CurrentIndex + 1) % PLANNER_COUNT);
+        current = current < 0 ? SHIPS_PLANNER : (current + 1) % PLANNER_COUNT;
+        makeCurrent(current);
     }
+    // The planner made current by the last change takes its turn at the next pass.
 }
 
 void BuildAI::OnNewGame()
 {
-    // The bounty planner draws its first bids when it first takes the turn: a draw here would come
-    // in the middle of the galaxy's generation and move every map with a computer seat.
+    // The bounty planner draws its first bids at the first planning pass: a draw here would come in
+    // the middle of the galaxy's generation and move every map with a computer seat.
     m_ResearchAI.OnNewGame();
 }
 

@@ -12,6 +12,7 @@
 #include "Kt/Player/PlayerSetup.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace Yarv
@@ -74,6 +75,13 @@ public:
     int GetCurrentPlannerIndex() const { return m_CurrentIndex; }
     float GetLastTimeUpdated() const { return m_LastTimeUpdated; }
 
+    // The turn passing of one planning pass: the current planner (index in planner order, -1 for
+    // none) takes its turn; while it passes the turn on, the next one in order is made current (the
+    // ship planner after the bounty planner, and when none is current) and takes its turn. The pass
+    // ends when a planner keeps the turn, or after MAX_TURN_CHANGES changes, the planner made
+    // current last taking its turn at the next pass.
+    static void PassTurns(int current, const std::function<bool(int)>& takeTurn,
+                          const std::function<void(int)>& makeCurrent);
     // Seconds between planning passes by difficulty: Easy 50, Medium 25, the rest at every update.
     static float GetPlanningPeriod(PlayerAIDifficulty::Enum difficulty);
     // How long a missing metal or crystal may take to earn before the planner buys it instead.

@@ -36,6 +36,11 @@ KINDS = {
                  2),
     "Envoy": (["Envoy"], "FrigateEnvoy", 3.0, 25.0, 350, 40, 30, 500.0, 250.0, 1.0, "Light", 0, 2),
 }
+# Civilian ships that structures and planets launch by themselves, in numbers that grow with the
+# empire (four cargo ships a trade port, three a refinery, up to four constructors a planet), take
+# little or no fleet supply, so that a grown empire still has supply left for its warships. Their
+# hulls are worth what they were to the one who destroys them.
+CIVILIAN_SUPPLY = {"Cargo": 0.0, "RefineryShip": 0.0, "Constructor": 1.0}
 # kind: (what it carries, capacity paid to the one who destroys it). Trade ports keep the cargo
 # ships, refineries the refinery ships; every other frigate carries nothing.
 CARGO = {"Cargo": ("TradeCredits", 50.0), "RefineryShip": ("RefineryResources", 30.0)}
@@ -127,14 +132,15 @@ RANKS = {"Scout": 0, "Light": 0, "Heavy": 0, "LongRange": 1, "Carrier": 1, "Sieg
 RAIDER_MOTIONS = {"Raider": "Light", "Gunship": "Heavy", "Siege": "Siege", "Carrier": "Carrier"}
 
 
-def frigate_block(roles, stat, supply, build_time, credits, metal, crystal, hull, shields, armor, ids):
+def frigate_block(roles, stat, supply, build_time, credits, metal, crystal, hull, shields, armor, ids,
+                  worth=None):
     lines = [f"typeCount {len(roles)}"]
     lines += [f'frigateRoleType "{role}"' for role in roles]
     lines += [f'statCountType "{stat}"', 'mainViewIcon ""', 'picture ""', f'NameStringID "{ids}_NAME"',
               f'DescriptionStringID "{ids}_DESCRIPTION"', f'counterDescriptionStringID "{ids}_COUNTER"',
               "basePrice", f"\tcredits {credits:f}", f"\tmetal {metal:f}", f"\tcrystal {crystal:f}",
               f"slotCount {supply:f}", f"BuildTime {build_time:f}", "hasLevels FALSE",
-              f"ExperiencePointsForDestroying {supply * 4.0:f}", f"MaxHullPoints {hull:f}",
+              f"ExperiencePointsForDestroying {(supply if worth is None else worth) * 4.0:f}", f"MaxHullPoints {hull:f}",
               f"MaxShieldPoints {shields:f}", f"HullPointRestoreRate {hull / 300.0:f}",
               f"ShieldPointRestoreRate {shields / 100.0:f}", f"BaseArmorPoints {armor:f}", "maxMitigation 0.400000",
               "Prerequisites", "\tNumResearchPrerequisites 0"]
@@ -197,11 +203,13 @@ def write(file_name, lines):
 def frigate(race, kind, extra_supply):
     roles, stat, supply, build_time, credits, metal, crystal, hull, shields, armor, armor_class, large, small = \
         KINDS[kind]
-    # Cargo ships run the trade routes and take no fleet supply beyond their one slot.
-    supply = supply if kind in CARGO else supply + extra_supply
+    # Cargo ships are worth their one slot to any race; the Sorr's other hulls a little more.
+    worth = supply if kind in CARGO else supply + extra_supply
+    supply = CIVILIAN_SUPPLY.get(kind, worth)
     ids = f"IDS_FRIGATE_{race.upper()}_{kind.upper()}"
     lines = attacker() + fleet_member(kind not in SOLITARY) + bomb_planet(race, BOMBING.get(kind))
-    lines += frigate_block(roles, stat, supply, build_time, credits, metal, crystal, hull, shields, armor, ids)
+    lines += frigate_block(roles, stat, supply, build_time, credits, metal, crystal, hull, shields, armor, ids,
+                           worth)
     lines += damage(armor_class, large, small) + presentation_lines(race, kind)
     lines += weapon_owner(race, WEAPONS[race].get(kind, []))
     mesh = f"Frigate_{race}_{MESHES.get(kind, kind)}"

@@ -48,16 +48,19 @@ def subject(name, field, tier, column_row, levels, base_time, per_level_time, ba
 
 # Level 0 values count before anything is researched: an artifact gives its effect per level, so
 # that it works only while held.
-# The Halden build heavy hulls and keep large fleets; the Sorr trade speed for supply.
+# The Halden build heavy hulls and keep large fleets; the Sorr trade speed for supply. Both reach
+# 240 supply with logistics at its last level, room for some thirty warships beside the capital
+# ships and the civilian ships of a grown empire; the Sorr start with room enough beside their
+# starting fleet to plan reinforcements.
 subject("Research_Halden_HullPlating", "Defense", 0, (0, 0), 3, 40.0, 15.0, (350.0, 40.0, 20.0), (150.0, 20.0, 25.0),
         floats=[("HullPointsMaxAdjustment", 0.0, 0.08), ("HullPointsRegenAdjustment", 0.0, 0.05)])
-subject("Research_Halden_Logistics", "Fleet", 1, (1, 0), 4, 60.0, 20.0, (500.0, 60.0, 60.0), (200.0, 40.0, 40.0),
+subject("Research_Halden_Logistics", "Fleet", 1, (1, 0), 6, 60.0, 20.0, (500.0, 60.0, 60.0), (200.0, 40.0, 40.0),
         floats=[("ShipMaxSlots", 60.0, 30.0), ("CapitalShipMaxSlots", 2.0, 1.0), ("IncomePercLost", 0.0, 0.05)],
         bools=["AllowTradeAlliances"], prerequisites=[("Research_Halden_HullPlating", 1)], labs_required=True)
 subject("Research_Sorr_HullPlating", "Defense", 0, (0, 0), 2, 35.0, 20.0, (300.0, 30.0, 30.0), (175.0, 25.0, 30.0),
         floats=[("HullPointsMaxAdjustment", 0.0, 0.06), ("ShieldPointsMaxAdjustment", 0.0, 0.06)])
-subject("Research_Sorr_Logistics", "Fleet", 1, (1, 0), 3, 50.0, 25.0, (450.0, 50.0, 80.0), (225.0, 30.0, 50.0),
-        floats=[("ShipMaxSlots", 50.0, 35.0), ("CapitalShipMaxSlots", 2.0, 1.0), ("TradeGoodsValueAdjustment", 0.0, 0.1)],
+subject("Research_Sorr_Logistics", "Fleet", 1, (1, 0), 5, 50.0, 25.0, (450.0, 50.0, 80.0), (225.0, 30.0, 50.0),
+        floats=[("ShipMaxSlots", 65.0, 35.0), ("CapitalShipMaxSlots", 2.0, 1.0), ("TradeGoodsValueAdjustment", 0.0, 0.1)],
         bools=["AllowTradeAlliances", "AllowPacts"], prerequisites=[("Research_Sorr_HullPlating", 1)],
         labs_required=True)
 # Ships leave their home star only once its charts are drawn.

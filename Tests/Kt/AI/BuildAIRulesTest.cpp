@@ -36,6 +36,53 @@ TEST(BuildAIRulesTest, DifficultySetsThePaceAndThePatience)
     }
 }
 
+// One planning pass's turns, in planner order (0 ships, 1 research, 2-4 the module planners, 5
+// planet upgrades, 6 star base upgrades, 7 bounty). The current planner takes its turn; while a
+// planner passes, the next one is made current and takes its turn, the ship planner after the
+// bounty planner and when none is current. A planner that keeps the turn ends the pass. When every
+// planner passes, the pass stops after 19 changes: the planner made current last (the research
+// module planner, from none and from the bounty planner alike) has not taken its turn and takes it
+// at the next pass.
+TEST(BuildAIRulesTest, ThePlannersTakeTheirTurnsInOrderUntilOneKeepsIt)
+{
+    const struct
+    {
+        const char* name;
+        int current;
+        int keeper;
+        std::vector<int> turns;
+        int lastMadeCurrent;
+    } cases[] = {
+        {"none current, the ship planner keeps it", -1, 0, {0}, 0},
+        {"the research planner keeps its own turn", 1, 1, {1}, -1},
+        {"from planet upgrades round to research", 5, 1, {5, 6, 7, 0, 1}, 1},
+        {"the bounty planner passes to the ships", 7, 0, {7, 0}, 0},
+        {"all pass from none", -1, -1, {0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1}, 2},
+        {"all pass from the bounty planner", 7, -1, {7, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1}, 2},
+    };
+    for (const auto& testCase : cases)
+    {
+        std::vector<int> turns;
+        int lastMadeCurrent = -1;
+        int changes = 0;
+        BuildAI::PassTurns(
+            testCase.current,
+            [&](int index)
+            {
+                turns.push_back(index);
+                return index != testCase.keeper;
+            },
+            [&](int index)
+            {
+                lastMadeCurrent = index;
+                ++changes;
+            });
+        EXPECT_EQ(turns, testCase.turns) << testCase.name;
+        EXPECT_EQ(lastMadeCurrent, testCase.lastMadeCurrent) << testCase.name;
+        EXPECT_LE(changes, BuildAI::MAX_TURN_CHANGES) << testCase.name;
+    }
+}
+
 // The resource sold for missing credits is the one whose stock most exceeds what is kept back (the
 // larger of the price's amount and the highest purchase price's), metal on a tie, none when neither
 // exceeds it.

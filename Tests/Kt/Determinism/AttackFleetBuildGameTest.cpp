@@ -1,3 +1,5 @@
+#include "Engine/DataStructures/UISimulationContext.h"
+#include "Engine/Math/Vector3.h"
 #include "Kt/AI/BuildAI.h"
 #include "Kt/AI/BuildBountyAI.h"
 #include "Kt/AI/BuildPlanetModulesAI.h"
@@ -9,6 +11,7 @@
 #include "Kt/Core/Game.h"
 #include "Kt/Core/UserActionSystem.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IFrigate.h"
 #include "Kt/Entity/Interfaces/IMission.h"
@@ -32,6 +35,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace Yarv
@@ -141,6 +145,78 @@ TEST(AttackFleetBuildGameTest, AnAttackThatLacksShipsHasTheShipPlannerPlanItsFle
         EXPECT_GT(planned.warships, 0);
         EXPECT_LE(planned.warships, buildWeight);
         EXPECT_EQ(planned.warshipsForTheAttack, planned.warships);
+    }
+}
+
+struct CivilianRow
+{
+    const char* name;
+    // Cargo ships (as trade ports keep them) and constructors (as grown planets keep them) placed at
+    // the home planet.
+    int cargoShips;
+    int constructors;
+};
+
+// The ship planner plans reinforcements in its priority list while three quarters of the player's
+// fleet supply exceed what its ships use. Civilian ships come with the empire's size, launched by
+// its trade ports (four cargo ships each) and its planets (up to four constructors each), so they
+// must leave that room: cargo ships take no supply, constructors one. The Halden seat starts with
+// 41 of its 60 supply in use, below the 45 of three quarters; the cargo ships of three trade ports
+// add nothing and three constructors three, so the priority list still plans warships for the
+// attack, all of them ships the attack takes. (At one supply a cargo ship and four a constructor,
+// the seat started at 44 and the dozen cargo ships alone filled the room.)
+TEST(AttackFleetBuildGameTest, AGrownEmpiresCivilianShipsLeaveSupplyForTheAttacksReinforcements)
+{
+    const CivilianRow rows[] = {
+        {"no civilians", 0, 0},
+        {"three trade ports' cargo ships", 12, 0},
+        {"cargo ships and three constructors", 12, 3},
+    };
+    for (const CivilianRow& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        Harness::Options options{4711, 0, Harness::GalaxyKind::Generated};
+        options.humanName = nullptr;
+        options.isCommanding = false;
+        options.seatCount = 2;
+        ShipPlans plans;
+        float used = -1.0f;
+        float most = -1.0f;
+        options.setUp = [&](Game& game)
+        {
+            PlayerSystem& players = game.GetGalaxy().GetPlayerSystem();
+            IPlayer& player = *players.GetNormalPlayer(FLEET_BUILD_PLANNER)->GetIPlayerPtr();
+            Entity& home = *player.GetHomePlanet();
+            const std::wstring name = player.GetOwner()->GetEntityDef()->GetName().GetText();
+            const std::wstring race = name.substr(name.find(L'_') + 1);
+            for (int i = 0; i < row.cargoShips + row.constructors; ++i)
+            {
+                const std::wstring type = L"Frigate_" + race + (i < row.cargoShips ? L"_Cargo" : L"_Constructor");
+                ASSERT_NE(Harness::PlaceShip(game, home, type.c_str(), FLEET_BUILD_PLANNER,
+                                             Vector3(2500.0f * static_cast<float>(i), 0.0f, -26000.0f),
+                                             Vector3(0.0f, 0.0f, 1.0f)),
+                          nullptr);
+            }
+            game.GetGalaxy().FlushCreatedEntities();
+            player.RecalculateShipSlots();
+            used = player.GetSupplySlotsUsedByShips(UISimulationContext::Simulation);
+            most = player.GetMaxSupplySlots(false);
+            Entity* const pTarget = players.GetNormalPlayer(FLEET_BUILD_ENEMY)->GetIPlayerPtr()->GetHomePlanet();
+            PlayerOrbitBodyInfo* const pView = pTarget->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(FLEET_BUILD_PLANNER);
+            pView->SetExplored(true);
+            pView->MarkDetected();
+            Entity* const pMission =
+                player.GetMissionManagement().CreateAttackPlanetMission(AttackMissionType::AttackPlanet, pTarget);
+            ASSERT_NE(pMission, nullptr);
+            plans = Plan(player, pMission->GetIMissionAttackPlanetPtr());
+            game.GetGalaxy().FlushCreatedEntities();
+        };
+        Harness harness(options);
+        harness.RunNewGame(1);
+
+        EXPECT_LT(used, 0.75f * most);
+        EXPECT_GT(plans.priority.warships, 0);
+        EXPECT_EQ(plans.priority.warshipsForTheAttack, plans.priority.warships);
     }
 }
 

@@ -1,10 +1,13 @@
 #include "Kt/Galaxy/PirateRaidSystem.h"
 
 #include "Engine/Time/TimeSystem.h"
+#include "Kt/AI/BuildAI.h"
+#include "Kt/AI/BuildBountyAI.h"
 #include "Kt/Core/GameplayConstantsSystem.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Galaxy/PirateRaidDef.h"
+#include "Kt/Player/PlayerSensorInfo.h"
 #include "Kt/Player/PlayerStats.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
 
@@ -209,6 +212,40 @@ TEST_F(PirateRaidSystemTest, APirateQuestOnAPlanetLostToNoOneRaidsNobody)
     Raids().LaunchPirateQuest(2, pTarget, 800.0f);
     EXPECT_EQ(Raids().GetCurrentRaidMissions().Size(), 1);
     EXPECT_FLOAT_EQ(Player(1).GetPlayerStats().GetMiscStat(PlayerStats::CHOSEN_AS_PIRATE_TARGET_STAT), 1.0f);
+}
+
+// The bounty planner draws its first bids at the computer player's first planning pass. Player 1,
+// a computer player with a planet, carries 1000 credits of bounty, so the pirates' next raid waits
+// to set out against it; it has met player 0, a human with no bounty on it, and has just the 1000
+// credits. At its first planning pass the bounty planner asks for the turn before the planners
+// ahead of it in turn order can spend the credits, and closes the gap in ten steps of 100: 1000
+// credits of bounty on player 0. (Without its bids drawn it would wait for its turn in planner
+// order, and place nothing at this pass.)
+TEST_F(PirateRaidSystemTest, AComputerPlayerTheRaidAwaitsBidsOnAHumanAtItsFirstPlanningPass)
+{
+    CreatePlanet(m_PirateIndex);
+    CreatePlanet(0);
+    CreatePlanet(1);
+    IPlayer& computer = Player(1);
+    computer.SetPlayerAIControlled(true);
+    Player(0).SetPlayerAIControlled(false);
+    Player(2).IncreaseBounty(1, 1000.0f, false);
+    Raids().ForceNextStep();
+    g_TimeSystem.SetGameTime(100, 1.0);
+    Raids().Update(1.0f);
+    ASSERT_EQ(Raids().GetState(), PirateRaidState::WaitingToLaunch);
+    ASSERT_EQ(TargetIndex(), 1);
+    computer.GetSensorInfo().MarkPlayerDiscovered(0);
+    computer.AddResource(ResourceType::Credits, 1000.0f - computer.GetResourceAmount(ResourceType::Credits),
+                         ResourceChangeContext::GainedFromDebug);
+    BuildAI& buildAI = computer.GetBuildAI();
+    ASSERT_EQ(buildAI.GetLastTimeUpdated(), 0.0f) << "no planning pass yet";
+    ASSERT_EQ(buildAI.GetBountyAI().GetBidCount(), 0);
+
+    g_TimeSystem.SetGameTime(10000, 100.0);
+    buildAI.Update();
+    EXPECT_EQ(computer.GetBountyOnPlayer(0, UISimulationContext::Simulation), 1000.0f);
+    EXPECT_EQ(buildAI.GetSpending(BuildSpendingType::Bounty), 1000.0f);
 }
 
 } // namespace
