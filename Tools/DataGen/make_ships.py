@@ -87,7 +87,8 @@ def squad(race, kind):
     lines += [f'fighterEntityDef "Fighter_{race}_{kind}"', f'fighterIllusionEntityDef "Fighter_{race}_{kind}"',
               f"scuttleTime {f(scuttle)}", f"fighterConstructionTime {f(build_time)}",
               f"decayWithoutOwnerRate {f(DECAY_WITHOUT_CARRIER)}", f"baseMaxNumFighters {count}", f'role "{role}"',
-              f'statCountType "{squad_stat}"', 'mainViewIcon ""', 'picture ""', 'launchIcon ""', 'dockIcon ""',
+              f'statCountType "{squad_stat}"', 'mainViewIcon ""', 'picture ""',
+              f'launchIcon "HUDIcon_Squad_{race}_{kind}Launch"', f'dockIcon "HUDIcon_Squad_{race}_{kind}Dock"',
               f'nameStringID "{ids}_NAME"', f'descriptionStringID "{ids}_DESCRIPTION"', "researchPrerequisites",
               "\tNumResearchPrerequisites 0"]
     lines += unit_sound_lines(f"Sound_{race}_Squad{kind}", ["ONATTACKORDERISSUED", "ONGENERALORDERISSUED", "ONSELECTED"])

@@ -11,7 +11,12 @@ Fleet levels: "Research_<race>_ShipSlots<level>" and "Research_<race>_CapitalShi
 the races' player data names them: a column of bars, one lit per level reached.
 
 Attention overlays: four frames each of a bright rim that runs round a top bar button, for the
-brush animations of the research, pirate, players and relationships buttons."""
+brush animations of the research, pirate, players and relationships buttons.
+
+Squad actions: one brush for every "launchIcon" and "dockIcon" a squad definition names (the action
+grid's launch and dock slots and their cards): the squad's three fighters in its colour over the
+carrier's deck, with a white chevron that points up and away from the deck (launch) or down onto it
+(dock)."""
 
 import glob
 import math
@@ -139,6 +144,61 @@ def build_brushes(b, atlas, root):
                 b.names.append("Research_%s_%s%d" % (race, key, level))
                 b.blocks.append((b.names[-1], {state: box for state in ("Disabled", "Pressed", "CursorOver",
                                                                          "Focused", "Normal")}, None, None, False))
+
+
+# The squad action pictures: the deck's and the chevron's colours, the fighters' places (centre and
+# radius, in units of the icon's half size) and the chevron's tip and the way it points (-1 up, 1 down).
+DECK_COLOUR = (150, 165, 185)
+CHEVRON_COLOUR = (245, 245, 250)
+SQUAD_ACTION_LOOKS = {
+    True: ([(-0.5, 0.3), (0.5, 0.3), (0.0, 0.05)], (0.0, -0.85), -1),
+    False: ([(-0.5, -0.55), (0.5, -0.55), (0.0, -0.8)], (0.0, 0.5), 1),
+}
+FIGHTER_RADIUS = 0.17
+
+
+def squad_action_icons(root):
+    """(brush name, (squad definition, whether it launches)) for every launch and dock picture the squad
+    files name, sorted by name."""
+    icons = {}
+    for path in sorted(glob.glob(os.path.join(root, "DataSource", "GameInfo", "*.entity"))):
+        text = open(path, encoding="utf-8-sig").read()
+        if not re.search(r'^entityType "Squad"', text, re.M):
+            continue
+        squad = os.path.splitext(os.path.basename(path))[0]
+        for key, is_launch in (("launchIcon", True), ("dockIcon", False)):
+            for name in re.findall(r'^\s*%s "([^"]+)"' % key, text, re.M):
+                icons.setdefault(name, (squad, is_launch))
+    return sorted(icons.items())
+
+
+def inside_chevron(x, y, tip, direction):
+    """On the arms of a chevron whose tip is at tip and whose arms open away from the way it points."""
+    back = (y - tip[1]) * -direction
+    return abs(x) <= 0.5 and abs(back - abs(x - tip[0])) <= 0.15
+
+
+def draw_squad_action_icon(atlas, box, squad, is_launch):
+    left, top, right, bottom = box
+    half = (right - left) / 2.0
+    fighters, tip, direction = SQUAD_ACTION_LOOKS[is_launch]
+    colour = hue_colour(squad)
+    for py in range(top, bottom):
+        for px in range(left, right):
+            x = (px + 0.5 - left - half) / half
+            y = (py + 0.5 - top - half) / half
+            if 0.62 <= y <= 0.84 and abs(x) <= 0.85:
+                atlas.put(px, py, DECK_COLOUR + (255,))
+            elif any(math.hypot(x - cx, y - cy) <= FIGHTER_RADIUS for cx, cy in fighters):
+                atlas.put(px, py, colour + (255,))
+            elif inside_chevron(x, y, tip, direction):
+                atlas.put(px, py, CHEVRON_COLOUR + (255,))
+
+
+def build_squad_action_brushes(b, atlas, root):
+    for name, (squad, is_launch) in squad_action_icons(root):
+        b.add(name, ICON_SIZE, lambda box, s, q=squad, l=is_launch: draw_squad_action_icon(atlas, box, q, l),
+              stateful=False)
 
 
 def build_overlay_strips(atlas):

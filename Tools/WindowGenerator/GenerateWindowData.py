@@ -16,7 +16,8 @@ cursor, cyan when focused, dark when pressed and grey when disabled. Every pictu
 size the 1024 x 768 screen shows it, with margins wide enough to read there and at larger sizes.
 
 With --check nothing is written: the committed files must be exactly what this script makes, and
-every brush that a layout names must be one of the brushes written.
+every brush that a layout names must be one of the brushes written, as must every card picture and
+squad launch and dock picture that an entity definition names.
 
 Run from anywhere: python3 Tools/WindowGenerator/GenerateWindowData.py [--check]"""
 
@@ -1159,6 +1160,12 @@ def main():
     for kind, corner in EntityCardIcons.build_overlay_strips(entity_card_atlas).items():
         ANIMATION_STRIPS[kind] = corner
         ANIMATION_LOOKS[kind] = (EntityCardIcons.TEXTURE_NAME, EntityCardIcons.OVERLAY_SIZE)
+    EntityCardIcons.build_squad_action_brushes(entity_card_brushes, entity_card_atlas, ROOT)
+    # Every card picture and squad action picture an entity definition names is a brush.
+    named = [name for name, _ in EntityCardIcons.entity_icons(ROOT) + EntityCardIcons.squad_action_icons(ROOT)]
+    missing = sorted(set(name for name in named if name not in entity_card_brushes.names))
+    if missing:
+        sys.exit("the entity definitions name pictures that no brush file has: %s" % ", ".join(missing))
     entity_card_brush_archive = ArchiveText()
     entity_card_brushes.write(entity_card_brush_archive)
 
