@@ -1064,7 +1064,7 @@ void IShipBuilder::SetRallyTarget(int playerIndex, Entity* pTarget)
     rally.rallyOffset = Vector3(0.0f, 0.0f, 0.0f);
     if (IsRallyMarkerPlayer(GetOwner(), playerIndex))
     {
-        m_IsRallyMarkerShown = false;
+        RemoveRallyMarker();
     }
     ShowRallyEffect(playerIndex);
 }
@@ -1081,25 +1081,74 @@ void IShipBuilder::SetRallyTargetWithOffset(int playerIndex, Entity* pTarget, co
     rally.rallyOffset = offset;
     if (IsRallyMarkerPlayer(GetOwner(), playerIndex))
     {
-        m_IsRallyMarkerShown = false;
+        RemoveRallyMarker();
     }
     ShowRallyEffect(playerIndex);
 }
 
-void IShipBuilder::ShowRallyEffect(int playerIndex)
+void IShipBuilder::ReferenceToRallyEffect::Hold(EffectWithReference* pEffect)
 {
-    if (m_IsRallyMarkerShown || !IsRallyMarkerPlayer(GetOwner(), playerIndex) || GetRallyTarget(playerIndex) == nullptr)
+    Release();
+    if (pEffect != nullptr)
+    {
+        pEffect->SetReference(this);
+        m_pEffect = pEffect;
+    }
+}
+
+void IShipBuilder::ReferenceToRallyEffect::Release()
+{
+    if (m_pEffect != nullptr)
+    {
+        // Tells this handle back, which forgets the effect.
+        m_pEffect->ClearReference(this);
+    }
+    m_pEffect = nullptr;
+}
+
+void IShipBuilder::ReferenceToRallyEffect::OnEffectReleased(EffectWithReference* pEffect)
+{
+    if (pEffect == m_pEffect)
+    {
+        m_pEffect = nullptr;
+    }
+}
+
+void IShipBuilder::RemoveRallyMarker()
+{
+    EffectWithReference* const pEffect = m_RallyEffect.GetEffect();
+    if (pEffect == nullptr)
     {
         return;
     }
-    if (BuffPresenter* pPresenter = BuffPresentation::GetPresenter())
+    if (BuffPresenter* const pPresenter = BuffPresentation::GetPresenter())
     {
-        pPresenter->PlayEntityEffect(
-            *GetRallyTarget(playerIndex), g_GameplayConstantsSystem.GetEffectData().rallyPointEffect.GetText(),
-            GalaxyPositionOffset(GALAXY_SPACE_RELATIVE, m_RallyPoints[playerIndex].rallyOffset), GalaxyOrientation(),
-            false);
+        pPresenter->StopHeldEntityEffect(*pEffect);
     }
-    m_IsRallyMarkerShown = true;
+    m_RallyEffect.Release();
+}
+
+void IShipBuilder::ShowRallyEffect(int playerIndex)
+{
+    if (IsRallyMarkerShown() || !IsRallyMarkerPlayer(GetOwner(), playerIndex) || GetRallyTarget(playerIndex) == nullptr)
+    {
+        return;
+    }
+    BuffPresenter* const pPresenter = BuffPresentation::GetPresenter();
+    EffectWithReference* const pEffect =
+        pPresenter != nullptr
+            ? pPresenter->PlayEntityEffectToHold(
+                  *GetRallyTarget(playerIndex), g_GameplayConstantsSystem.GetEffectData().rallyPointEffect.GetText(),
+                  GalaxyPositionOffset(GALAXY_SPACE_RELATIVE, m_RallyPoints[playerIndex].rallyOffset),
+                  GalaxyOrientation())
+            : nullptr;
+    // No marker could be made (no camera sees the target, a game that draws nothing): none is
+    // shown, and the next request tries again.
+    if (pEffect == nullptr)
+    {
+        return;
+    }
+    m_RallyEffect.Hold(pEffect);
     g_SoundSystem.PlaySoundByName(L"UI_COMMON_SHOWRALLY");
 }
 

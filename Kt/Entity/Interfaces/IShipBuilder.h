@@ -10,6 +10,7 @@
 #include "Kt/Entity/Interfaces/EntityInterface.h"
 #include "Kt/Player/PerNormalPlayerArray.h"
 #include "Kt/Player/PlayerEconomyTypes.h"
+#include "Kt/Render/Effect/EffectWithReference.h"
 
 #include <cstdint>
 #include <vector>
@@ -86,6 +87,26 @@ public:
         Vector3 rallyOffset;
     };
 
+    // The builder's hold on the effect that draws the local player's rally marker: none while no
+    // marker is shown. The effect plays out and goes by itself (or is evicted, or leaves with its
+    // target); it then lets go of the handle, and the next request shows a new marker.
+    class ReferenceToRallyEffect : public ReferenceToEffect
+    {
+    public:
+        ReferenceToRallyEffect() = default;
+        ~ReferenceToRallyEffect() override { Release(); }
+
+        // Holds the effect, letting go of any held before; null holds none.
+        void Hold(EffectWithReference* pEffect);
+        // Lets go of the effect, which plays on without a holder.
+        void Release();
+        EffectWithReference* GetEffect() const { return m_pEffect; }
+        void OnEffectReleased(EffectWithReference* pEffect) override;
+
+    private:
+        EffectWithReference* m_pEffect = nullptr;
+    };
+
     static constexpr int PLAYER_COUNT = 10;
 
     explicit IShipBuilder(Entity* pOwner);
@@ -157,7 +178,8 @@ public:
     Entity* GetRallyTarget(int playerIndex) const;
     // The local player's rally marker on its target, with its sound; nothing while it shows.
     void ShowRallyEffect(int playerIndex);
-    bool IsRallyMarkerShown() const { return m_IsRallyMarkerShown; }
+    // While the marker's effect lives.
+    bool IsRallyMarkerShown() const { return m_RallyEffect.GetEffect() != nullptr; }
     // Every rally point aimed at the entity is cleared (the entity leaves the galaxy).
     void ClearRallyTarget(const Entity* pEntity);
 
@@ -185,6 +207,8 @@ private:
     // effects.
     void StopBuildEffectsShowing(const ShipRequest& request);
     void GiveLaunchOrders(Entity& ship, Entity* pSpawnSource, bool isPlacedInFormation);
+    // Stops the marker shown and lets go of it.
+    void RemoveRallyMarker();
 
     std::vector<ShipRequest> m_Requests;
     struct FakeRequest
@@ -199,8 +223,8 @@ private:
     FloatPerNormalPlayerArray m_SlotsUsedByFrigates;
     FixedArray<RallyPointInfo, PLAYER_COUNT> m_RallyPoints;
     uint32_t m_NextRequestSerial = 1;
-    // The local player's marker: on this machine only, never saved.
-    bool m_IsRallyMarkerShown = false;
+    // The local player's marker: on this machine only, never saved nor summed.
+    ReferenceToRallyEffect m_RallyEffect;
 };
 
 } // namespace Yarv

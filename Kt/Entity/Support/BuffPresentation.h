@@ -9,6 +9,7 @@ namespace Yarv
 class BuffEffectAttachInfo;
 class BuffEffectInfo;
 class BuffInstantAction;
+class EffectWithReference;
 class Entity;
 
 // What buffs and abilities show and play: particle effects on entities, travelling weapon effects
@@ -40,6 +41,17 @@ public:
                                   bool /*isImpact*/)
     {
     }
+    // The same one-shot effect for a caller that follows its life: the answer is the effect made,
+    // which the caller holds through a ReferenceToEffect that hears when it goes; null when none was
+    // made (a presenter that shows none, no camera that sees the entity, an empty name).
+    virtual EffectWithReference* PlayEntityEffectToHold(Entity& /*entity*/, const wchar_t* /*effectName*/,
+                                                        const GalaxyPositionOffset& /*offset*/,
+                                                        const GalaxyOrientation& /*orientation*/)
+    {
+        return nullptr;
+    }
+    // Stops an effect that PlayEntityEffectToHold made and the caller still holds.
+    virtual void StopHeldEntityEffect(EffectWithReference& /*effect*/) {}
     // The same at the entity's buff effect attach point, or at its centre when its mesh has none.
     virtual void PlayEntityEffectAtAttachPoint(Entity& /*entity*/, const wchar_t* /*effectName*/,
                                                const BuffEffectAttachInfo& /*attachInfo*/)

@@ -352,6 +352,24 @@ void BuffEffectSpawner::PlayEntityEffect(Entity& entity, const wchar_t* effectNa
                                         isImpact ? AttachedEffectType::WeaponCritical : AttachedEffectType::Buff, 0.0f);
 }
 
+EffectWithReference* BuffEffectSpawner::PlayEntityEffectToHold(Entity& entity, const wchar_t* effectName,
+                                                               const GalaxyPositionOffset& offset,
+                                                               const GalaxyOrientation& orientation)
+{
+    if (effectName == nullptr || effectName[0] == 0)
+    {
+        return nullptr;
+    }
+    const AttachedEffectInfo info(effectName, &entity, offset, orientation, L"", 0);
+    return g_EffectSystem.CreateAttachedEffect(nullptr, info, AttachedEffectType::Buff, 0.0f);
+}
+
+void BuffEffectSpawner::StopHeldEntityEffect(EffectWithReference& effect)
+{
+    // Only PlayEntityEffectToHold hands effects out, and it makes attached effects alone.
+    static_cast<AttachedEffect&>(effect).Stop();
+}
+
 void BuffEffectSpawner::PlayEntityEffectAtAttachPoint(Entity& entity, const wchar_t* effectName,
                                                       const BuffEffectAttachInfo& attachInfo)
 {

@@ -38,6 +38,10 @@ public:
     void StopEffects(Entity& buff) override;
     void PlayEntityEffect(Entity& entity, const wchar_t* effectName, const GalaxyPositionOffset& offset,
                           const GalaxyOrientation& orientation, bool isImpact) override;
+    EffectWithReference* PlayEntityEffectToHold(Entity& entity, const wchar_t* effectName,
+                                                const GalaxyPositionOffset& offset,
+                                                const GalaxyOrientation& orientation) override;
+    void StopHeldEntityEffect(EffectWithReference& effect) override;
     void PlayEntityEffectAtAttachPoint(Entity& entity, const wchar_t* effectName,
                                        const BuffEffectAttachInfo& attachInfo) override;
     void ShakeCamera(Entity& entity, float maxSize, float strength, float duration) override;

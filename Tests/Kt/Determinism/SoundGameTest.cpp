@@ -18,10 +18,13 @@
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Render/CameraSystem.h"
+#include "Kt/Render/Effect/BuffEffectSpawner.h"
+#include "Kt/Render/Effect/EffectSystem.h"
 #include "Kt/Render/GalaxyCamera.h"
 #include "Kt/Sound/EntitySound.h"
 #include "Kt/Sound/MusicSystem.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
+#include "Tests/Support/SeeingEffectView.h"
 
 #include <gtest/gtest.h>
 
@@ -169,13 +172,19 @@ int CountPlaying(const wchar_t* name)
 
 // A rally point set for the player at this machine shows its marker with its sound once; asking to
 // show it again while it shows plays nothing, setting it anew shows it again, and another player's
-// rally point makes no sound here.
+// rally point makes no sound here. The marker is an effect that a camera sees: the game is lent a
+// presenter and a camera, as a window's game has them.
 TEST(SoundGameTest, TheLocalPlayersRallyMarkerSoundsOnceEachTimeItIsSet)
 {
     Harness::Options options{4711, 0, Harness::GalaxyKind::Duel};
     std::vector<int> heard;
-    options.setUp = [&heard](Game& game)
+    Testing::SeeingEffectView view;
+    BuffEffectSpawner spawner;
+    options.setUp = [&heard, &view, &spawner](Game& game)
     {
+        g_EffectSystem.Clear();
+        g_EffectSystem.SetView(&view);
+        BuffPresentation::SetPresenter(&spawner);
         g_AudioSystem.InitWithDevice(Platform::OpenNullAudioDevice(), false);
         g_SoundSystem.Setup();
         g_SoundSystem.OnWindowMinimized(false);
@@ -203,6 +212,9 @@ TEST(SoundGameTest, TheLocalPlayersRallyMarkerSoundsOnceEachTimeItIsSet)
         g_SoundSystem.OnWindowActivated(false);
         g_SoundSystem.ShutDown();
         g_AudioSystem.Close();
+        BuffPresentation::SetPresenter(nullptr);
+        g_EffectSystem.Clear();
+        g_EffectSystem.SetView(nullptr);
     };
     Harness harness(options);
     harness.RunNewGame(1);

@@ -9,18 +9,26 @@
 #include "Kt/Core/GameEvent.h"
 #include "Kt/Core/GameEventSystem.h"
 #include "Kt/Core/Selection.h"
+#include "Kt/Core/UserActionSystem.h"
 #include "Kt/Core/UserInterface.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/Interfaces/IChild.h"
+#include "Kt/Entity/Interfaces/IFleet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
+#include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Kt/UserInput/UserInputID.h"
+#include "Kt/Window/HUDWindows/BottomUserInputGridWindow.h"
 #include "Kt/Window/HUDWindows/BottomWindow.h"
 #include "Kt/Window/HUDWindows/DetailedInfoCardWindow.h"
 #include "Kt/Window/Support/HUD.h"
 #include "Kt/Window/Support/HUDColor.h"
 #include "Kt/Window/Support/HUDIcon.h"
+#include "Kt/Window/Support/HUDSkinBrush.h"
 #include "Kt/Window/Support/InfoCard.h"
 #include "Kt/Window/Support/InfoCardStringInfo.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
@@ -211,6 +219,69 @@ TEST_F(BottomBarEventTest, ThePictureShowsTheCardOfTheSubSelectedEntity)
     EXPECT_EQ(g_UserInterface.GetEntityUnderCursor(), m_pHome);
     g_UserInterface.SetEntityUnderCursorForHUD(nullptr);
     g_DetailedInfoCardWindow.Hide();
+}
+
+// The program's grid paints a slot's status overlay as the race's skin brush: the auto-attack range
+// slot of a ship that follows its fleet's leader wears the "in fleet" overlay (its fleet sets its
+// range); a lone ship's and the leader's do not.
+TEST_F(BottomBarEventTest, TheAutoAttackRangeSlotOfAFleetFollowerWearsTheInFleetOverlay)
+{
+    Galaxy& galaxy = g_Game.GetGalaxy();
+    galaxy.FlushCreatedEntities();
+    const auto createShip = [&galaxy, this](float x)
+    {
+        Entity* const pShip = galaxy.CreateEntity(EntityDefName(L"CapitalShip_Halden_Battleship"));
+        pShip->GetIPlayerOwnedPtr()->SetPlayerIndex(0, true);
+        pShip->GetIChildPtr()->SetParent(m_pHome);
+        GalaxyBasis basis;
+        basis.position = ISpatial::GetEntityPosition(m_pHome) + Vector3(x, 2000.0f, 0.0f);
+        pShip->GetISpatialModificationPtr()->SetSpatialBasis(basis);
+        galaxy.FlushCreatedEntities();
+        return pShip;
+    };
+    Entity* const pLone = createShip(-3000.0f);
+    Entity* const pFirst = createShip(0.0f);
+    Entity* const pSecond = createShip(300.0f);
+    Entity* const pFleet = IFleet::CreateFleet({pFirst, pSecond});
+    galaxy.FlushCreatedEntities();
+    ASSERT_NE(pFleet, nullptr);
+    Entity* const pLeader = pFleet->GetIFleetPtr()->GetLeader();
+    ASSERT_TRUE(pLeader == pFirst || pLeader == pSecond);
+    Entity* const pFollower = pLeader == pFirst ? pSecond : pFirst;
+    const Brush* const pInFleet = HUDSkinBrush::GetBrush(HUDSkinBrushType::HUDIconOverlayInFleet);
+    ASSERT_NE(pInFleet, nullptr) << "the race's skin names a shipped brush";
+
+    BottomUserInputGridWindow& grid = m_pBar->GetUserInputGridWindow();
+    const struct
+    {
+        Entity* pShip;
+        bool isInFleet;
+        const char* what;
+    } cases[] = {{pLone, false, "a lone ship"}, {pLeader, false, "the leader"}, {pFollower, true, "a follower"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        g_Selection.SelectOnly(c.pShip);
+        ASSERT_EQ(g_Selection.GetSubSelectedEntity(), c.pShip);
+        ASSERT_TRUE(g_UserActionSystem.Perform(UserInputID::ACTION_CAPITALSHIP_OPENMANAGETACTICS, false));
+        grid.Rebuild();
+        const Rectangle slot = grid.GetActionSlotArea(UserInputID::ACTION_CAPITALSHIP_CHANGEAUTOATTACKRANGE);
+        ASSERT_LT(slot.m_Left, slot.m_Right);
+        g_WindowPainter.SetDevice(nullptr);
+        g_WindowPainter.BeginRender(CursorCoord(), false);
+        grid.GetGrid().Paint(grid, nullptr, CursorCoord());
+        g_WindowPainter.EndRender();
+        bool isDrawn = false;
+        for (const WindowPainterRecording::Entry& entry : g_WindowPainter.GetRecording().GetEntries())
+        {
+            isDrawn =
+                isDrawn || (entry.kind == WindowPainterRecording::Entry::Kind::BRUSH && entry.pBrush == pInFleet &&
+                            entry.area.m_Left >= slot.m_Left && entry.area.m_Right <= slot.m_Right &&
+                            entry.area.m_Top >= slot.m_Top && entry.area.m_Bottom <= slot.m_Bottom);
+        }
+        EXPECT_EQ(isDrawn, c.isInFleet);
+        ASSERT_TRUE(g_UserActionSystem.Perform(UserInputID::ACTION_CAPITALSHIP_CLOSEMANAGETACTICS, false));
+    }
 }
 
 // The category card: its title, then the category's events from the newest, each a wrapped text: the

@@ -34,6 +34,9 @@
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerRanking.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Kt/Render/Effect/BuffEffectSpawner.h"
+#include "Kt/Render/Effect/EffectSystem.h"
+#include "Kt/Render/Particle/ParticleSimulationSystem.h"
 #include "Kt/UserInput/UserInputID.h"
 #include "Kt/Window/HUDWindows/DetailedInfoCardWindow.h"
 #include "Kt/Window/Support/HUDColor.h"
@@ -44,9 +47,11 @@
 #include "Kt/Window/Support/UserInputInfoCard.h"
 #include "Tests/Engine/Archive/ArchiveTestSupport.h"
 #include "Tests/Kt/Entity/Interfaces/MovementFixture.h"
+#include "Tests/Support/SeeingEffectView.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -290,9 +295,60 @@ protected:
     Entity* m_pHome = nullptr;
 };
 
+// What a window's game lends the rally marker: a presenter of effects, a camera that sees every
+// entity, and particles that run; taken back at the end.
+class RallyMarkerEffects
+{
+public:
+    RallyMarkerEffects()
+    {
+        g_EffectSystem.Clear();
+        g_EffectSystem.SetView(&m_View);
+        BuffPresentation::SetPresenter(&m_Spawner);
+        m_HasParticles = g_ParticleSimulationSystem.IsSetUp();
+        if (!m_HasParticles)
+        {
+            g_ParticleSimulationSystem.SetUp(0, 0);
+        }
+    }
+    ~RallyMarkerEffects()
+    {
+        BuffPresentation::SetPresenter(nullptr);
+        g_EffectSystem.Clear();
+        g_EffectSystem.SetView(nullptr);
+        if (!m_HasParticles)
+        {
+            g_ParticleSimulationSystem.ShutDown();
+        }
+    }
+    RallyMarkerEffects(const RallyMarkerEffects&) = delete;
+    RallyMarkerEffects& operator=(const RallyMarkerEffects&) = delete;
+
+    // One frame after five ticks, as the game draws them: the particles and the effects run a
+    // twentieth of a second, then the finished effects go.
+    void Frame()
+    {
+        for (int i = 0; i < 5; ++i)
+        {
+            g_ParticleSimulationSystem.AccumulateTime(ParticleSimulationSystem::TIME_QUANTUM, m_Tick++);
+        }
+        g_ParticleSimulationSystem.Update();
+        g_EffectSystem.Update(ParticleSimulationSystem::TIME_QUANTUM);
+        g_EffectSystem.Render();
+    }
+    static int Live() { return g_EffectSystem.GetPoolStatistics(EffectSystem::POOL_ATTACHED_BUFF).liveCount; }
+
+private:
+    Testing::SeeingEffectView m_View;
+    BuffEffectSpawner m_Spawner;
+    bool m_HasParticles = false;
+    int m_Tick = 0;
+};
+
 } // namespace GridTesting
 
 using GridTesting::GridTest;
+using GridTesting::RallyMarkerEffects;
 
 TEST_F(GridTest, NothingSelectedLeavesEveryRowEmpty)
 {
@@ -722,6 +778,55 @@ TEST_F(GridTest, APlanetsSlotsCountItsQueuedShipsModulesAndUpgradesWithBarsAndOv
     EXPECT_EQ(OverlayOf(UserInputID::ActionPlanetUpgradePopulation), NOT_ENOUGH_CREDITS);
 }
 
+// The planet's and the star base's upgrade slots fill their bars by the progress of the stage under
+// way: the slot's width less 6 (34 pixels) times the progress, rounded.
+TEST_F(GridTest, TheUpgradeSlotsBarsAreAsWideAsTheirStagesProgress)
+{
+    const struct
+    {
+        float progress;
+        int width;
+    } cases[] = {{0.0f, 0}, {0.1f, 3}, {0.5f, 17}, {0.9f, 31}};
+    // Two steps a tick apart, read a tick later: the bar shows the second step's progress.
+    const auto advance = [this](auto& upgrade, float progress)
+    {
+        upgrade.Update(0.0f);
+        m_Game.UpdateSimulation();
+        upgrade.Update(progress * upgrade.GetStageUpgradeTime(upgrade.GetCurrentStage() + 1));
+        m_Game.UpdateSimulation();
+    };
+
+    PlanetUpgradePath& population =
+        *m_pHome->GetIPlanetPtr()->GetPlanetUpgrade().GetPath(PlanetUpgradePathType::Population);
+    SelectOnly(m_pHome);
+    Open(UserInputID::ActionPlanetOpenUpgradeManagement);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "a planet's population at " << c.progress);
+        ASSERT_TRUE(population.QueueNextStage());
+        advance(population, c.progress);
+        EXPECT_EQ(PaintSlot(UserInputID::ActionPlanetUpgradePopulation).barWidths, (std::vector<int>{c.width}));
+        ASSERT_TRUE(population.CancelQueue(0));
+    }
+
+    Entity* const pConstructor = CreateShip(L"Frigate_Halden_Constructor", 0, m_pHome, Vector3(0.0f, -2000.0f, 0.0f));
+    Entity* const pStarBase = IStarBase::CreateFromConstructor(*pConstructor, EntityDefName(L"StarBase_Halden"));
+    ASSERT_NE(pStarBase, nullptr);
+    GetGalaxy().FlushCreatedEntities();
+    pStarBase->GetIBuildOverTimePtr()->FinishConstructionAtOnce(0);
+    IStarBaseUpgrade& upgrade = *pStarBase->GetIStarBasePtr()->GetUpgrade(0)->GetIStarBaseUpgradePtr();
+    SelectOnly(pStarBase);
+    Open(UserInputID::ActionStarBaseOpenUpgradeManagement);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "a star base's first upgrade at " << c.progress);
+        ASSERT_TRUE(upgrade.QueueNextStage());
+        advance(upgrade, c.progress);
+        EXPECT_EQ(PaintSlot(UserInputID::ActionStarBaseBuildUpgrade0).barWidths, (std::vector<int>{c.width}));
+        ASSERT_TRUE(upgrade.CancelQueue(0));
+    }
+}
+
 // A capital ship's internals slot counts its unspent points as the interface sees them (with a
 // point spent but not yet executed); the purchase slot counts the levels bought, highlighted when
 // they reach the top level.
@@ -872,24 +977,121 @@ TEST_F(GridTest, TheExtractorSlotsCardIsTheExtractorsAndTheRallySlotShowsTheRall
     EXPECT_EQ(card.slotValue0, UserInputID::ActionBuildResourceAsteroidExtractor);
 
     // A rally point set while another seat was the active player shows no marker here; the cursor
-    // on the rally point slot shows it, and leaves the simulation alone.
+    // on the rally point slot shows it, and leaves the simulation alone. The marker is an effect a
+    // camera sees (a window's game draws them; this one is lent a presenter and a camera).
+    RallyMarkerEffects effects;
     Entity* const pTarget = CreateWell(L"Planet_Barren", Vector3(90000.0f, 0.0f, 0.0f));
     IShipBuilder& builder = *m_pHome->GetIShipBuilderPtr();
     GetGalaxy().GetPlayerSystem().SetActivePlayerIndex(1);
     builder.SetRallyTarget(0, pTarget);
     GetGalaxy().GetPlayerSystem().SetActivePlayerIndex(0);
     ASSERT_FALSE(builder.IsRallyMarkerShown());
+    ASSERT_EQ(effects.Live(), 0);
     const uint32_t checkSum = builder.GetShipBuilderCheckSum();
     SelectOnly(m_pHome);
     const Rectangle rally = m_pWindow->GetActionSlotArea(UserInputID::ActionSetRallyPoint);
     ASSERT_LT(rally.m_Left, rally.m_Right);
+    const CursorCoord onRally{(rally.m_Left + rally.m_Right) / 2, (rally.m_Top + rally.m_Bottom) / 2};
     g_DetailedInfoCardWindow.Hide();
-    EXPECT_TRUE(
-        m_pWindow->OnCursorQuery(CursorCoord{(rally.m_Left + rally.m_Right) / 2, (rally.m_Top + rally.m_Bottom) / 2}));
+    EXPECT_TRUE(m_pWindow->OnCursorQuery(onRally));
     EXPECT_TRUE(builder.IsRallyMarkerShown());
+    EXPECT_EQ(effects.Live(), 1);
     EXPECT_EQ(g_DetailedInfoCardWindow.GetContext().slotValue0, UserInputID::ActionSetRallyPoint);
     EXPECT_EQ(builder.GetShipBuilderCheckSum(), checkSum);
+
+    // The cursor rests on the slot: while the marker plays, asking again shows no second one.
+    const int64_t made = g_EffectSystem.GetCreatedCount();
+    int frames = 0;
+    for (; frames < 10; ++frames)
+    {
+        effects.Frame();
+        m_pWindow->OnCursorQuery(onRally);
+    }
+    EXPECT_EQ(g_EffectSystem.GetCreatedCount(), made);
+    EXPECT_EQ(effects.Live(), 1);
+    // The marker plays out (a second, 20 frames): the builder lets go of it, and the slot shows a
+    // new one.
+    while (builder.IsRallyMarkerShown() && frames < 200)
+    {
+        effects.Frame();
+        ++frames;
+    }
+    EXPECT_FALSE(builder.IsRallyMarkerShown());
+    EXPECT_EQ(effects.Live(), 0);
+    EXPECT_GE(frames, 18) << "the marker lived about its second";
+    EXPECT_LT(frames, 60);
+    EXPECT_TRUE(m_pWindow->OnCursorQuery(onRally));
+    EXPECT_TRUE(builder.IsRallyMarkerShown());
+    EXPECT_EQ(g_EffectSystem.GetCreatedCount(), made + 1);
+    EXPECT_EQ(effects.Live(), 1);
+
+    // A rally point set anew (a frame later) takes the marker away from the old target and shows it
+    // at the new one.
+    effects.Frame();
+    Entity* const pSecondTarget = CreateWell(L"Planet_Barren", Vector3(-90000.0f, 0.0f, 0.0f));
+    builder.SetRallyTarget(0, pSecondTarget);
+    effects.Frame();
+    EXPECT_TRUE(builder.IsRallyMarkerShown());
+    EXPECT_EQ(g_EffectSystem.GetCreatedCount(), made + 2);
+    EXPECT_EQ(effects.Live(), 1) << "the first marker was stopped";
+    // Cleared: no marker is left.
+    builder.SetRallyTarget(0, nullptr);
+    effects.Frame();
+    EXPECT_FALSE(builder.IsRallyMarkerShown());
+    EXPECT_EQ(effects.Live(), 0);
+    builder.SetRallyTarget(0, pTarget);
+    EXPECT_EQ(builder.GetShipBuilderCheckSum(), checkSum);
     g_DetailedInfoCardWindow.Hide();
+}
+
+// Every squad type of our races' carriers names a launch and a dock picture of its own among the
+// shipped brushes, and a carrier's squadron page draws the dock picture in the slot that docks its
+// squads.
+TEST_F(GridTest, EveryShippedSquadTypeHasItsOwnLaunchAndDockPictures)
+{
+    BrushSystem& brushes = g_Core.GetBrushSystem();
+    brushes.StartUp();
+    std::set<const Brush*> pictures;
+    int types = 0;
+    Entity* pHaldenCarrier = nullptr;
+    float height = 2000.0f;
+    const std::pair<const wchar_t*, const char*> carriers[] = {{L"CapitalShip_Halden_Carrier", "Halden"},
+                                                               {L"CapitalShip_Sorr_Carrier", "Sorr"}};
+    for (const auto& carrier : carriers)
+    {
+        SCOPED_TRACE(carrier.second);
+        Entity* const pCarrier = CreateShip(carrier.first, 0, m_pHome, Vector3(0.0f, height, 0.0f));
+        height += 2000.0f;
+        pHaldenCarrier = pHaldenCarrier == nullptr ? pCarrier : pHaldenCarrier;
+        for (int type = 0; type < ISquadOwner::SQUAD_TYPE_COUNT; ++type)
+        {
+            const Entity* const pReference = pCarrier->GetISquadOwnerPtr()->GetSquadTypeReference(type);
+            if (pReference == nullptr)
+            {
+                continue;
+            }
+            ++types;
+            const Brush* const pLaunch = GetSquadActionIconBrush(pReference, true);
+            const Brush* const pDock = GetSquadActionIconBrush(pReference, false);
+            EXPECT_NE(pLaunch, nullptr) << "type " << type;
+            EXPECT_NE(pDock, nullptr) << "type " << type;
+            pictures.insert(pLaunch);
+            pictures.insert(pDock);
+        }
+    }
+    EXPECT_EQ(types, 6);
+    EXPECT_EQ(pictures.size(), 12u) << "each squad type of each race has two pictures of its own";
+
+    Entity* const pSquad = pHaldenCarrier->GetISquadOwnerPtr()->CreateSquad(0);
+    ASSERT_NE(pSquad, nullptr);
+    GetGalaxy().FlushCreatedEntities();
+    SelectOnly(pHaldenCarrier);
+    Open(UserInputID::ACTION_CAPITALSHIP_OPENMANAGESQUADRONS);
+    // A squad just made is out of its hangar (it has no dock order): the slot docks it.
+    const Brush* const pDock =
+        GetSquadActionIconBrush(pHaldenCarrier->GetISquadOwnerPtr()->GetSquadTypeReference(0), false);
+    const std::vector<const Brush*> drawn = PaintSlot(UserInputID::ActionSquadOwnerDockAll0).brushes;
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), pDock), drawn.end());
 }
 
 // The launch-all and dock-all cards show the picture of their slot: the squad type's launch or dock
@@ -899,7 +1101,7 @@ TEST_F(GridTest, TheLaunchAndDockCardsShowTheirSquadTypesIcons)
     Entity* const pCarrier = CreateShip(L"CapitalShip_Halden_Carrier", 0, m_pHome, Vector3(0.0f, 2000.0f, 0.0f));
     const Entity* const pInterceptors = pCarrier->GetISquadOwnerPtr()->GetSquadTypeReference(0);
     ASSERT_NE(pInterceptors, nullptr);
-    // Our squads name no launch or dock pictures: this one borrows two the brush system holds.
+    // A headless test reads no brush files: this squad borrows two pictures the brush system holds.
     ISquadDefinition& squad = const_cast<ISquadDefinition&>(pInterceptors->GetISquadPtr()->GetSquadDefinition());
     const ISquadDefinition kept = squad;
     squad.launchIcon = L"HUDIcon_Squad_Bomber";
