@@ -12,9 +12,11 @@
 # its first ability, spends its point on the second, whose hot key uses it; the rename button and
 # typing rename the ship, whose card under the cursor matches "HUDShipCard.png"; the game's record
 # holds every command the hand gave, in order; a click on empty space clears the selection and the
-# cursor on the military ranking line shows its card ("HUDRankingCard.png"); last, a click on the
-# top bar's escape menu button
-# opens the menu ("--update" writes the pictures anew).
+# cursor on the military ranking line shows its card ("HUDRankingCard.png"); a click on the top
+# bar's escape menu button opens the menu and Escape closes it; last, a carrier with a squad
+# is launched at the home planet and selected, and its squadron page's slot that launches or docks
+# the squad shows the squad's picture for it ("HUDSquadActionSlot.png") ("--update" writes the
+# pictures anew).
 source "$(dirname "$0")/Common.sh"
 
 use_private_display play "$@"
@@ -26,6 +28,6 @@ if [ "${3:-}" = "--update" ]; then
 fi
 "$program" hud "$reference" >"$work/scenario.out" 2>&1 ||
     { cat "$work/scenario.out"; fail "the scripted hand did not play the game through the HUD"; }
-grep "^PASS\|the market command\|the metal grew\|the chat command\|the event line\|its picture\|a click\|requests of\|pages count\|cools down\|is named\|shows its card\|the record\|card window\|escape menu\|empty space" \
+grep "^PASS\|the market command\|the metal grew\|the chat command\|the event line\|its picture\|a click\|requests of\|pages count\|cools down\|is named\|shows its card\|the record\|card window\|escape menu\|empty space\|carrier\|squadron page" \
     "$work/scenario.out"
 if grep -q '^\[\(Error\|Assert\)\]' "$work/scenario.out"; then fail "a report was raised"; fi

@@ -18,6 +18,7 @@
 #include "Kt/Core/UserActionSystem.h"
 #include "Kt/Core/UserInterface.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IAbility.h"
 #include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
@@ -26,6 +27,8 @@
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IShipBuilder.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/ISquadOwner.h"
+#include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/Market.h"
 #include "Kt/Player/PlayerSystem.h"
@@ -76,6 +79,7 @@ constexpr int HUD_WHEEL_FRAMES = 5;
 // The Q and W keys' scan codes (USB usage ids): the hot keys of the action grid's slots (0, 0) and (1, 0).
 constexpr int USB_USAGE_Q = 20;
 constexpr int USB_USAGE_W = 26;
+constexpr int USB_USAGE_ESCAPE = 41;
 // The name typed into the rename window.
 constexpr const wchar_t* SHIP_NAME = L"Scripted";
 
@@ -176,6 +180,11 @@ struct HUDScenario::State
         PressEscapeMenuButton,
         ReleaseEscapeMenuButton,
         WatchEscapeMenu,
+        ReleaseEscapeKey,
+        AddCarrier,
+        SelectCarrier,
+        OpenSquadPage,
+        CheckLaunchSlot,
         Clicking,
         Done,
     };
@@ -210,6 +219,7 @@ struct HUDScenario::State
     Step afterClick = Step::Done;
     Entity* pHome = nullptr;
     Entity* pShip = nullptr;
+    Entity* pCarrier = nullptr;
     int startTick = 0;
     int frigateRequests = 0;
     // The last frame the wheel turned on while aiming.
@@ -403,10 +413,67 @@ struct HUDScenario::State
                     return;
                 }
                 printf("the top bar's escape menu button opened the escape menu\n");
-                Finish(true, "the hand bought metal, chatted, saw the credits' and a market button's cards, queued a "
-                             "frigate, used two abilities, renamed the ship, saw its card and a ranking's card and "
-                             "opened the menu from the top bar");
+                // Escape closes it again.
+                Platform::Input::Script::PressKey(Platform::Input::KeyCodeFromSdlScancode(USB_USAGE_ESCAPE));
+                Next(Step::ReleaseEscapeKey);
                 return;
+            case Step::ReleaseEscapeKey:
+                if (frames >= 3)
+                {
+                    Platform::Input::Script::ReleaseKey(Platform::Input::KeyCodeFromSdlScancode(USB_USAGE_ESCAPE));
+                    Next(Step::AddCarrier);
+                }
+                return;
+            case Step::AddCarrier:
+                if (g_HUD.GetEscapeMenu()->IsVisible())
+                {
+                    IsTimedOut("the escape key did not close the escape menu");
+                    return;
+                }
+                AddCarrier();
+                return;
+            case Step::SelectCarrier:
+                // The carrier joins the galaxy's lists at the next tick.
+                if (g_Game.GetGalaxy().GetEntityByID(EntityReferences::GetEntityID(pCarrier)) != pCarrier)
+                {
+                    IsTimedOut("the carrier did not join the galaxy");
+                    return;
+                }
+                g_Selection.SelectOnly(pCarrier);
+                Next(Step::OpenSquadPage);
+                return;
+            case Step::OpenSquadPage:
+                StartSlotClick(UserInputID::ACTION_CAPITALSHIP_OPENMANAGESQUADRONS, Step::CheckLaunchSlot,
+                               "the carrier's grid holds no squadron page");
+                return;
+            case Step::CheckLaunchSlot:
+            {
+                // Clear of the grid, so that no card or highlight stands over the slot.
+                Platform::Input::Script::PlaceCursor(320, 200);
+                // The squad is docked (launched) or out (docked) by the slot under its type.
+                const Rectangle launch = GetGrid().GetActionSlotArea(UserInputID::ActionSquadOwnerLaunchAll0);
+                const Rectangle dock = GetGrid().GetActionSlotArea(UserInputID::ActionSquadOwnerDockAll0);
+                const bool isLaunch = launch.m_Right > launch.m_Left;
+                if (!isLaunch && dock.m_Right <= dock.m_Left)
+                {
+                    IsTimedOut("the squadron page offers neither to launch nor to dock the squad");
+                    return;
+                }
+                if (frames < 5)
+                {
+                    return;
+                }
+                printf("the squadron page offers to %s the carrier's squad\n", isLaunch ? "launch" : "dock");
+                if (!CheckPicture("HUDSquadActionSlot.png", isLaunch ? launch : dock,
+                                  "the squadron page's launch or dock slot"))
+                {
+                    return;
+                }
+                Finish(true, "the hand bought metal, chatted, saw the credits' and a market button's cards, queued a "
+                             "frigate, used two abilities, renamed the ship, saw its card and a ranking's card, "
+                             "opened the menu from the top bar and saw a carrier's squad action picture");
+                return;
+            }
             default:
                 PlayHand();
                 return;
@@ -1087,6 +1154,28 @@ struct HUDScenario::State
             default:
                 return;
         }
+    }
+
+    // A carrier of the local player's race launched at the home planet, with a squad of its first
+    // type: the scenario makes them itself, after every command of the hand.
+    void AddCarrier()
+    {
+        IPlayer* const pPlayer = GetHUDLocalPlayer();
+        std::wstring type = pShip != nullptr ? pShip->GetEntityDef()->GetName().GetText() : L"";
+        const size_t kind = type.find_last_of(L'_');
+        type = kind == std::wstring::npos ? std::wstring() : type.substr(0, kind + 1) + L"Carrier";
+        pCarrier = pPlayer != nullptr && !type.empty() && pHome != nullptr
+                       ? pHome->GetIShipBuilderPtr()->LaunchShip(EntityDefName(type.c_str()), pPlayer->GetIndex(),
+                                                                 nullptr, false)
+                       : nullptr;
+        ISquadOwner* const pHangar = pCarrier != nullptr ? pCarrier->GetISquadOwnerPtr() : nullptr;
+        if (pHangar == nullptr || pHangar->CreateSquad(0) == nullptr)
+        {
+            Finish(false, "no carrier with a squad could be launched at the home planet");
+            return;
+        }
+        printf("a carrier (%ls) was launched at the home planet with a squad\n", type.c_str());
+        Next(Step::SelectCarrier);
     }
 
     // What the grid offers, slot by slot, for a report of a failed step.

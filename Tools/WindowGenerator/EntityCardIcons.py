@@ -2,7 +2,8 @@
 the top bar's buttons. Used by GenerateWindowData.py, which writes the texture and the brush file.
 
 Entity icons: one brush for every "infoCardIcon" an entity definition names, read from the entity
-files the data generators wrote (DataSource/GameInfo). The shape tells the kind of entity (a globe
+files the data generators wrote (DataSource/GameInfo); its "hudIcon" and "smallHudIcon" (the action
+grid's slots, the cards' headers) are brushes of the same picture. The shape tells the kind of entity (a globe
 for a planet, an arrow head for a frigate, a broad wedge for a capital ship, a ring for a star base,
 a diamond for an ability, dots for fighters, a rock for an asteroid, a spiked ball for a mine); the
 colour tells the planet's type or, for the rest, tells entities of one kind apart.
@@ -52,6 +53,23 @@ def entity_icons(root):
         for name in re.findall(r'^\s*infoCardIcon "([^"]+)"', text, re.M):
             icons.setdefault(name, kind.group(1) if kind else "")
     return sorted(icons.items())
+
+
+def entity_icon_aliases(root):
+    """(brush name, card picture name) for every "hudIcon" and "smallHudIcon" that an entity file
+    names beside its "infoCardIcon": the action grid's slots and the cards' headers show the same
+    picture as the card."""
+    aliases = {}
+    for path in sorted(glob.glob(os.path.join(root, "DataSource", "GameInfo", "*.entity"))):
+        text = open(path, encoding="utf-8-sig").read()
+        card = re.search(r'^\s*infoCardIcon "([^"]+)"', text, re.M)
+        if not card:
+            continue
+        for key in ("hudIcon", "smallHudIcon"):
+            for name in re.findall(r'^\s*%s "([^"]+)"' % key, text, re.M):
+                if name != card.group(1):
+                    aliases.setdefault(name, card.group(1))
+    return sorted(aliases.items())
 
 
 def hue_colour(name):
@@ -136,6 +154,11 @@ def draw_overlay_frame(atlas, left, top, colour, frame):
 def build_brushes(b, atlas, root):
     for name, kind in entity_icons(root):
         b.add(name, ICON_SIZE, lambda box, s, n=name, k=kind: draw_entity_icon(atlas, box, n, k), stateful=False)
+    # The HUD's own names of the entities' pictures cut the card picture's box.
+    states = {block[0]: block[1] for block in b.blocks}
+    for name, card in entity_icon_aliases(root):
+        b.names.append(name)
+        b.blocks.append((name, states[card], None, None, False))
     for is_capital, key in ((False, "ShipSlots"), (True, "CapitalShipSlots")):
         for level in range(LEVEL_COUNT):
             box = atlas.allocate(*ICON_SIZE)
@@ -152,7 +175,7 @@ DECK_COLOUR = (150, 165, 185)
 CHEVRON_COLOUR = (245, 245, 250)
 SQUAD_ACTION_LOOKS = {
     True: ([(-0.5, 0.3), (0.5, 0.3), (0.0, 0.05)], (0.0, -0.85), -1),
-    False: ([(-0.5, -0.55), (0.5, -0.55), (0.0, -0.8)], (0.0, 0.5), 1),
+    False: ([(-0.5, -0.45), (0.5, -0.45), (0.0, -0.7)], (0.0, 0.5), 1),
 }
 FIGHTER_RADIUS = 0.17
 

@@ -16,7 +16,7 @@ cursor, cyan when focused, dark when pressed and grey when disabled. Every pictu
 size the 1024 x 768 screen shows it, with margins wide enough to read there and at larger sizes.
 
 With --check nothing is written: the committed files must be exactly what this script makes, and
-every brush that a layout names must be one of the brushes written, as must every card picture and
+every brush that a layout names must be one of the brushes written, as must every card, HUD and
 squad launch and dock picture that an entity definition names.
 
 Run from anywhere: python3 Tools/WindowGenerator/GenerateWindowData.py [--check]"""
@@ -1162,7 +1162,8 @@ def main():
         ANIMATION_LOOKS[kind] = (EntityCardIcons.TEXTURE_NAME, EntityCardIcons.OVERLAY_SIZE)
     EntityCardIcons.build_squad_action_brushes(entity_card_brushes, entity_card_atlas, ROOT)
     # Every card picture and squad action picture an entity definition names is a brush.
-    named = [name for name, _ in EntityCardIcons.entity_icons(ROOT) + EntityCardIcons.squad_action_icons(ROOT)]
+    named = [name for name, _ in EntityCardIcons.entity_icons(ROOT) + EntityCardIcons.squad_action_icons(ROOT) +
+             EntityCardIcons.entity_icon_aliases(ROOT)]
     missing = sorted(set(name for name in named if name not in entity_card_brushes.names))
     if missing:
         sys.exit("the entity definitions name pictures that no brush file has: %s" % ", ".join(missing))
