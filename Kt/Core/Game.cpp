@@ -869,7 +869,8 @@ void Game::StartSimulation(int randomSeed)
     // A saved or recorded game does not come here: StartGameFromSetups loads it instead.
     PrepareGamePathFinder(*m_pGalaxy);
     PipCloud::AssignPlanetTypeIndices(m_pGalaxy->GetEntityListOfType(EntityType::Planet));
-    // Placeholder: the HUD's player screens are refreshed and the pirate screen given its player here.
+    g_HUD.RefreshPlayerScreens();
+    // Placeholder: the pirate screen is given its player here, with the NPC screen.
     // Placeholder: every planet resolves its pip-cloud definition again here.
     // The options chosen in the lobby are the ones the galaxy plays by (a saved or recorded game
     // keeps its own: it does not come here).

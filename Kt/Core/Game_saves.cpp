@@ -17,6 +17,7 @@
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
+#include "Kt/Window/Support/HUD.h"
 
 namespace Yarv
 {
@@ -156,7 +157,7 @@ bool Game::StartSimulationFromSave(GameSaveType::Enum saveType, const wchar_t* f
     }
     PrepareGamePathFinder(*m_pGalaxy);
     PipCloud::AssignPlanetTypeIndices(m_pGalaxy->GetEntityListOfType(EntityType::Planet));
-    // Placeholder: the HUD's player screens are refreshed here, with the player screens.
+    g_HUD.RefreshPlayerScreens();
     if (!isRecord)
     {
         m_pRecordSystem->StartRecord(*m_pGalaxy);

@@ -1006,6 +1006,7 @@ void ChangePlayerRaceDebugMenuItem::Apply(PlayerSystem& players, int playerIndex
     pPlayer->RebuildModifierTables(true);
     pPlayer->RebuildModifierTables(false);
     g_HUD.Reset();
+    g_HUD.RefreshPlayerScreens();
     PostNoticeFormatted(L"Player race changed to %s", races[next].GetText());
 }
 

@@ -6,6 +6,7 @@
 #include "Engine/Core/Core.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/File/File.h"
+#include "Engine/Math/RandomStream.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameLoadingSystem.h"
@@ -77,6 +78,7 @@
 #include "Kt/Render/SkyboxRenderer.h"
 
 #include "Kt/Sound/MusicSystem.h"
+#include "Kt/Window/Support/HUD.h"
 #include <algorithm>
 #include <limits>
 #include <vector>
@@ -1329,7 +1331,7 @@ void Galaxy::OnReferencesResolved()
     m_pOrderSystem->OnLoaded();
     m_pDebrisSystem->OnLoaded();
     m_pSensorSystem->OnLoaded();
-    // Placeholder: the HUD refreshes here (HUD).
+    g_HUD.RefreshPlayerScreens();
 }
 
 void Galaxy::Update()
@@ -1427,6 +1429,10 @@ bool Galaxy::ReadContents(Archive& archive)
     ASSERT_TEXT(!m_isInReadContents, L"! m_isInReadContents");
     ASSERT(m_NextEntityID == 0);
     m_isInReadContents = true;
+    // The planets' scenery is laid out again with the simulation's numbers as they stand before
+    // the load; the load then puts the saved stream in place, so a copy draws them and a refused
+    // file leaves the stream as it was.
+    RandomStream sceneryStream = g_Core.GetDeterministicRandomStream();
     EmptySystemBlock emptyBlock;
     archive.ReadBlock(L"galaxySetup", *m_pGalaxySetup);
     archive.ReadBlock(L"playerSystem", *m_pPlayerSystem);
@@ -1496,8 +1502,14 @@ bool Galaxy::ReadContents(Archive& archive)
         {
             pArchive->Load(archive);
         }
-        // Placeholder: an entity's mesh and a planet's drawing take their after-load steps here
-        // (renderer).
+        // A planet's asteroids and dust are the drawing's and are not saved: they are laid out
+        // again. A galaxy without the game's scenery definitions (a tool's, a test's) has none.
+        if (pEntity->GetIPlanetPtr() != nullptr && m_pGeneratorRecord->HasDefinitions())
+        {
+            m_pGeneratorRecord->LayOutPlanetScenery(*pEntity, sceneryStream);
+        }
+        // Placeholder: the entity's mesh takes its after-load step here, once entities hold a mesh
+        // instance of their own (renderer).
     }
     FlushCreatedEntities();
 

@@ -769,33 +769,12 @@ Entity* GalaxyGenerator::CreatePlanet(const EntityDefName& defName, Entity& star
     {
         pAbilities->CreateAbilities(true);
     }
-    IPlanet* const pIPlanet = pPlanet->GetIPlanetPtr();
-    float radius = 0.0f;
-    const wchar_t* dustCloudTemplate = L"";
-    const wchar_t* asteroidTemplate = L"";
-    if (pIPlanet != nullptr)
+    if (IPlanet* const pIPlanet = pPlanet->GetIPlanetPtr())
     {
         // Rings against the definition's chance, then the resource asteroids.
         pIPlanet->SetUpRingsAndResources();
-        radius = pIPlanet->GetPlanetRadius();
-        dustCloudTemplate = pIPlanet->GetDustCloudTemplate();
-        asteroidTemplate = pIPlanet->GetAsteroidTemplate();
     }
-    // A definition without a move area (-1) lays its scenery out from the planet's surface.
-    const float moveAreaRadius =
-        pOrbitBody != nullptr && pOrbitBody->GetMoveAreaRadius() > 0.0f ? pOrbitBody->GetMoveAreaRadius() : 0.0f;
-    if (dustCloudTemplate != nullptr && dustCloudTemplate[0] != L'\0')
-    {
-        body.pDustClouds = new DustClouds();
-        body.pDustClouds->Create(m_Record.dustCloudsDef, dustCloudTemplate, radius, moveAreaRadius, m_Stream,
-                                 m_Record.dustCloudParticlePool);
-    }
-    if (asteroidTemplate != nullptr && asteroidTemplate[0] != L'\0')
-    {
-        body.pAsteroids = new AsteroidField();
-        body.pAsteroids->Create(m_Record.asteroidDef, asteroidTemplate, radius, moveAreaRadius, m_Stream,
-                                m_Record.asteroidPool);
-    }
+    m_Record.LayOutPlanetScenery(*pPlanet, m_Stream);
     if (pOrbitBody != nullptr && pPlanet->GetISpatialPtr() != nullptr)
     {
         pOrbitBody->SetInitialRot(pPlanet->GetISpatialPtr()->GetSpatialBasis().rotation);

@@ -5,6 +5,7 @@
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/Interfaces/IName.h"
+#include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
@@ -168,6 +169,41 @@ void GalaxyGeneratorRecord::LoadDefinitions(int maxAsteroidCount, int maxDustClo
     dustCloudsDef.LoadFile();
     asteroidPool.SetCapacity(maxAsteroidCount);
     dustCloudParticlePool.SetCapacity(maxDustCloudParticleCount);
+    m_HasDefinitions = true;
+}
+
+void GalaxyGeneratorRecord::LayOutPlanetScenery(const Entity& planet, RandomStream& stream)
+{
+    Body& body = Add(planet);
+    const IPlanet* const pPlanet = planet.GetIPlanetPtr();
+    if (pPlanet == nullptr)
+    {
+        return;
+    }
+    const float radius = pPlanet->GetPlanetRadius();
+    // A definition without a move area (-1) lays its scenery out from the planet's surface.
+    const IOrbitBody* const pOrbitBody = planet.GetIOrbitBodyPtr();
+    const float moveAreaRadius =
+        pOrbitBody != nullptr && pOrbitBody->GetMoveAreaRadius() > 0.0f ? pOrbitBody->GetMoveAreaRadius() : 0.0f;
+    const wchar_t* const dustCloudTemplate = pPlanet->GetDustCloudTemplate();
+    if (dustCloudTemplate != nullptr && dustCloudTemplate[0] != L'\0')
+    {
+        if (body.pDustClouds == nullptr)
+        {
+            body.pDustClouds = new DustClouds();
+        }
+        body.pDustClouds->Create(dustCloudsDef, dustCloudTemplate, radius, moveAreaRadius, stream,
+                                 dustCloudParticlePool);
+    }
+    const wchar_t* const asteroidTemplate = pPlanet->GetAsteroidTemplate();
+    if (asteroidTemplate != nullptr && asteroidTemplate[0] != L'\0')
+    {
+        if (body.pAsteroids == nullptr)
+        {
+            body.pAsteroids = new AsteroidField();
+        }
+        body.pAsteroids->Create(asteroidDef, asteroidTemplate, radius, moveAreaRadius, stream, asteroidPool);
+    }
 }
 
 void GalaxyGeneratorRecord::Clear()

@@ -16,6 +16,7 @@ namespace Yarv
 
 class Entity;
 class Galaxy;
+class RandomStream;
 
 // What the galaxy generator decided for each entity it built, kept by the galaxy for the whole
 // game: the scenery of the planets (asteroids, dust) that the renderer draws, and the placement
@@ -65,6 +66,12 @@ public:
 
     // The definitions and the pools' sizes of the game's set-up.
     void LoadDefinitions(int maxAsteroidCount, int maxDustCloudParticleCount);
+    bool HasDefinitions() const { return m_HasDefinitions; }
+
+    // Lays the planet's asteroid field and dust clouds out, from its definition's templates, with
+    // draws from the stream: dust first, then asteroids. The generator does it as it makes the
+    // planet; a loaded game does it for each planet it reads, as the scenery is not saved.
+    void LayOutPlanetScenery(const Entity& planet, RandomStream& stream);
 
     // Every body and its scenery go; the definitions stay.
     void Clear();
@@ -92,6 +99,7 @@ public:
 private:
     DynamicVector<Body*, 1> m_Bodies;
     DynamicVector<FixedString<64>, 1> m_PlayerDesignNames;
+    bool m_HasDefinitions = false;
 };
 
 } // namespace Yarv

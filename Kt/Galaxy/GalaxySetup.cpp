@@ -191,7 +191,7 @@ void GalaxySetup::SetPlayerHasBeenDefeated(Galaxy& galaxy, int playerIndex, int 
     player.SetPlayerAIControlled(false);
     PostResultNotice(galaxy, player, L"IDS_GALAXYSKIRMISH_PLAYERHASBEENDEFEATED");
     ShowGameOverToLocalPlayer(galaxy, playerIndex);
-    // Placeholder: the HUD refreshes its player list here, with the player screens.
+    g_HUD.RefreshPlayerScreens();
 }
 
 bool GalaxySetup::IsNetworkedGame(const Galaxy& galaxy)

@@ -25,6 +25,7 @@
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Support/ArchivableEntityPtr.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Window/Support/HUD.h"
 
 #include <cmath>
 #include <cstdio>
@@ -298,7 +299,7 @@ void PlayerSystem::SetActivePlayerIndex(int playerIndex)
     LOG(L"SetActivePlayerIndex:%d\n", playerIndex);
     m_ActivePlayerIndex = playerIndex;
     m_Galaxy.GetPipCloudContainerSystem().OnActivePlayerChanged();
-    // Placeholder: the HUD refreshes its player screens.
+    g_HUD.RefreshPlayerScreens();
 }
 
 bool PlayerSystem::IsNormalPlayerSlotInUse(int playerIndex) const

@@ -1,7 +1,6 @@
 #include "Tests/Tools/BandBoxScenario.h"
 
 #include "Engine/Core/Settings.h"
-#include "Engine/Math/RandomStream.h"
 #include "Engine/Platform/Input.h"
 #include "Engine/Platform/Window.h"
 #include "Engine/Time/TimeSystem.h"
@@ -10,22 +9,16 @@
 #include "Kt/Command/CommandSystem.h"
 #include "Kt/Command/CommandVector.h"
 #include "Kt/Command/Types/SetCapitalShipsMoveToTargetCommand.h"
-#include "Kt/Core/CheckSumSystem.h"
 #include "Kt/Core/Cursor.h"
 #include "Kt/Core/Game.h"
-#include "Kt/Core/GroupSelection.h"
 #include "Kt/Core/Selection.h"
 #include "Kt/Core/UserActionSystem.h"
 #include "Kt/Core/UserInterface.h"
 #include "Kt/Entity/Entity.h"
-#include "Kt/Entity/Interfaces/IChild.h"
-#include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlanetConnection.h"
-#include "Kt/Entity/Interfaces/IPlayer.h"
-#include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Support/CanBuildPlanetModuleStatus.h"
 #include "Kt/Entity/Support/PlanetModules.h"
@@ -50,9 +43,6 @@ namespace Yarv::Testing
 namespace
 {
 
-constexpr int BAND_BOX_RENDER_SEED = 4711;
-// The galaxy is generated on the first tick; the hand starts once it stands.
-constexpr int BAND_BOX_FIRST_TICK = 40;
 // Frames the camera is given to settle on its place.
 constexpr int BAND_BOX_SETTLE_FRAMES = 60;
 // The camera starts from this many of the home planet's radii, near enough for the fleet's ships to
@@ -72,13 +62,6 @@ constexpr float BAND_BOX_CLOSE_RADII = 5.0f;
 constexpr int BAND_BOX_FADE_FRAMES = 320;
 // How far the camera stands from the home planet while a module is placed there.
 constexpr float BAND_BOX_PLACEMENT_DISTANCE = 15000.0f;
-
-IPlayer* GetBandBoxLocalPlayer()
-{
-    PlayerSystem& players = g_Game.GetGalaxy().GetPlayerSystem();
-    Entity* const pPlayer = players.GetNormalPlayer(players.GetActivePlayerIndex());
-    return pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
-}
 
 } // namespace
 
@@ -104,17 +87,11 @@ struct BandBoxScenario::State
         Done,
     };
 
-    State(FakeClock& clock, const char* commands, const char* checkSums)
-        : clock(clock), commandsPath(commands), checkSumsPath(checkSums)
-    {
-    }
+    explicit State(BandBoxScenario& scenario) : scenario(scenario) {}
 
-    FakeClock& clock;
-    std::string commandsPath;
-    std::string checkSumsPath;
+    BandBoxScenario& scenario;
     Step step = Step::Frame;
     int frames = 0;
-    bool isPassed = false;
     Entity* pHome = nullptr;
     Entity* pNeighbour = nullptr;
     std::vector<Entity*> fleet;
@@ -124,8 +101,6 @@ struct BandBoxScenario::State
     int boxBottom = 0;
     int sentBefore = 0;
     int sentTick = 0;
-    std::vector<std::string> checkSumLines;
-    int lastRecordedTick = -1;
     std::string picturePath;
     std::string orderPicturePath;
     std::string placementPicturePath;
@@ -152,21 +127,9 @@ struct BandBoxScenario::State
 
     void Finish(bool isPassedNow, const char* text)
     {
-        printf("%s: %s\n", isPassedNow ? "PASS" : "FAIL", text);
-        fflush(stdout);
-        isPassed = isPassedNow;
         step = Step::Done;
-        WriteFiles();
-        Platform::PostMessage(g_Core.GetWindowHandle(), Platform::WindowMessage::CLOSE, 0, 0);
+        scenario.Finish(isPassedNow, text);
     }
-
-    void WriteFiles() const
-    {
-        ScenarioRecordFiles::WriteCommands(commandsPath);
-        ScenarioRecordFiles::WriteLines(checkSumsPath, checkSumLines);
-    }
-
-    static GalaxyCamera& GetCamera() { return *UserInterface::Environment().GetMainCamera(); }
 
     static bool IsOnScreen(int x, int y)
     {
@@ -175,53 +138,14 @@ struct BandBoxScenario::State
                y < static_cast<int>(viewport.height) - BAND_BOX_EDGE;
     }
 
-    // Where the main camera drew the entity in this frame; false when it was not drawn.
-    static bool GetDrawnPoint(const Entity* pEntity, int& x, int& y)
-    {
-        const IRender* const pRender = pEntity->GetIRenderPtr();
-        if (pRender == nullptr)
-        {
-            return false;
-        }
-        const RenderCameraRecord& record = pRender->GetCameraRecord(0);
-        return GetCamera().ProjectPositionToScreen(record.renderBasis.position, x, y);
-    }
-
     bool FindPlaces()
     {
-        IPlayer* const pPlayer = GetBandBoxLocalPlayer();
-        pHome = pPlayer != nullptr ? pPlayer->GetHomePlanet() : nullptr;
+        // The fleet is what a box keeps of the ships at home: the warships.
+        pHome = FindHomeFleet(fleet);
         if (pHome == nullptr || pHome->GetIOrbitBodyPtr() == nullptr)
         {
             Finish(false, "the local player has no home planet");
             return false;
-        }
-        // The fleet is what a box keeps of the ships at home: the warships; a box holding warships
-        // leaves the constructors, colony and cargo ships out.
-        std::vector<Entity*> atHome;
-        int topClass = GroupSelection::NO_CLASS;
-        for (const EntityList* pList : {&pPlayer->GetOwnedCapitalShips(), &pPlayer->GetOwnedFrigates()})
-        {
-            for (EntityList::ConstIterator i = pList->Begin(); i != pList->End(); ++i)
-            {
-                if (!IDamage::IsEntityDead(*i) && IChild::GetEntityOrbitBody(*i) == pHome)
-                {
-                    atHome.push_back(*i);
-                    topClass = std::max(topClass, GroupSelection::GetEntityClass(*i));
-                }
-            }
-        }
-        for (Entity* pShip : atHome)
-        {
-            if (GroupSelection::GetEntityClass(pShip) == topClass)
-            {
-                fleet.push_back(pShip);
-            }
-            else
-            {
-                printf("ship %d at home is no warship (class %d)\n", pShip->GetEntityID(),
-                       GroupSelection::GetEntityClass(pShip));
-            }
         }
         const EntityList& lanes = pHome->GetIOrbitBodyPtr()->GetPhaseLaneConnections();
         for (EntityList::ConstIterator i = lanes.Begin(); i != lanes.End() && pNeighbour == nullptr; ++i)
@@ -651,11 +575,8 @@ struct BandBoxScenario::State
 };
 
 BandBoxScenario::BandBoxScenario(FakeClock& clock, const char* commandsPath, const char* checkSumsPath)
-    : m_pState(std::make_unique<State>(clock, commandsPath, checkSumsPath))
+    : ScriptedGameScenario(clock, commandsPath, checkSumsPath), m_pState(std::make_unique<State>(*this))
 {
-    // Real time counts from the clock's start, not from whenever the program began: the ticks then
-    // fall on the same frames in every run.
-    g_TimeSystem.RestartRealTime();
 }
 
 BandBoxScenario::~BandBoxScenario() = default;
@@ -682,79 +603,16 @@ void BandBoxScenario::SetFlashPictures(const char* flashPicturePath, const char*
     m_pState->fadedPicturePath = fadedPicturePath;
 }
 
-bool BandBoxScenario::Setup()
+void BandBoxScenario::ChooseSettings()
 {
-    g_Core.GetNonDeterministicRandomStream().Seed(BAND_BOX_RENDER_SEED);
-    // No galaxy behind the front end in this run: the front-end scenario is the one that shows it.
-    Settings::SetBool(SettingIndex::Kt_CREATE_GALAXY_FOR_FRONTEND, false);
-    if (!g_Game.Setup())
-    {
-        return false;
-    }
-    // The whole galaxy summed on every tick, for the runs to be compared tick by tick.
-    Settings::SetInt(SettingIndex::CalculateCheckSumDetail, 3);
-    Settings::SetInt(SettingIndex::CalculateCheckSumTickFrequency, 1);
     // This hand boxes the ships as the camera draws them as models, as with the icons switched off;
     // the pointer scenario boxes them as icons.
     Settings::SetBool(SettingIndex::ShowMainViewIcons, false);
-    g_Game.AutoStartGame();
-    return g_Game.IsSimulationStarted();
 }
 
-void BandBoxScenario::Shutdown()
+void BandBoxScenario::Play()
 {
-    g_Game.Shutdown();
-}
-
-void BandBoxScenario::Update(float dt)
-{
-    g_Game.Update(dt);
-    const int tick = g_TimeSystem.GetTick();
-    if (tick != m_pState->lastRecordedTick)
-    {
-        m_pState->lastRecordedTick = tick;
-        m_pState->checkSumLines.push_back(std::to_string(tick) + " " +
-                                          std::to_string(g_Game.GetCheckSumSystem().GetCachedCheckSum()));
-    }
-}
-
-void BandBoxScenario::Render(bool isWithinForceRender)
-{
-    if (m_pState->frames == 0 && m_pState->step == State::Step::Frame && g_TimeSystem.GetTick() == 0)
-    {
-        // Away from the edges from the start, where a cursor strafes the camera.
-        Platform::Input::Script::PlaceCursor(320, 240);
-    }
-    g_Game.Render(isWithinForceRender);
-    if (!isWithinForceRender && m_pState->step != State::Step::Done && g_TimeSystem.GetTick() >= BAND_BOX_FIRST_TICK)
-    {
-        m_pState->Play();
-    }
-    // The loading screen's frames, drawn only where there is a screen, take no time of the game.
-    if (!isWithinForceRender)
-    {
-        m_pState->clock.Advance(0.0101);
-    }
-}
-
-void BandBoxScenario::OnKeyboardEvent(const KeyboardEventInfo& eventInfo)
-{
-    g_Game.OnKeyboardEvent(eventInfo);
-}
-
-void BandBoxScenario::OnCursorMoved(int x, int y)
-{
-    g_Game.OnCursorMoved(x, y);
-}
-
-const wchar_t* BandBoxScenario::GetRequiredDataFile() const
-{
-    return g_Game.GetRequiredDataFile();
-}
-
-bool BandBoxScenario::IsPassed() const
-{
-    return m_pState->isPassed;
+    m_pState->Play();
 }
 
 } // namespace Yarv::Testing

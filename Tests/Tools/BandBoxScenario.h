@@ -1,13 +1,11 @@
 #pragma once
 
-#include "Engine/Core/Core.h"
+#include "Tests/Tools/ScriptedGameScenario.h"
 
 #include <memory>
 
 namespace Yarv::Testing
 {
-
-class FakeClock;
 
 // The automatic galaxy played by a scripted hand that places the cursor itself, so that the same
 // hand plays alike in a window and headless. The camera frames the local player's home planet and
@@ -16,7 +14,7 @@ class FakeClock;
 // those ships and that planet, after which the ships' orders lead there and the ships flash with the
 // fresh order until the flash fades three seconds later. The run writes the bytes
 // of every command clump and the checksum of every tick to files, for two runs to be compared.
-class BandBoxScenario : public Core::Functor
+class BandBoxScenario : public ScriptedGameScenario
 {
 public:
     BandBoxScenario(FakeClock& clock, const char* commandsPath, const char* checkSumsPath);
@@ -35,17 +33,10 @@ public:
     void SetFlashPictures(const char* flashPicturePath, const char* fadedPicturePath);
     ~BandBoxScenario() override;
 
-    bool Setup() override;
-    void Shutdown() override;
-    void Update(float dt) override;
-    void Render(bool isWithinForceRender) override;
-    void OnKeyboardEvent(const KeyboardEventInfo& eventInfo) override;
-    void OnCursorMoved(int x, int y) override;
-    const wchar_t* GetRequiredDataFile() const override;
-
-    bool IsPassed() const;
-
 private:
+    void ChooseSettings() override;
+    void Play() override;
+
     struct State;
     std::unique_ptr<State> m_pState;
 };

@@ -70,6 +70,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -687,6 +688,57 @@ public:
     void Sleep(int) override {}
 };
 
+// What follows a scripted game's name: "--headless", "--update", the scenario's own options with
+// their values, and the two files it writes (the commands, then the checksums).
+struct ScenarioArguments
+{
+    bool isHeadless = false;
+    bool isUpdate = false;
+    std::map<std::string, std::vector<const char*>> values;
+    std::vector<const char*> files;
+
+    // The option's value at the index; null when the option was not given.
+    const char* GetValue(const char* option, size_t index = 0) const
+    {
+        const auto found = values.find(option);
+        return found != values.end() && index < found->second.size() ? found->second[index] : nullptr;
+    }
+};
+
+// Reads the arguments after the scenario's name. An option of valueCounts takes that many values
+// (given twice, the last one holds); one that lacks them, and every other argument, is a file.
+// False unless exactly two files are named.
+bool ReadScenarioArguments(int argc, char** argv, const std::map<std::string, int>& valueCounts,
+                           ScenarioArguments& arguments)
+{
+    for (int i = 2; i < argc; ++i)
+    {
+        const auto option = valueCounts.find(argv[i]);
+        if (strcmp(argv[i], "--headless") == 0)
+        {
+            arguments.isHeadless = true;
+        }
+        else if (strcmp(argv[i], "--update") == 0)
+        {
+            arguments.isUpdate = true;
+        }
+        else if (option != valueCounts.end() && i + option->second < argc)
+        {
+            std::vector<const char*>& values = arguments.values[option->first];
+            values.clear();
+            for (int value = 0; value < option->second; ++value)
+            {
+                values.push_back(argv[++i]);
+            }
+        }
+        else
+        {
+            arguments.files.push_back(argv[i]);
+        }
+    }
+    return arguments.files.size() == 2;
+}
+
 int RunScenario(Core::Functor& scenario, bool isHeadless)
 {
     if (!Platform::SelectBackend(isHeadless) || (!isHeadless && Platform::GetBackend() != Platform::Backend::SDL))
@@ -709,47 +761,11 @@ int main(int argc, char** argv)
     bool isPassed = false;
     if (argc >= 2 && strcmp(argv[1], "band-box") == 0)
     {
-        bool isHeadless = false;
-        bool isUpdate = false;
-        const char* picturePath = nullptr;
-        const char* orderPicturePath = nullptr;
-        const char* placementPicturePath = nullptr;
-        const char* flashPicturePath = nullptr;
-        const char* fadedPicturePath = nullptr;
-        std::vector<const char*> files;
-        for (int i = 2; i < argc; ++i)
-        {
-            if (strcmp(argv[i], "--headless") == 0)
-            {
-                isHeadless = true;
-            }
-            else if (strcmp(argv[i], "--update") == 0)
-            {
-                isUpdate = true;
-            }
-            else if (strcmp(argv[i], "--picture") == 0 && i + 1 < argc)
-            {
-                picturePath = argv[++i];
-            }
-            else if (strcmp(argv[i], "--order-picture") == 0 && i + 1 < argc)
-            {
-                orderPicturePath = argv[++i];
-            }
-            else if (strcmp(argv[i], "--placement-picture") == 0 && i + 1 < argc)
-            {
-                placementPicturePath = argv[++i];
-            }
-            else if (strcmp(argv[i], "--flash-pictures") == 0 && i + 2 < argc)
-            {
-                flashPicturePath = argv[++i];
-                fadedPicturePath = argv[++i];
-            }
-            else
-            {
-                files.push_back(argv[i]);
-            }
-        }
-        if (files.size() != 2)
+        ScenarioArguments arguments;
+        if (!ReadScenarioArguments(
+                argc, argv,
+                {{"--picture", 1}, {"--order-picture", 1}, {"--placement-picture", 1}, {"--flash-pictures", 2}},
+                arguments))
         {
             fprintf(stderr, "usage: InputScenario [band-box [--headless] [--picture PNG] [--order-picture PNG] "
                             "[--placement-picture "
@@ -757,22 +773,23 @@ int main(int argc, char** argv)
             return 2;
         }
         FrameClock clock;
-        Testing::BandBoxScenario scenario(clock, files[0], files[1]);
+        Testing::BandBoxScenario scenario(clock, arguments.files[0], arguments.files[1]);
         // The update flag serves every picture named, whichever are.
-        scenario.SetPicture(picturePath != nullptr ? picturePath : "", isUpdate);
-        if (orderPicturePath != nullptr)
+        const char* const picturePath = arguments.GetValue("--picture");
+        scenario.SetPicture(picturePath != nullptr ? picturePath : "", arguments.isUpdate);
+        if (const char* const orderPicturePath = arguments.GetValue("--order-picture"))
         {
             scenario.SetOrderPicture(orderPicturePath);
         }
-        if (placementPicturePath != nullptr)
+        if (const char* const placementPicturePath = arguments.GetValue("--placement-picture"))
         {
             scenario.SetPlacementPicture(placementPicturePath);
         }
-        if (flashPicturePath != nullptr)
+        if (const char* const flashPicturePath = arguments.GetValue("--flash-pictures"))
         {
-            scenario.SetFlashPictures(flashPicturePath, fadedPicturePath);
+            scenario.SetFlashPictures(flashPicturePath, arguments.GetValue("--flash-pictures", 1));
         }
-        if (RunScenario(scenario, isHeadless) != 0)
+        if (RunScenario(scenario, arguments.isHeadless) != 0)
         {
             return 1;
         }
@@ -780,42 +797,20 @@ int main(int argc, char** argv)
     }
     else if (argc >= 2 && strcmp(argv[1], "pointer") == 0)
     {
-        bool isHeadless = false;
-        bool isUpdate = false;
-        const char* pictureFolder = nullptr;
-        std::vector<const char*> files;
-        for (int i = 2; i < argc; ++i)
-        {
-            if (strcmp(argv[i], "--headless") == 0)
-            {
-                isHeadless = true;
-            }
-            else if (strcmp(argv[i], "--update") == 0)
-            {
-                isUpdate = true;
-            }
-            else if (strcmp(argv[i], "--pictures") == 0 && i + 1 < argc)
-            {
-                pictureFolder = argv[++i];
-            }
-            else
-            {
-                files.push_back(argv[i]);
-            }
-        }
-        if (files.size() != 2)
+        ScenarioArguments arguments;
+        if (!ReadScenarioArguments(argc, argv, {{"--pictures", 1}}, arguments))
         {
             fprintf(stderr, "usage: InputScenario pointer [--headless] [--pictures FOLDER] [--update] COMMANDS "
                             "CHECKSUMS\n");
             return 2;
         }
         FrameClock clock;
-        Testing::PointerScenario scenario(clock, files[0], files[1]);
-        if (pictureFolder != nullptr)
+        Testing::PointerScenario scenario(clock, arguments.files[0], arguments.files[1]);
+        if (const char* const pictureFolder = arguments.GetValue("--pictures"))
         {
-            scenario.SetPictureFolder(pictureFolder, isUpdate);
+            scenario.SetPictureFolder(pictureFolder, arguments.isUpdate);
         }
-        if (RunScenario(scenario, isHeadless) != 0)
+        if (RunScenario(scenario, arguments.isHeadless) != 0)
         {
             return 1;
         }

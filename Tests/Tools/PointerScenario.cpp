@@ -1,7 +1,6 @@
 #include "Tests/Tools/PointerScenario.h"
 
 #include "Engine/Core/Settings.h"
-#include "Engine/Math/RandomStream.h"
 #include "Engine/Platform/Input.h"
 #include "Engine/Platform/Window.h"
 #include "Engine/Time/TimeSystem.h"
@@ -10,20 +9,16 @@
 #include "Kt/Command/CommandSystem.h"
 #include "Kt/Command/CommandVector.h"
 #include "Kt/Command/Types/SetCapitalShipsAttackTargetCommand.h"
-#include "Kt/Core/CheckSumSystem.h"
 #include "Kt/Core/Cursor.h"
 #include "Kt/Core/Game.h"
-#include "Kt/Core/GroupSelection.h"
 #include "Kt/Core/Selection.h"
 #include "Kt/Core/UserInterface.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IChild.h"
-#include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IMainViewIcon.h"
 #include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
-#include "Kt/Entity/Interfaces/IRender.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
 #include "Kt/Galaxy/Galaxy.h"
@@ -50,9 +45,6 @@ namespace Yarv::Testing
 namespace
 {
 
-constexpr int POINTER_RENDER_SEED = 4711;
-// The galaxy is generated on the first tick; the hand starts once it stands.
-constexpr int POINTER_FIRST_TICK = 40;
 // Frames the camera is given to settle on its place.
 constexpr int POINTER_SETTLE_FRAMES = 60;
 // The camera starts this many of its radii from the fleet's largest warship, where the fleet's
@@ -82,16 +74,6 @@ constexpr int POINTER_ORDER_TICKS = 60;
 // Frames the pointer rests at the window's edge.
 constexpr int POINTER_STRAFE_FRAMES = 12;
 
-GalaxyCamera& GetCamera()
-{
-    return *UserInterface::Environment().GetMainCamera();
-}
-
-CameraController& GetController()
-{
-    return *UserInterface::Environment().GetMainCameraController();
-}
-
 bool IsWindowShown()
 {
     return Platform::GetBackend() == Platform::Backend::SDL && g_Core.GetD3D9() != nullptr &&
@@ -100,30 +82,18 @@ bool IsWindowShown()
 
 int GetViewWidth()
 {
-    return static_cast<int>(GetCamera().GetViewport().width);
+    return static_cast<int>(ScriptedGameScenario::GetCamera().GetViewport().width);
 }
 
 int GetViewHeight()
 {
-    return static_cast<int>(GetCamera().GetViewport().height);
+    return static_cast<int>(ScriptedGameScenario::GetCamera().GetViewport().height);
 }
 
 bool IsAwayFromEdges(int x, int y)
 {
     return x >= POINTER_EDGE && y >= POINTER_EDGE && x < GetViewWidth() - POINTER_EDGE &&
            y < GetViewHeight() - POINTER_EDGE;
-}
-
-// Where the main camera drew the entity in this frame; false when it was not drawn.
-bool GetDrawnPoint(const Entity* pEntity, int& x, int& y)
-{
-    const IRender* const pRender = pEntity->GetIRenderPtr();
-    if (pRender == nullptr)
-    {
-        return false;
-    }
-    const RenderCameraRecord& record = pRender->GetCameraRecord(0);
-    return GetCamera().ProjectPositionToScreen(record.renderBasis.position, x, y);
 }
 
 std::vector<int> GetIds(const EntityList& entities)
@@ -192,14 +162,9 @@ struct PointerScenario::State
         Pointing,
     };
 
-    State(FakeClock& clock, const char* commands, const char* checkSums)
-        : clock(clock), commandsPath(commands), checkSumsPath(checkSums)
-    {
-    }
+    explicit State(PointerScenario& scenario) : scenario(scenario) {}
 
-    FakeClock& clock;
-    std::string commandsPath;
-    std::string checkSumsPath;
+    PointerScenario& scenario;
     std::string pictureFolder;
     bool isPictureUpdate = false;
     Step step = Step::Frame;
@@ -207,7 +172,6 @@ struct PointerScenario::State
     int frames = 0;
     int aimX = 0;
     int aimY = 0;
-    bool isPassed = false;
     Entity* pHome = nullptr;
     std::vector<Entity*> fleet;
     struct BoxCandidate
@@ -227,18 +191,11 @@ struct PointerScenario::State
     int sentTick = 0;
     GalaxyPosition settledPosition;
     GalaxyPosition strafeStart;
-    std::vector<std::string> checkSumLines;
-    int lastRecordedTick = -1;
 
     void Finish(bool isPassedNow, const char* text)
     {
-        printf("%s: %s\n", isPassedNow ? "PASS" : "FAIL", text);
-        fflush(stdout);
-        isPassed = isPassedNow;
         step = Step::Done;
-        ScenarioRecordFiles::WriteCommands(commandsPath);
-        ScenarioRecordFiles::WriteLines(checkSumsPath, checkSumLines);
-        Platform::PostMessage(g_Core.GetWindowHandle(), Platform::WindowMessage::CLOSE, 0, 0);
+        scenario.Finish(isPassedNow, text);
     }
 
     // Puts the pointer at the window's pixel: in a window by the window system alone, as a tablet
@@ -250,10 +207,7 @@ struct PointerScenario::State
         aimY = y;
         if (Platform::GetBackend() == Platform::Backend::SDL)
         {
-            int originX = 0;
-            int originY = 0;
-            Platform::ScreenToClient(g_Core.GetWindowHandle(), originX, originY);
-            Platform::SetCursorScreenPosition(x - originX, y - originY);
+            MoveWindowPointer(x, y);
         }
         else
         {
@@ -344,35 +298,12 @@ struct PointerScenario::State
 
     bool FindPlaces()
     {
-        PlayerSystem& players = g_Game.GetGalaxy().GetPlayerSystem();
-        Entity* const pPlayer = players.GetNormalPlayer(players.GetActivePlayerIndex());
-        IPlayer* const pIPlayer = pPlayer != nullptr ? pPlayer->GetIPlayerPtr() : nullptr;
-        pHome = pIPlayer != nullptr ? pIPlayer->GetHomePlanet() : nullptr;
+        // The fleet is what a box keeps of the ships at home: the warships.
+        pHome = FindHomeFleet(fleet);
         if (pHome == nullptr)
         {
             Finish(false, "the local player has no home planet");
             return false;
-        }
-        // The fleet is what a box keeps of the ships at home: the warships.
-        int topClass = GroupSelection::NO_CLASS;
-        std::vector<Entity*> atHome;
-        for (const EntityList* pList : {&pIPlayer->GetOwnedCapitalShips(), &pIPlayer->GetOwnedFrigates()})
-        {
-            for (EntityList::ConstIterator i = pList->Begin(); i != pList->End(); ++i)
-            {
-                if (!IDamage::IsEntityDead(*i) && IChild::GetEntityOrbitBody(*i) == pHome)
-                {
-                    atHome.push_back(*i);
-                    topClass = std::max(topClass, GroupSelection::GetEntityClass(*i));
-                }
-            }
-        }
-        for (Entity* pShip : atHome)
-        {
-            if (GroupSelection::GetEntityClass(pShip) == topClass)
-            {
-                fleet.push_back(pShip);
-            }
         }
         if (fleet.size() < 2)
         {
@@ -910,11 +841,8 @@ struct PointerScenario::State
 };
 
 PointerScenario::PointerScenario(FakeClock& clock, const char* commandsPath, const char* checkSumsPath)
-    : m_pState(std::make_unique<State>(clock, commandsPath, checkSumsPath))
+    : ScriptedGameScenario(clock, commandsPath, checkSumsPath), m_pState(std::make_unique<State>(*this))
 {
-    // Real time counts from the clock's start, not from whenever the program began: the ticks then
-    // fall on the same frames in every run.
-    g_TimeSystem.RestartRealTime();
 }
 
 PointerScenario::~PointerScenario() = default;
@@ -925,87 +853,26 @@ void PointerScenario::SetPictureFolder(const char* folder, bool isUpdate)
     m_pState->isPictureUpdate = isUpdate;
 }
 
-bool PointerScenario::Setup()
+void PointerScenario::ChooseSettings()
 {
-    g_Core.GetNonDeterministicRandomStream().Seed(POINTER_RENDER_SEED);
-    // No galaxy behind the front end in this run.
-    Settings::SetBool(SettingIndex::Kt_CREATE_GALAXY_FOR_FRONTEND, false);
-    if (!g_Game.Setup())
-    {
-        return false;
-    }
-    // The whole galaxy summed on every tick, for the runs to be compared tick by tick.
-    Settings::SetInt(SettingIndex::CalculateCheckSumDetail, 3);
-    Settings::SetInt(SettingIndex::CalculateCheckSumTickFrequency, 1);
     // What a player has: icons for what is far, the screen's edges strafing.
     Settings::SetBool(SettingIndex::ShowMainViewIcons, true);
     Settings::SetBool(SettingIndex::EnableAutoStrafe, true);
-    g_Game.AutoStartGame();
-    return g_Game.IsSimulationStarted();
 }
 
-void PointerScenario::Shutdown()
+void PointerScenario::PlaceStartCursor()
 {
-    g_Game.Shutdown();
-}
-
-void PointerScenario::Update(float dt)
-{
-    g_Game.Update(dt);
-    const int tick = g_TimeSystem.GetTick();
-    if (tick != m_pState->lastRecordedTick)
+    // In a window the pointer is put there too, where it may already be.
+    ScriptedGameScenario::PlaceStartCursor();
+    if (Platform::GetBackend() == Platform::Backend::SDL)
     {
-        m_pState->lastRecordedTick = tick;
-        m_pState->checkSumLines.push_back(std::to_string(tick) + " " +
-                                          std::to_string(g_Game.GetCheckSumSystem().GetCachedCheckSum()));
+        MoveWindowPointer(START_CURSOR_X, START_CURSOR_Y);
     }
 }
 
-void PointerScenario::Render(bool isWithinForceRender)
+void PointerScenario::Play()
 {
-    if (m_pState->frames == 0 && m_pState->step == State::Step::Frame && g_TimeSystem.GetTick() == 0)
-    {
-        // The cursor starts in the middle of the view, away from the edges that strafe the camera;
-        // in a window the pointer is put there too, where it may already be.
-        Platform::Input::Script::PlaceCursor(320, 240);
-        if (Platform::GetBackend() == Platform::Backend::SDL)
-        {
-            int originX = 0;
-            int originY = 0;
-            Platform::ScreenToClient(g_Core.GetWindowHandle(), originX, originY);
-            Platform::SetCursorScreenPosition(320 - originX, 240 - originY);
-        }
-    }
-    g_Game.Render(isWithinForceRender);
-    if (!isWithinForceRender && m_pState->step != State::Step::Done && g_TimeSystem.GetTick() >= POINTER_FIRST_TICK)
-    {
-        m_pState->Play();
-    }
-    // The loading screen's frames, drawn only where there is a screen, take no time of the game.
-    if (!isWithinForceRender)
-    {
-        m_pState->clock.Advance(0.0101);
-    }
-}
-
-void PointerScenario::OnKeyboardEvent(const KeyboardEventInfo& eventInfo)
-{
-    g_Game.OnKeyboardEvent(eventInfo);
-}
-
-void PointerScenario::OnCursorMoved(int x, int y)
-{
-    g_Game.OnCursorMoved(x, y);
-}
-
-const wchar_t* PointerScenario::GetRequiredDataFile() const
-{
-    return g_Game.GetRequiredDataFile();
-}
-
-bool PointerScenario::IsPassed() const
-{
-    return m_pState->isPassed;
+    m_pState->Play();
 }
 
 } // namespace Yarv::Testing

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "Engine/Core/Core.h"
+#include "Tests/Tools/ScriptedGameScenario.h"
 
 #include <memory>
 
 namespace Yarv::Testing
 {
-
-class FakeClock;
 
 // The automatic galaxy played by a hand that puts the pointer where it wants it, as a tablet, a
 // remote desktop or a test tool that warps the pointer does: in a window the pointer is moved by the
@@ -21,7 +19,7 @@ class FakeClock;
 // selected ships and the enemy. Last, the pointer held at the window's right edge strafes the camera
 // to the right. The run writes the bytes of every command clump and the checksum of every tick to
 // files, for two runs to be compared.
-class PointerScenario : public Core::Functor
+class PointerScenario : public ScriptedGameScenario
 {
 public:
     PointerScenario(FakeClock& clock, const char* commandsPath, const char* checkSumsPath);
@@ -33,22 +31,16 @@ public:
     // with isUpdate, written there).
     void SetPictureFolder(const char* folder, bool isUpdate);
 
-    bool Setup() override;
-    void Shutdown() override;
-    void Update(float dt) override;
-    void Render(bool isWithinForceRender) override;
-    void OnKeyboardEvent(const KeyboardEventInfo& eventInfo) override;
-    void OnCursorMoved(int x, int y) override;
-    const wchar_t* GetRequiredDataFile() const override;
-
-    bool IsPassed() const;
-
     static constexpr const char* BAND_BOX_PICTURE = "PointerBandBoxIcons.png";
     static constexpr const char* ATTACK_CURSOR_PICTURE = "PointerAttackCursor.png";
     static constexpr const char* STRAFE_BEFORE_PICTURE = "PointerStrafeBefore.png";
     static constexpr const char* STRAFE_AFTER_PICTURE = "PointerStrafeAfter.png";
 
 private:
+    void ChooseSettings() override;
+    void PlaceStartCursor() override;
+    void Play() override;
+
     struct State;
     std::unique_ptr<State> m_pState;
 };

@@ -24,6 +24,7 @@
 #include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Sound/GameSound.h"
+#include "Kt/Window/Support/HUD.h"
 
 #include <algorithm>
 #include <cmath>
@@ -295,7 +296,7 @@ void ICapitalShip::IncreaseAbilityLevel(int abilityIndex)
     pAbilityEntity->GetIAbilityPtr()->IncreaseLevel();
     --m_UnspentAbilityPoints;
     ASSERT_TEXT(m_UnspentAbilityPoints >= 0, L"m_UnspentAbilityPoints >= 0");
-    // Placeholder: the HUD refreshes the ship's ability buttons, with the HUD.
+    g_HUD.OnAbilityPointsChanged(*GetOwner());
     IPlayer* const pPlayer = GetCapitalShipOwnerPlayer(GetOwner());
     const EntitySystem* const pEntitySystem = EntitySystem::GetActive();
     if (pPlayer != nullptr && pEntitySystem != nullptr && pAbilityEntity->GetEntityDef() != nullptr)

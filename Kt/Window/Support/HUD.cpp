@@ -449,6 +449,13 @@ void HUD::RebuildActionGrid()
     }
 }
 
+void HUD::RefreshPlayerScreens()
+{
+    OnSelectionChanged();
+    // Placeholder: the research, player and relationships screens rebuild their content for the
+    // active player here, with those screens.
+}
+
 void HUD::OnEntityReleased(const Entity& entity)
 {
     if (!m_IsStartedUp)

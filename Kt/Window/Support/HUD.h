@@ -118,6 +118,10 @@ public:
     void OnPlayerLost(const Entity& playerEntity);
     // The capital ship's unspent ability points changed: its upgrade page closes once none is left.
     void OnAbilityPointsChanged(const Entity& capitalShip);
+    // Whose view is shown changed, or what a player may do (a new view, a started or loaded game, a
+    // player's defeat, a race change): the action grid and the player screens are built again for
+    // the active player.
+    void RefreshPlayerScreens();
 
     // The window part: the HUD never takes the cursor itself and always covers its parent.
     bool OnCursorDown(const CursorCoord&, int) override { return false; }
