@@ -5,7 +5,9 @@
 #include "Engine/Math/Vector3.h"
 
 #include <cstdint>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace Yarv
 {
@@ -92,8 +94,9 @@ TEST(OrientedBoxTest, CoincidentCentresPushAlongForwardChosenByTheStream)
 
 // The box test answers, to the bit, what the separating-axis test of each of its fifteen axes
 // answers in turn (b's rows, a's rows, then the usable crossings of b's rows with a's), whatever the
-// boxes' rows: turned, skewed, not of unit length, the boxes apart, touching or overlapping. The
-// simulation's checksums rest on these bits.
+// boxes' rows: turned, skewed, not of unit length, a row or an extent not a number, the boxes apart,
+// touching or overlapping. The simulation's checksums rest on these bits; the box test asks the
+// axes in another order, which must change no answer.
 TEST(OrientedBoxTest, IntersectsAnswersAsEachAxisTestedInTurnToTheBit)
 {
     const auto byAxes = [](const OrientedBox& a, const OrientedBox& b, Vector3& push, float& depth)
@@ -152,8 +155,20 @@ TEST(OrientedBoxTest, IntersectsAnswersAsEachAxisTestedInTurnToTheBit)
         {
             orientation.SetRow(0, orientation.GetCross() * next(0.8f, 1.2f) + orientation.GetUp() * next(-0.2f, 0.2f));
         }
-        return OrientedBox(Vector3(next(-spread, spread), next(-spread, spread), next(-spread, spread)),
-                           Vector3(next(0.5f, 40.0f), next(0.5f, 20.0f), next(0.5f, 90.0f)), orientation);
+        Vector3 halfExtents(next(0.5f, 40.0f), next(0.5f, 20.0f), next(0.5f, 90.0f));
+        // One in fifty has a row or an extent that is not a number: such an axis separates nothing.
+        const float odd = next(0.0f, 1.0f);
+        if (odd < 0.01f)
+        {
+            orientation.SetRow(static_cast<int>(odd * 300.0f),
+                               Vector3(std::numeric_limits<float>::quiet_NaN(), 0.0f, 1.0f));
+        }
+        else if (odd < 0.02f)
+        {
+            halfExtents.y = std::numeric_limits<float>::quiet_NaN();
+        }
+        return OrientedBox(Vector3(next(-spread, spread), next(-spread, spread), next(-spread, spread)), halfExtents,
+                           orientation);
     };
     RandomStream stream;
     int hits = 0;
@@ -176,8 +191,8 @@ TEST(OrientedBoxTest, IntersectsAnswersAsEachAxisTestedInTurnToTheBit)
         if (isHit)
         {
             ++hits;
-            EXPECT_EQ(depth, expectedDepth) << "case " << i;
-            EXPECT_EQ(push, expectedPush) << "case " << i;
+            EXPECT_EQ(0, std::memcmp(&depth, &expectedDepth, sizeof(float))) << "case " << i;
+            EXPECT_EQ(0, std::memcmp(&push, &expectedPush, sizeof(Vector3))) << "case " << i;
         }
         else
         {
