@@ -2040,17 +2040,15 @@ void IAttacker::AssignCandidatesToBanks(const EntityList& candidates, const Atta
     {
         return;
     }
-    // One candidate, in the list's order; answers whether a bank still has room.
-    const auto assignCandidate = [&](Entity* pCandidate)
+    // The bank one candidate goes to, with the member it puts there; -1 for none. A candidate other
+    // than a squad is the same member for every bank: it counts as one that may be attacked (the
+    // caller knows or tests it), and its direction is worked out once. A squad's members were not
+    // tested, and are tested here, each once.
+    const auto chooseBank = [&](Entity* pCandidate, Entity*& pBestMember)
     {
         int bestBank = -1;
         float bestAngle = 0.0f;
-        Entity* pBestMember = nullptr;
-        // A candidate other than a squad is the same member for every bank: it is tested, and its
-        // direction worked out, once. A candidate comes here only once it passed the attack test
-        // (in the refill from the banks, or as a listed one just below); nothing since (the choice
-        // of the AI target, the banks filled so far) changes that answer, so such a candidate is
-        // not tested again. A squad's members were not tested.
+        pBestMember = nullptr;
         bool isMemberTested = !pCandidate->IsSquadKind();
         const Entity* pTestedMember = pCandidate;
         bool isTestedMemberAttackable = isMemberTested;
@@ -2089,27 +2087,51 @@ void IAttacker::AssignCandidatesToBanks(const EntityList& candidates, const Atta
                 pBestMember = pMember;
             }
         }
-        if (bestBank != -1)
+        return bestBank;
+    };
+    // Puts the member in the bank; answers whether a bank still has room.
+    const auto addToBank = [&](int bank, Entity* pMember)
+    {
+        if (bank != -1)
         {
-            AddTargetToBank(static_cast<WeaponBank::Enum>(bestBank), pBestMember);
-            if (!layout.HasRoom(*this, bestBank))
+            AddTargetToBank(static_cast<WeaponBank::Enum>(bank), pMember);
+            if (!layout.HasRoom(*this, bank))
             {
-                banksWithRoom &= ~(1U << bestBank);
+                banksWithRoom &= ~(1U << bank);
             }
         }
         return banksWithRoom != 0;
     };
+    // A candidate comes here only once it passed the attack test (in the refill from the banks);
+    // nothing since (the choice of the AI target, the banks filled so far) changes that answer, so
+    // such a candidate is not tested again.
+    const auto assignCandidate = [&](Entity* pCandidate)
+    {
+        Entity* pMember = nullptr;
+        const int bank = chooseBank(pCandidate, pMember);
+        return addToBank(bank, pMember);
+    };
     if (pListed != nullptr)
     {
-        // A listed candidate takes its tests as the walk comes to it.
+        // A listed candidate takes its tests as the walk comes to it, and only when a bank with room
+        // would take it: the tests change nothing, so one that no bank would take is passed over
+        // untested, whatever they answer. Most listed candidates stand where only full banks bear.
         const auto isListedTarget = [&](const Entity* pCandidate)
         {
             return GetAttackTargetStatus(pCandidate, facts) == AttackTargetStatus::CanAttack &&
                    !IDamage::WillDieFromPendingDamage(pCandidate);
         };
         pListed->ForEachInListOrder(
-            [&](int listed) {
-                return !pListed->IsAttackable(listed, isListedTarget) || assignCandidate(pListed->GetCandidate(listed));
+            [&](int listed)
+            {
+                Entity* const pCandidate = pListed->GetCandidate(listed);
+                if (pCandidate->IsSquadKind())
+                {
+                    return !pListed->IsAttackable(listed, isListedTarget) || assignCandidate(pCandidate);
+                }
+                Entity* pMember = nullptr;
+                const int bank = chooseBank(pCandidate, pMember);
+                return bank == -1 || !pListed->IsAttackable(listed, isListedTarget) || addToBank(bank, pMember);
             });
     }
     for (auto it = candidates.Begin(); it != candidates.End() && banksWithRoom != 0; ++it)
