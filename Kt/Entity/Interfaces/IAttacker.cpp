@@ -2401,9 +2401,13 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
             groups->Add(pair.combatGroup, pair.otherGroup, band, armorIndex, pCandidate, listed < 0, listed);
         };
         // The places serve a reach that covers the whole well (the usual one), where no candidate is
-        // beyond it.
+        // beyond it; a reach that ends short of it, measured from where the owner stands (an attacker
+        // that keeps its place), where a ship beyond it is dropped and not counted; and a reach
+        // measured from elsewhere, where the walk counts every ship out of weapon range, reach untested.
+        const bool isReachWholeWell = reach.limit >= std::numeric_limits<float>::max();
+        const bool isReachShort = isReachFromOwner && reach.limit < std::numeric_limits<float>::max();
         const CandidatePlaces* const pWalkPlaces =
-            pView != nullptr && isCountingQuickly && reach.limit >= std::numeric_limits<float>::max()
+            pView != nullptr && isCountingQuickly && (isReachWholeWell || isReachShort || !isReachFromOwner)
                 ? &pView->GetAttackableEnemyPlaces()
                 : nullptr;
         bool hasFarCombatShip = false;
@@ -2412,13 +2416,16 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
             ASSERT(pWalkPlaces->GetCount() == candidates.Size());
             // A ship beyond weapon reach (or any ship when the search lists nothing) is only counted,
             // as the quick measure above counts it. The places find the ships that may be within
-            // reach; the rest certainly are not, and are counted without being touched.
+            // reach; the rest certainly are not, and are counted without being touched. With a short
+            // reach from the owner they find every ship that may be within that reach too: the rest
+            // lie beyond it, where the quick measure drops them uncounted.
             const float ownerReach = std::max(0.0f, attackRange + std::max(0.0f, ownerPlace.radius));
+            const float findReach = isReachShort ? std::max(ownerReach, reach.limit) : ownerReach;
             // The indices' room is kept from search to search of the thread: this search takes it,
             // and gives it back at its end (a search begun within it would make its own).
             static thread_local std::vector<int> s_NearIndicesRoom;
             std::vector<int> nearIndices = std::move(s_NearIndicesRoom);
-            pWalkPlaces->FindNear(ownerPlace.position, ownerReach, isListing, nearIndices);
+            pWalkPlaces->FindNear(ownerPlace.position, findReach, isListing || isReachShort, nearIndices);
             int nearShips = 0;
             int nearCombatShips = 0;
             for (const int index : nearIndices)
@@ -2430,8 +2437,11 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
                 }
                 fileCandidate(pWalkPlaces->GetEntity(index));
             }
-            skippedCount += pWalkPlaces->GetShipCount() - nearShips;
-            hasFarCombatShip = pWalkPlaces->GetCombatShipCount() > nearCombatShips;
+            if (!isReachShort)
+            {
+                skippedCount += pWalkPlaces->GetShipCount() - nearShips;
+                hasFarCombatShip = pWalkPlaces->GetCombatShipCount() > nearCombatShips;
+            }
             s_NearIndicesRoom = std::move(nearIndices);
         }
         else

@@ -443,7 +443,8 @@ TEST_F(AttackerTest, AWellSearchDrawsOnceForATargetItMayPassOver)
 // ones, and looks at the nearest band alone before the whole well where it can: it answers as a walk
 // over the whole list does, output list and all, whatever the ships stand just inside or just beyond
 // the beam or a band's edge, in another sector, or move between two searches of one tick, with none
-// in range, and whether the well holds few ships or enough for the places' grid.
+// in range, and whether the well holds few ships or enough for the places' grid; and so does a
+// search whose reach ends at the beam's range, around the gunner or around a return point elsewhere.
 TEST_F(AttackerTest, AWellSearchAnswersAsTheWalkOverTheWholeListDoes)
 {
     struct Target
@@ -551,30 +552,50 @@ TEST_F(AttackerTest, AWellSearchAnswersAsTheWalkOverTheWholeListDoes)
         basis.position.Normalize();
         pShip->GetISpatialModificationPtr()->SetSpatialBasis(basis);
     };
-    for (const Case& c : cases)
+    // The whole well; the beam's reach around the gunner; the beam's reach around a return point
+    // 3000 ahead of the gunner.
+    struct Reach
     {
-        SCOPED_TRACE(c.name);
-        Entity* pGunner = Spawn(L"ShortGunner", 0, Vector3(0.0f, 0.0f, 0.0f));
-        std::vector<Entity*> ships = {pGunner};
-        for (const Target& target : c.targets)
+        const char* name;
+        AutoAttackRange::Enum range;
+        bool isAwayFromReturnPoint;
+    } const reaches[] = {
+        {"the whole well", AutoAttackRange::GravityWell, false},
+        {"the beam's reach", AutoAttackRange::None, false},
+        {"the beam's reach from a return point ahead", AutoAttackRange::None, true},
+    };
+    for (const Reach& r : reaches)
+        for (const Case& c : cases)
         {
-            Entity* pShip = Spawn(target.kind, 1, Vector3());
-            move(pShip, target.sector, target.position);
-            ships.push_back(pShip);
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(r.name);
+            Entity* pGunner = Spawn(L"ShortGunner", 0, Vector3(0.0f, 0.0f, 0.0f));
+            pGunner->GetIAttackerPtr()->SetAutoAttackRange(r.range);
+            if (r.isAwayFromReturnPoint)
+            {
+                pGunner->GetIOrderPtr()->RecordPreAutoActionPosition();
+                pGunner->GetISpatialModificationPtr()->GetBasis().position = GalaxyPosition(0, 0, 0, Ahead(-3000.0f));
+            }
+            std::vector<Entity*> ships = {pGunner};
+            for (const Target& target : c.targets)
+            {
+                Entity* pShip = Spawn(target.kind, 1, Vector3());
+                move(pShip, target.sector, target.position);
+                ships.push_back(pShip);
+            }
+            expectSameAnswers(pGunner);
+            // In the same tick the last ship comes within range and the first leaves it.
+            Entity* pCloser = ships.back();
+            move(pCloser, 0, Ahead(100.0f));
+            move(ships[1], 0, Ahead(-30000.0f));
+            const std::vector<Entity*> found = expectSameAnswers(pGunner);
+            EXPECT_NE(std::find(found.begin(), found.end(), pCloser), found.end());
+            for (Entity* pEntity : ships)
+            {
+                m_Galaxy.ReleaseEntity(pEntity);
+            }
+            m_Galaxy.FlushReleasedEntities();
         }
-        expectSameAnswers(pGunner);
-        // In the same tick the last ship comes within range and the first leaves it.
-        Entity* pCloser = ships.back();
-        move(pCloser, 0, Ahead(100.0f));
-        move(ships[1], 0, Ahead(-30000.0f));
-        const std::vector<Entity*> found = expectSameAnswers(pGunner);
-        EXPECT_NE(std::find(found.begin(), found.end(), pCloser), found.end());
-        for (Entity* pEntity : ships)
-        {
-            m_Galaxy.ReleaseEntity(pEntity);
-        }
-        m_Galaxy.FlushReleasedEntities();
-    }
 }
 
 // With auto-attack on, an update finds the enemy in the well, keeps it as its own target, puts it in
