@@ -2040,17 +2040,15 @@ void IAttacker::AssignCandidatesToBanks(const EntityList& candidates, const Atta
     {
         return;
     }
-    // One candidate, in the list's order; answers whether a bank still has room.
-    const auto assignCandidate = [&](Entity* pCandidate)
+    // The bank one candidate goes to, with the member it puts there; -1 for none. A candidate other
+    // than a squad is the same member for every bank: it counts as one that may be attacked (the
+    // caller knows or tests it), and its direction is worked out once. A squad's members were not
+    // tested, and are tested here, each once.
+    const auto chooseBank = [&](Entity* pCandidate, Entity*& pBestMember)
     {
         int bestBank = -1;
         float bestAngle = 0.0f;
-        Entity* pBestMember = nullptr;
-        // A candidate other than a squad is the same member for every bank: it is tested, and its
-        // direction worked out, once. A candidate comes here only once it passed the attack test
-        // (in the refill from the banks, or as a listed one just below); nothing since (the choice
-        // of the AI target, the banks filled so far) changes that answer, so such a candidate is
-        // not tested again. A squad's members were not tested.
+        pBestMember = nullptr;
         bool isMemberTested = !pCandidate->IsSquadKind();
         const Entity* pTestedMember = pCandidate;
         bool isTestedMemberAttackable = isMemberTested;
@@ -2089,27 +2087,51 @@ void IAttacker::AssignCandidatesToBanks(const EntityList& candidates, const Atta
                 pBestMember = pMember;
             }
         }
-        if (bestBank != -1)
+        return bestBank;
+    };
+    // Puts the member in the bank; answers whether a bank still has room.
+    const auto addToBank = [&](int bank, Entity* pMember)
+    {
+        if (bank != -1)
         {
-            AddTargetToBank(static_cast<WeaponBank::Enum>(bestBank), pBestMember);
-            if (!layout.HasRoom(*this, bestBank))
+            AddTargetToBank(static_cast<WeaponBank::Enum>(bank), pMember);
+            if (!layout.HasRoom(*this, bank))
             {
-                banksWithRoom &= ~(1U << bestBank);
+                banksWithRoom &= ~(1U << bank);
             }
         }
         return banksWithRoom != 0;
     };
+    // A candidate comes here only once it passed the attack test (in the refill from the banks);
+    // nothing since (the choice of the AI target, the banks filled so far) changes that answer, so
+    // such a candidate is not tested again.
+    const auto assignCandidate = [&](Entity* pCandidate)
+    {
+        Entity* pMember = nullptr;
+        const int bank = chooseBank(pCandidate, pMember);
+        return addToBank(bank, pMember);
+    };
     if (pListed != nullptr)
     {
-        // A listed candidate takes its tests as the walk comes to it.
+        // A listed candidate takes its tests as the walk comes to it, and only when a bank with room
+        // would take it: the tests change nothing, so one that no bank would take is passed over
+        // untested, whatever they answer. Most listed candidates stand where only full banks bear.
         const auto isListedTarget = [&](const Entity* pCandidate)
         {
             return GetAttackTargetStatus(pCandidate, facts) == AttackTargetStatus::CanAttack &&
                    !IDamage::WillDieFromPendingDamage(pCandidate);
         };
         pListed->ForEachInListOrder(
-            [&](int listed) {
-                return !pListed->IsAttackable(listed, isListedTarget) || assignCandidate(pListed->GetCandidate(listed));
+            [&](int listed)
+            {
+                Entity* const pCandidate = pListed->GetCandidate(listed);
+                if (pCandidate->IsSquadKind())
+                {
+                    return !pListed->IsAttackable(listed, isListedTarget) || assignCandidate(pCandidate);
+                }
+                Entity* pMember = nullptr;
+                const int bank = chooseBank(pCandidate, pMember);
+                return bank == -1 || !pListed->IsAttackable(listed, isListedTarget) || addToBank(bank, pMember);
             });
     }
     for (auto it = candidates.Begin(); it != candidates.End() && banksWithRoom != 0; ++it)
@@ -2379,9 +2401,13 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
             groups->Add(pair.combatGroup, pair.otherGroup, band, armorIndex, pCandidate, listed < 0, listed);
         };
         // The places serve a reach that covers the whole well (the usual one), where no candidate is
-        // beyond it.
+        // beyond it; a reach that ends short of it, measured from where the owner stands (an attacker
+        // that keeps its place), where a ship beyond it is dropped and not counted; and a reach
+        // measured from elsewhere, where the walk counts every ship out of weapon range, reach untested.
+        const bool isReachWholeWell = reach.limit >= std::numeric_limits<float>::max();
+        const bool isReachShort = isReachFromOwner && reach.limit < std::numeric_limits<float>::max();
         const CandidatePlaces* const pWalkPlaces =
-            pView != nullptr && isCountingQuickly && reach.limit >= std::numeric_limits<float>::max()
+            pView != nullptr && isCountingQuickly && (isReachWholeWell || isReachShort || !isReachFromOwner)
                 ? &pView->GetAttackableEnemyPlaces()
                 : nullptr;
         bool hasFarCombatShip = false;
@@ -2390,13 +2416,16 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
             ASSERT(pWalkPlaces->GetCount() == candidates.Size());
             // A ship beyond weapon reach (or any ship when the search lists nothing) is only counted,
             // as the quick measure above counts it. The places find the ships that may be within
-            // reach; the rest certainly are not, and are counted without being touched.
+            // reach; the rest certainly are not, and are counted without being touched. With a short
+            // reach from the owner they find every ship that may be within that reach too: the rest
+            // lie beyond it, where the quick measure drops them uncounted.
             const float ownerReach = std::max(0.0f, attackRange + std::max(0.0f, ownerPlace.radius));
+            const float findReach = isReachShort ? std::max(ownerReach, reach.limit) : ownerReach;
             // The indices' room is kept from search to search of the thread: this search takes it,
             // and gives it back at its end (a search begun within it would make its own).
             static thread_local std::vector<int> s_NearIndicesRoom;
             std::vector<int> nearIndices = std::move(s_NearIndicesRoom);
-            pWalkPlaces->FindNear(ownerPlace.position, ownerReach, isListing, nearIndices);
+            pWalkPlaces->FindNear(ownerPlace.position, findReach, isListing || isReachShort, nearIndices);
             int nearShips = 0;
             int nearCombatShips = 0;
             for (const int index : nearIndices)
@@ -2408,8 +2437,11 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
                 }
                 fileCandidate(pWalkPlaces->GetEntity(index));
             }
-            skippedCount += pWalkPlaces->GetShipCount() - nearShips;
-            hasFarCombatShip = pWalkPlaces->GetCombatShipCount() > nearCombatShips;
+            if (!isReachShort)
+            {
+                skippedCount += pWalkPlaces->GetShipCount() - nearShips;
+                hasFarCombatShip = pWalkPlaces->GetCombatShipCount() > nearCombatShips;
+            }
             s_NearIndicesRoom = std::move(nearIndices);
         }
         else

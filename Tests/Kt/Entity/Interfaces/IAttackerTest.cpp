@@ -10,9 +10,11 @@
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
 #include "Kt/Entity/Interfaces/ISpatialModification.h"
+#include "Kt/Entity/Interfaces/IWeaponOwner.h"
 #include "Kt/Entity/Support/CombatLinks.h"
 #include "Kt/Entity/Support/CombatRules.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
+#include "Kt/Entity/Support/WeaponBank.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
 #include "Kt/Galaxy/SimulationSwitches.h"
 #include "Tests/Kt/Entity/Interfaces/CombatFixture.h"
@@ -51,8 +53,17 @@ protected:
         armedHeavy.armorType = L"Heavy";
         CombatShipValues armedPirate = gunner;
         armedPirate.armorType = L"Pirate";
-        return {{"Gunner", gunner}, {"Scatter", scatter},       {"ShortGunner", shortGunner}, {"Heavy", heavy},
-                {"Pirate", pirate}, {"ArmedHeavy", armedHeavy}, {"ArmedPirate", armedPirate}};
+        // Beams on every side, one target a bank, and two a bank.
+        CombatShipValues allRound;
+        allRound.weapons.push_back(Testing::MakeTestWeapon(60.0f, 10000.0f, 10.0f, WeaponType::Beam, 60.0f, 60.0f));
+        allRound.targetsPerBank = 1;
+        CombatShipValues allRoundTwo = allRound;
+        allRoundTwo.targetsPerBank = 2;
+        return {{"Gunner", gunner},           {"Scatter", scatter},
+                {"ShortGunner", shortGunner}, {"Heavy", heavy},
+                {"Pirate", pirate},           {"ArmedHeavy", armedHeavy},
+                {"ArmedPirate", armedPirate}, {"AllRound", allRound},
+                {"AllRoundTwo", allRoundTwo}};
     }
 
     // A buff that has its holder passed over by target choice: every draw falls below its chance.
@@ -432,7 +443,8 @@ TEST_F(AttackerTest, AWellSearchDrawsOnceForATargetItMayPassOver)
 // ones, and looks at the nearest band alone before the whole well where it can: it answers as a walk
 // over the whole list does, output list and all, whatever the ships stand just inside or just beyond
 // the beam or a band's edge, in another sector, or move between two searches of one tick, with none
-// in range, and whether the well holds few ships or enough for the places' grid.
+// in range, and whether the well holds few ships or enough for the places' grid; and so does a
+// search whose reach ends at the beam's range, around the gunner or around a return point elsewhere.
 TEST_F(AttackerTest, AWellSearchAnswersAsTheWalkOverTheWholeListDoes)
 {
     struct Target
@@ -496,6 +508,13 @@ TEST_F(AttackerTest, AWellSearchAnswersAsTheWalkOverTheWholeListDoes)
           {L"Pirate", 0, Vector3(10001.0f, 0.0f, 0.0f)},
           {L"Heavy", 0, Vector3(0.0f, 10000.5f, 0.0f)},
           {L"Heavy", 0, Vector3(-20000.0f, 0.0f, 0.0f)}}},
+        {"ties: equal kinds at equal distances, in range and beyond",
+         {{L"ArmedHeavy", 0, Vector3(2000.0f, 0.0f, 0.0f)},
+          {L"ArmedHeavy", 0, Vector3(-2000.0f, 0.0f, 0.0f)},
+          {L"Pirate", 0, Vector3(0.0f, 0.0f, 2000.0f)},
+          {L"Pirate", 0, Vector3(0.0f, 0.0f, -2000.0f)},
+          {L"Heavy", 0, Vector3(0.0f, 8000.0f, 0.0f)},
+          {L"Heavy", 0, Vector3(0.0f, -8000.0f, 0.0f)}}},
         {"none in range, unarmed only, the nearest band farthest out",
          {{L"Heavy", 0, Ahead(45000.0f)},
           {L"Pirate", 0, Ahead(-52000.0f)},
@@ -533,30 +552,50 @@ TEST_F(AttackerTest, AWellSearchAnswersAsTheWalkOverTheWholeListDoes)
         basis.position.Normalize();
         pShip->GetISpatialModificationPtr()->SetSpatialBasis(basis);
     };
-    for (const Case& c : cases)
+    // The whole well; the beam's reach around the gunner; the beam's reach around a return point
+    // 3000 ahead of the gunner.
+    struct Reach
     {
-        SCOPED_TRACE(c.name);
-        Entity* pGunner = Spawn(L"ShortGunner", 0, Vector3(0.0f, 0.0f, 0.0f));
-        std::vector<Entity*> ships = {pGunner};
-        for (const Target& target : c.targets)
+        const char* name;
+        AutoAttackRange::Enum range;
+        bool isAwayFromReturnPoint;
+    } const reaches[] = {
+        {"the whole well", AutoAttackRange::GravityWell, false},
+        {"the beam's reach", AutoAttackRange::None, false},
+        {"the beam's reach from a return point ahead", AutoAttackRange::None, true},
+    };
+    for (const Reach& r : reaches)
+        for (const Case& c : cases)
         {
-            Entity* pShip = Spawn(target.kind, 1, Vector3());
-            move(pShip, target.sector, target.position);
-            ships.push_back(pShip);
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(r.name);
+            Entity* pGunner = Spawn(L"ShortGunner", 0, Vector3(0.0f, 0.0f, 0.0f));
+            pGunner->GetIAttackerPtr()->SetAutoAttackRange(r.range);
+            if (r.isAwayFromReturnPoint)
+            {
+                pGunner->GetIOrderPtr()->RecordPreAutoActionPosition();
+                pGunner->GetISpatialModificationPtr()->GetBasis().position = GalaxyPosition(0, 0, 0, Ahead(-3000.0f));
+            }
+            std::vector<Entity*> ships = {pGunner};
+            for (const Target& target : c.targets)
+            {
+                Entity* pShip = Spawn(target.kind, 1, Vector3());
+                move(pShip, target.sector, target.position);
+                ships.push_back(pShip);
+            }
+            expectSameAnswers(pGunner);
+            // In the same tick the last ship comes within range and the first leaves it.
+            Entity* pCloser = ships.back();
+            move(pCloser, 0, Ahead(100.0f));
+            move(ships[1], 0, Ahead(-30000.0f));
+            const std::vector<Entity*> found = expectSameAnswers(pGunner);
+            EXPECT_NE(std::find(found.begin(), found.end(), pCloser), found.end());
+            for (Entity* pEntity : ships)
+            {
+                m_Galaxy.ReleaseEntity(pEntity);
+            }
+            m_Galaxy.FlushReleasedEntities();
         }
-        expectSameAnswers(pGunner);
-        // In the same tick the last ship comes within range and the first leaves it.
-        Entity* pCloser = ships.back();
-        move(pCloser, 0, Ahead(100.0f));
-        move(ships[1], 0, Ahead(-30000.0f));
-        const std::vector<Entity*> found = expectSameAnswers(pGunner);
-        EXPECT_NE(std::find(found.begin(), found.end(), pCloser), found.end());
-        for (Entity* pEntity : ships)
-        {
-            m_Galaxy.ReleaseEntity(pEntity);
-        }
-        m_Galaxy.FlushReleasedEntities();
-    }
 }
 
 // With auto-attack on, an update finds the enemy in the well, keeps it as its own target, puts it in
@@ -581,6 +620,165 @@ TEST_F(AttackerTest, AnUpdateChoosesAnEnemyFillsTheFacingBankAndFires)
     m_Galaxy.GetSimulationSwitches().Set(SimulationSwitches::Switch::AutoAttackDisabled, true);
     attacker.Update();
     EXPECT_EQ(attacker.GetAITarget(), nullptr);
+}
+
+// An update's banks hold what the walk over its search's list gives, every ship of it tested as
+// the walk comes to it: the current target first, in every bank with room that bears on it; then
+// each listed ship in the list's order, while a bank has room, in the bank with room whose arc holds
+// it at the smallest angle (the earlier bank on a tie). The ships that will die of the damage on
+// its way are not listed. Worked out here from the list and the arcs alone, for ships all round,
+// crowds where only full banks bear, dying ships where banks have room, and ships between two arcs.
+TEST_F(AttackerTest, AnUpdatesBanksHoldWhatTheWalkOverItsListGives)
+{
+    struct Ship
+    {
+        // Degrees from ahead towards the gunner's right (+x), and the distance from its centre.
+        float degrees;
+        float distance;
+        bool isDying;
+    };
+    struct Case
+    {
+        const char* name;
+        const wchar_t* gunner;
+        std::vector<Ship> ships;
+    };
+    std::vector<Ship> crowdAhead;
+    for (int i = 0; i < 12; ++i)
+    {
+        crowdAhead.push_back(
+            {-30.0f + 5.0f * static_cast<float>(i), 2000.0f + 100.0f * static_cast<float>(i), i % 3 == 1});
+    }
+    crowdAhead.push_back({180.0f, 4000.0f, false});
+    crowdAhead.push_back({90.0f, 4500.0f, false});
+    std::vector<Ship> ring;
+    for (int i = 0; i < 24; ++i)
+    {
+        ring.push_back({15.0f * static_cast<float>(i), 3000.0f, i % 5 == 0});
+    }
+    const Case cases[] = {
+        {"one ship a side",
+         L"AllRound",
+         {{0.0f, 2000.0f, false}, {90.0f, 2100.0f, false}, {180.0f, 2200.0f, false}, {270.0f, 2300.0f, false}}},
+        {"a crowd ahead where the front bank is full, then one behind and one right", L"AllRound", crowdAhead},
+        {"a crowd ahead, two a bank", L"AllRoundTwo", crowdAhead},
+        {"dying ships where banks have room, a live one after them",
+         L"AllRound",
+         {{90.0f, 2000.0f, true},
+          {95.0f, 2100.0f, true},
+          {180.0f, 2200.0f, true},
+          {100.0f, 2300.0f, false},
+          {0.0f, 2400.0f, false}}},
+        {"between two arcs",
+         L"AllRound",
+         {{45.0f, 2000.0f, false}, {-45.0f, 2000.0f, false}, {135.0f, 2000.0f, false}, {60.0f, 2500.0f, false}}},
+        {"a ring, some dying", L"AllRound", ring},
+        {"a ring, some dying, two a bank", L"AllRoundTwo", ring},
+        {"only full banks bear on the rest", L"Gunner", crowdAhead},
+    };
+    const auto getBanks = [](const IAttacker& attacker)
+    {
+        std::vector<std::vector<Entity*>> banks(WeaponBank::Count);
+        for (int bank = 0; bank < WeaponBank::Count; ++bank)
+        {
+            const EntityList& targets = attacker.GetBankTargets(static_cast<WeaponBank::Enum>(bank));
+            for (auto it = targets.Begin(); it != targets.End(); ++it)
+            {
+                banks[static_cast<size_t>(bank)].push_back(*it);
+            }
+        }
+        return banks;
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SetTime(20.0);
+        Entity* pGunner = Spawn(c.gunner, 0, Vector3(0.0f, 0.0f, 0.0f));
+        // The dying ships take their fatal damage from a gunner far behind, out of every arc's reach.
+        Entity* pDealer = Spawn(L"Gunner", 0, Ahead(-60000.0f));
+        std::vector<Entity*> ships = {pGunner, pDealer};
+        for (const Ship& ship : c.ships)
+        {
+            const float radians = ship.degrees * MathConst::Pi() / 180.0f;
+            Entity* pShip = Spawn(
+                L"Heavy", 1, Vector3(ship.distance * Math::Sin(radians), 0.0f, ship.distance * Math::Cos(radians)));
+            if (ship.isDying)
+            {
+                Hit(pShip, pDealer, pShip->GetIDamagePtr()->GetEffectiveHitPoints() * 2.0f,
+                    DamageAffectType::AFFECTS_SHIELDS_AND_HULL);
+            }
+            ships.push_back(pShip);
+        }
+        IAttacker& attacker = *pGunner->GetIAttackerPtr();
+        // The list the update's search stands for, every ship tested as it is listed.
+        const EntityList& wellOrder = IChild::GetEntityOrbitBody(pGunner)
+                                          ->GetIOrbitBodyPtr()
+                                          ->GetPlayerOrbitBodyInfo(0)
+                                          ->GetAttackableEnemyChildren();
+        EntityList walked;
+        attacker.GetBestTarget(wellOrder, &walked, false);
+        attacker.Update();
+        Entity* const pCurrent = attacker.GetCurrentTarget();
+        ASSERT_NE(pCurrent, nullptr);
+
+        const IWeaponOwner& weapons = *pGunner->GetIWeaponOwnerPtr();
+        const Matrix33& rotation = ISpatial::GetEntityBasis(pGunner).rotation;
+        const GalaxyPosition& from = ISpatial::GetEntityPosition(pGunner);
+        std::vector<std::vector<Entity*>> expected(WeaponBank::Count);
+        const auto hasRoom = [&](int bank)
+        {
+            const WeaponBank::Enum bankValue = static_cast<WeaponBank::Enum>(bank);
+            return weapons.BankHasWeapons(bankValue) && static_cast<int>(expected[static_cast<size_t>(bank)].size()) <
+                                                            weapons.GetTargetCountPerBank(bankValue);
+        };
+        const auto getAngle = [&](Entity* pTarget, int bank, float& angle)
+        {
+            const Vector3 direction =
+                GalaxyPosition::Difference(from, ISpatial::GetEntityPosition(pTarget)).GetNormalized();
+            return WeaponBank::IsInArc(direction,
+                                       WeaponBank::GetDirection(static_cast<WeaponBank::Enum>(bank), rotation), &angle);
+        };
+        for (int bank = 0; bank < WeaponBank::Count; ++bank)
+        {
+            float angle = 0.0f;
+            if (hasRoom(bank) && getAngle(pCurrent, bank, angle))
+            {
+                expected[static_cast<size_t>(bank)].push_back(pCurrent);
+            }
+        }
+        for (auto it = walked.Begin(); it != walked.End(); ++it)
+        {
+            int best = -1;
+            float bestAngle = 0.0f;
+            bool isAnyRoom = false;
+            for (int bank = 0; bank < WeaponBank::Count; ++bank)
+            {
+                isAnyRoom = isAnyRoom || hasRoom(bank);
+                const std::vector<Entity*>& held = expected[static_cast<size_t>(bank)];
+                float angle = 0.0f;
+                if (hasRoom(bank) && std::find(held.begin(), held.end(), *it) == held.end() &&
+                    getAngle(*it, bank, angle) && (best == -1 || angle < bestAngle))
+                {
+                    best = bank;
+                    bestAngle = angle;
+                }
+            }
+            if (!isAnyRoom)
+            {
+                break;
+            }
+            if (best != -1)
+            {
+                expected[static_cast<size_t>(best)].push_back(*it);
+            }
+        }
+        EXPECT_EQ(getBanks(attacker), expected);
+        for (Entity* pEntity : ships)
+        {
+            m_Galaxy.ReleaseEntity(pEntity);
+        }
+        m_Galaxy.FlushReleasedEntities();
+    }
 }
 
 // An update's search lists the ships in weapon range before it knows whether each may be attacked
