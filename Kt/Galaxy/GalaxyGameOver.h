@@ -38,8 +38,10 @@ public:
         // In play, not lost, and a computer or a human still connected.
         bool isActive = false;
         int ownedPlanets = 0;
-        int diplomaticPoints = 0;
-        int diplomaticVictoryThreshold = 0;
+        // Points and the points that win, as the player's diplomacy holds them: a fraction short
+        // of the threshold is short of it.
+        float diplomaticPoints = 0.0f;
+        float diplomaticVictoryThreshold = 0.0f;
         int result = UNDECIDED;
         int kind = KIND_NONE;
     };

@@ -253,8 +253,8 @@ void GalaxySetup::GatherGameOverState(const Galaxy& galaxy, bool isNetworked, Ga
         facts.isActive = IsPlayerActive(*pEntity, isNetworked);
         facts.ownedPlanets = player.GetOwnedPlanets().Size();
         const PlayerDiplomacyAI& diplomacy = player.GetDiplomacyAI();
-        facts.diplomaticPoints = static_cast<int>(diplomacy.GetDiplomaticPoints());
-        facts.diplomaticVictoryThreshold = static_cast<int>(diplomacy.GetDiplomaticVictoryPoints());
+        facts.diplomaticPoints = diplomacy.GetDiplomaticPoints();
+        facts.diplomaticVictoryThreshold = diplomacy.GetDiplomaticVictoryPoints();
         facts.result = player.GetGameResult();
         facts.kind = player.GetVictoryKind();
         for (int j = 0; j < GalaxyGameOver::PLAYER_COUNT; ++j)

@@ -379,9 +379,15 @@ def diplomacy(a):
     a.float("killEnemiesRatio", 1.0)
     for level, value in enumerate(RELATIONSHIP_LEVELS):
         a.float("flavorTextLevel:%s" % value, -50.0 + 10.0 * level)
+    # Diplomatic points a second per point of support (the sum of the others' regard) and the
+    # points per seat that win. A win takes standing, not indifference: a human whom every other
+    # seat regards as well as a trade pact asks (10) wins in about 74 minutes of a normal-pace game,
+    # and in 2.5 hours when they only think as well of him as a cease fire asks (5); a computer
+    # player takes longer by its difficulty's factor (Hard 1 / 0.7). Others who barely care (a
+    # support of 2 among ten seats) would take some 80 hours.
     a.float("diplomaticVictoryMultiplier", 2.0)
-    a.float("positiveDiplomaticPointsPerPoint", 0.01)
-    a.float("negativeDiplomaticPointsPerPoint", 0.005)
+    a.float("positiveDiplomaticPointsPerPoint", 0.00005)
+    a.float("negativeDiplomaticPointsPerPoint", 0.000025)
     a.float("aiBonusMax", 10.0)
     a.float("aiBonusRate", 0.005)
 

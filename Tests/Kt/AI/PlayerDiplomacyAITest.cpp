@@ -444,9 +444,15 @@ TEST_F(PlayerDiplomacyAITest, DiplomaticPointsFollowTheSupport)
         int difficulty;
         float rate;
     } cases[] = {
-        {10.0f, 6, 4, false, PlayerAIDifficulty::Easy, 0.1f},    {10.0f, 6, 3, false, PlayerAIDifficulty::Easy, 0.2f},
-        {10.0f, 6, 3, true, PlayerAIDifficulty::Easy, 0.1f},     {10.0f, 6, 3, true, PlayerAIDifficulty::Hard, 0.14f},
-        {-10.0f, 6, 6, false, PlayerAIDifficulty::Easy, -0.05f}, {0.0f, 6, 6, false, PlayerAIDifficulty::Easy, 0.0f},
+        // 0.00005 a point while the support is positive, 0.000025 while it is not.
+        {10.0f, 6, 4, false, PlayerAIDifficulty::Easy, 0.0005f},
+        {10.0f, 6, 3, false, PlayerAIDifficulty::Easy, 0.001f},
+        {10.0f, 6, 3, true, PlayerAIDifficulty::Easy, 0.0005f},
+        {10.0f, 6, 3, true, PlayerAIDifficulty::Hard, 0.0007f},
+        {10.0f, 6, 3, true, PlayerAIDifficulty::Impossible, 0.001f},
+        {-10.0f, 6, 6, false, PlayerAIDifficulty::Easy, -0.00025f},
+        {-10.0f, 6, 2, true, PlayerAIDifficulty::Medium, -0.00045f},
+        {0.0f, 6, 6, false, PlayerAIDifficulty::Easy, 0.0f},
     };
     for (const auto& c : cases)
     {
@@ -461,6 +467,49 @@ TEST_F(PlayerDiplomacyAITest, DiplomaticPointsFollowTheSupport)
     Change(2, 0, RelationshipChangeType::DiplomaticAction, -2.0f);
     Change(3, 0, RelationshipChangeType::DiplomaticAction, 9.0f);
     EXPECT_FLOAT_EQ(Diplomacy(0).GetDiplomaticSupport(), 5.0f);
+}
+
+// A player's points move on their own 30-second timer by the time since the last move, at the rate
+// of the support at that moment; they never fall below 0, and a player who has lost keeps them.
+// Worked out by hand: three seats in play, the human seat 0 supported by 7 - 2 = 5 at 0.00005 a
+// point (0.00025 a second), then by -13 - 2 = -15 at 0.000025 a point (-0.000375 a second).
+TEST_F(PlayerDiplomacyAITest, DiplomaticPointsMoveEveryThirtySecondsByTheTimeSinceTheLastMove)
+{
+    Change(1, 0, RelationshipChangeType::DiplomaticAction, 7.0f);
+    Change(2, 0, RelationshipChangeType::DiplomaticAction, -2.0f);
+    const struct
+    {
+        float time;
+        float points;
+    } steps[] = {
+        {0.01f, 0.0000025f}, // the first move, 0.01 s after the start
+        {30.0f, 0.0000025f}, // the next is due after 30 s, not at it
+        {45.0f, 0.01125f},   // 44.99 s at 0.00025
+        {61.0f, 0.01525f},   // due after 60 (30 + 30), not after 75: 16 s at 0.00025
+        {89.0f, 0.01525f},
+    };
+    for (const auto& step : steps)
+    {
+        AtTime(step.time);
+        Diplomacy(0).UpdateDiplomaticPoints();
+        EXPECT_NEAR(Diplomacy(0).GetDiplomaticPoints(), step.points, 1e-7f) << step.time;
+    }
+    EXPECT_FLOAT_EQ(Diplomacy(0).GetDiplomaticRate(), 0.00025f);
+
+    Change(1, 0, RelationshipChangeType::DiplomaticAction, -20.0f);
+    AtTime(91.0f);
+    Diplomacy(0).UpdateDiplomaticPoints();
+    EXPECT_FLOAT_EQ(Diplomacy(0).GetDiplomaticRate(), -0.000375f);
+    EXPECT_NEAR(Diplomacy(0).GetDiplomaticPoints(), 0.004f, 1e-7f) << "30 s at -0.000375";
+    AtTime(121.0f);
+    Diplomacy(0).UpdateDiplomaticPoints();
+    EXPECT_EQ(Diplomacy(0).GetDiplomaticPoints(), 0.0f) << "no lower than 0";
+
+    Change(1, 0, RelationshipChangeType::DiplomaticAction, 40.0f);
+    PlayerAt(0).SetHasLost(true, 1);
+    AtTime(200.0f);
+    Diplomacy(0).UpdateDiplomaticPoints();
+    EXPECT_EQ(Diplomacy(0).GetDiplomaticPoints(), 0.0f) << "a player who has lost earns nothing";
 }
 
 // The memory goes through a save: the factors, the timers and the pact counts come back with the

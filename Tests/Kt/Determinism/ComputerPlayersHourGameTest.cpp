@@ -13,6 +13,7 @@
 #include "Kt/Entity/Support/FrigateRoleType.h"
 #include "Kt/Entity/Support/MissionType.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/GalaxyGameOver.h"
 #include "Kt/Galaxy/GalaxyScenario.h"
 #include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
 #include "Kt/Galaxy/GalaxySetup.h"
@@ -61,6 +62,9 @@ struct HourSeat
     float researchSpent = 0.0f;
     // Credits from the seat's sales, metal and crystal from its purchases.
     float marketGains = 0.0f;
+    // The seat's result at the end and its kind (2: by diplomatic points, its own or another's).
+    int result = IPlayer::GAME_RESULT_UNDECIDED;
+    int resultKind = 0;
 };
 
 // Every launched attack (under way: launching or attacking) marks its owner and the owner of its
@@ -301,6 +305,8 @@ void InspectHourSeats(Game& game, std::vector<HourSeat>& seats)
             totals.GetContextTotal(ResourceType::Credits, ResourceChangeContext::GainedFromStockMarketPurchase) +
             totals.GetContextTotal(ResourceType::Metal, ResourceChangeContext::GainedFromStockMarketPurchase) +
             totals.GetContextTotal(ResourceType::Crystal, ResourceChangeContext::GainedFromStockMarketPurchase);
+        seat.result = player.GetGameResult();
+        seat.resultKind = player.GetVictoryKind();
     }
 }
 
@@ -308,7 +314,8 @@ void InspectHourSeats(Game& game, std::vector<HourSeat>& seats)
 // seats playing hard and diplomatic victory on. The seats expand until they meet, then fight: every
 // seat has launched an attack or had one launched at its planets, every seat has bought research and
 // traded on the market. They also deal with each other: a seat hires the pirates, who take the
-// quest, and the seats' regard of each other and their diplomatic points show in the rankings. A second run agrees on
+// quest, and the seats' regard of each other and their diplomatic points show in the rankings, though
+// no seat wins or loses by those points within the hour. A second run agrees on
 // every tick of the game's own checksum up to a save ten minutes before the end, and the game continued from that
 // save agrees on every tick after it.
 TEST(ComputerPlayersHourGameTest, TenComputerSeatsFightWithinTheHourAlikeInEveryRun)
@@ -369,6 +376,10 @@ TEST(ComputerPlayersHourGameTest, TenComputerSeatsFightWithinTheHourAlikeInEvery
         EXPECT_TRUE(seat.hasAttacked || seat.wasAttacked) << "seat " << i << " fought";
         EXPECT_GT(seat.researchSpent, 0.0f) << "seat " << i << " bought research";
         EXPECT_GT(seat.marketGains, 0.0f) << "seat " << i << " traded on the market";
+        // Diplomatic points come from the standing a seat has with all the others, over hours:
+        // seats that mostly fight each other decide nothing by them within the first hour.
+        EXPECT_FALSE(seat.result != IPlayer::GAME_RESULT_UNDECIDED && seat.resultKind == GalaxyGameOver::WIN_DIPLOMATIC)
+            << "seat " << i << " was decided by diplomatic points";
     }
     EXPECT_GT(diplomacy.questsReceived, 0.0f) << "a quest was given";
     EXPECT_GT(diplomacy.questsCompleted, 0.0f) << "a quest was finished";
@@ -376,9 +387,8 @@ TEST(ComputerPlayersHourGameTest, TenComputerSeatsFightWithinTheHourAlikeInEvery
     // player it has met whose nearest planet lies within two jumps of its own, who thinks well of
     // it, and when the richest alliance earns more than 1.3 times its income. On this map each seat
     // starts in a star system of its own, so another seat's nearest planet is three jumps away or
-    // more, and seat 2 wins by diplomatic points (some 36 minutes in) before any seat settles in
-    // another's system: no cease fire is ever offered. Envoys only visit the players a seat has a
-    // pact with. The hour is told, not held to them.
+    // more, and no seat settles in another's system within the hour: no cease fire is offered.
+    // Envoys only visit the players a seat has a pact with. The hour is told, not held to them.
     std::cout << "Pacts made " << diplomacy.pactsMade << ", ended " << diplomacy.pactsBroken
               << "; looks at an envoy abroad " << diplomacy.envoysAbroad << ".\n";
     EXPECT_TRUE(HoldsAValueOtherThanZero(diplomacy.relationship)) << "the relationship ranking";

@@ -1,4 +1,5 @@
 #include "Kt/AI/BuildAI.h"
+#include "Kt/AI/PlayerDiplomacyAI.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
@@ -13,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace Yarv
 {
@@ -70,6 +73,53 @@ void ReportSeats(Game& game, int seatCount, int minute)
     std::fflush(stdout);
 }
 
+// Where each seat stands towards a diplomatic victory, as one line: its points of the points that
+// win, its rate a second, the support the others give it, and its result (1 won, 2 lost) with its kind.
+void ReportDiplomacy(Game& game, int seatCount, int tick)
+{
+    PlayerSystem& players = game.GetGalaxy().GetPlayerSystem();
+    std::printf("%d:%02d diplomacy", tick / REPORT_TICKS_PER_MINUTE, tick % REPORT_TICKS_PER_MINUTE / 100);
+    for (int i = 0; i < seatCount; ++i)
+    {
+        const Entity* const pPlayer = players.GetNormalPlayer(i);
+        if (pPlayer == nullptr)
+        {
+            continue;
+        }
+        const IPlayer& player = *pPlayer->GetIPlayerPtr();
+        const PlayerDiplomacyAI& diplomacy = player.GetDiplomacyAI();
+        std::printf(" | %d: %.2f/%.0f %+.4f/s support %.1f", i, static_cast<double>(diplomacy.GetDiplomaticPoints()),
+                    static_cast<double>(diplomacy.GetDiplomaticVictoryPoints()),
+                    static_cast<double>(diplomacy.GetDiplomaticRate()),
+                    static_cast<double>(diplomacy.GetDiplomaticSupport()));
+        if (player.GetGameResult() != 0)
+        {
+            std::printf(" result %d kind %d", player.GetGameResult(), player.GetVictoryKind());
+        }
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+// The first time a seat's result is decided, when and how.
+void ReportResults(Game& game, int seatCount, int tick, std::vector<int>& results)
+{
+    PlayerSystem& players = game.GetGalaxy().GetPlayerSystem();
+    for (int i = 0; i < seatCount; ++i)
+    {
+        const Entity* const pPlayer = players.GetNormalPlayer(i);
+        if (pPlayer == nullptr || pPlayer->GetIPlayerPtr()->GetGameResult() == results[static_cast<size_t>(i)])
+        {
+            continue;
+        }
+        const IPlayer& player = *pPlayer->GetIPlayerPtr();
+        results[static_cast<size_t>(i)] = player.GetGameResult();
+        std::printf("%d:%02d seat %d %s (kind %d)\n", tick / REPORT_TICKS_PER_MINUTE,
+                    tick % REPORT_TICKS_PER_MINUTE / 100, i, player.HasWon() ? "won" : "lost", player.GetVictoryKind());
+        std::fflush(stdout);
+    }
+}
+
 int ReportMinutes()
 {
     const char* const pMinutes = std::getenv("CALVORIN_PLANNER_REPORT");
@@ -82,11 +132,20 @@ void RunReport(Harness::Options options, int seatCount, int minutes)
     options.isCommanding = false;
     options.seatCount = seatCount;
     options.isSummedEveryTick = false;
-    options.script = [seatCount](Game& game, int tick)
+    auto results = std::make_shared<std::vector<int>>(static_cast<size_t>(seatCount), 0);
+    options.script = [seatCount, results](Game& game, int tick)
     {
         if (tick > 0 && tick % (10 * REPORT_TICKS_PER_MINUTE) == 0)
         {
             ReportSeats(game, seatCount, tick / REPORT_TICKS_PER_MINUTE);
+        }
+        if (tick > 0 && tick % (5 * REPORT_TICKS_PER_MINUTE) == 0)
+        {
+            ReportDiplomacy(game, seatCount, tick);
+        }
+        if (tick % 100 == 0)
+        {
+            ReportResults(game, seatCount, tick, *results);
         }
     };
     options.inspectAtEnd = [seatCount, minutes](Game& game) { ReportSeats(game, seatCount, minutes); };
@@ -102,7 +161,8 @@ PlayerAIDifficulty::Enum ReportDifficulty()
 }
 
 // Reports, not checks: how the computer seats spend in a duel from an even start and in the
-// ten-seat game of the large map, every ten minutes. Run by hand with CALVORIN_PLANNER_REPORT set
+// ten-seat game of the large map, every ten minutes, where they stand towards a diplomatic victory
+// every five, and when a seat wins or loses. Run by hand with CALVORIN_PLANNER_REPORT set
 // to the game minutes (and CALVORIN_PLANNER_REPORT_DIFFICULTY to a difficulty's number).
 TEST(PlannerSpendingReportGameTest, TwoSeatsFromAnEvenStart)
 {

@@ -91,6 +91,34 @@ TEST(GalaxyGameOverTest, DiplomaticWinnerSharesWithPartnersAndTheRestLose)
     EXPECT_EQ(state.players[2].result, G::WON);
 }
 
+// A player wins diplomatically once its points are at least the threshold, to the fraction: with
+// three seats at 2.5 points each the threshold is 7.5, and 7.2 points fall short of it.
+TEST(GalaxyGameOverTest, DiplomaticPointsWinOnlyFromTheThresholdOn)
+{
+    const struct
+    {
+        float points;
+        float threshold;
+        bool wins;
+    } cases[] = {
+        {0.0f, 20.0f, false}, {19.99f, 20.0f, false}, {20.0f, 20.0f, true}, {31.5f, 20.0f, true},
+        {7.2f, 7.5f, false},  {7.49f, 7.5f, false},   {7.5f, 7.5f, true},
+    };
+    for (const auto& c : cases)
+    {
+        G::State state;
+        state.isDiplomaticVictoryEnabled = true;
+        for (int i = 0; i < 3; ++i)
+        {
+            state.players[i] = G::Player{true, true, true, 2, 0.0f, c.threshold, G::UNDECIDED, G::KIND_NONE};
+        }
+        state.players[0].diplomaticPoints = c.points;
+        G::Decide(state);
+        EXPECT_EQ(state.players[0].result, c.wins ? G::WON : G::UNDECIDED) << c.points << " of " << c.threshold;
+        EXPECT_EQ(state.players[1].result, c.wins ? G::LOST : G::UNDECIDED) << c.points << " of " << c.threshold;
+    }
+}
+
 TEST(GalaxyGameOverTest, ChecksOnlyOnEveryHundredthTickOfARealGame)
 {
     EXPECT_TRUE(G::IsCheckTick(200, false, -1, false));
