@@ -64,6 +64,13 @@ if(YARV_LTO)
     endif()
     # The link compiles the code again: it is given the same arithmetic rules as the sources.
     list(APPEND YARV_COMMON_LINK_FLAGS -ffp-contract=off -fno-strict-aliasing)
+    # g++ 12 stops with an internal error in its interprocedural constant propagation when it links
+    # the benchmark program; the link takes each function's options from its compile, so both leave
+    # that pass out.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        list(APPEND YARV_COMMON_FLAGS -fno-ipa-cp)
+        list(APPEND YARV_COMMON_LINK_FLAGS -fno-ipa-cp)
+    endif()
 endif()
 
 # lld, where the compiler can link with it: a program of the whole game links several times faster

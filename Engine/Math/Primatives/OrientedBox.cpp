@@ -67,29 +67,31 @@ bool OrientedBox::Intersects(const OrientedBox& a, const OrientedBox& b, RandomS
         return true;
     };
 
-    // The axes in the order that turns most pairs of ships away soonest, as measured on ships
-    // crossing a well and arriving from hyperspace: b's cross and up rows, a's up and cross rows,
-    // the crossing of the two forward rows, the forward rows, then the other crossings. The answer
-    // is the same in any order: a pair separated on any axis is apart, and the smallest overlap of
-    // boxes that meet is the same minimum (an axis that is not a number neither separates nor
-    // counts as smallest).
-    const auto testCrossing = [&](int i, int j)
+    for (int i = 0; i < 3; ++i)
     {
-        const Vector3 axis = Vector3::GetCross(b.m_Orientation.GetRow(i), a.m_Orientation.GetRow(j));
-        // Only crossings of nearly perpendicular rows give a usable unit axis.
-        return !Math::IsNear(axis.GetLengthSquared(), 1.0f, 0.1f) || testAxis(axis);
-    };
-    if (!testAxis(b.m_Orientation.GetRow(0)) || !testAxis(b.m_Orientation.GetRow(1)) ||
-        !testAxis(a.m_Orientation.GetRow(1)) || !testAxis(a.m_Orientation.GetRow(0)) || !testCrossing(2, 2) ||
-        !testAxis(a.m_Orientation.GetRow(2)) || !testAxis(b.m_Orientation.GetRow(2)))
+        if (!testAxis(b.m_Orientation.GetRow(i)))
+        {
+            return false;
+        }
+    }
+    for (int i = 0; i < 3; ++i)
     {
-        return false;
+        if (!testAxis(a.m_Orientation.GetRow(i)))
+        {
+            return false;
+        }
     }
     for (int i = 0; i < 3; ++i)
     {
         for (int j = 0; j < 3; ++j)
         {
-            if ((i != 2 || j != 2) && !testCrossing(i, j))
+            const Vector3 axis = Vector3::GetCross(b.m_Orientation.GetRow(i), a.m_Orientation.GetRow(j));
+            // Only crossings of nearly perpendicular rows give a usable unit axis.
+            if (!Math::IsNear(axis.GetLengthSquared(), 1.0f, 0.1f))
+            {
+                continue;
+            }
+            if (!testAxis(axis))
             {
                 return false;
             }
