@@ -6,6 +6,7 @@
 #include "Kt/Entity/Interfaces/IAttacker.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
+#include "Kt/Entity/Interfaces/IFleetMember.h"
 #include "Kt/Entity/Interfaces/IMission.h"
 #include "Kt/Entity/Interfaces/IMissionAttackPlanet.h"
 #include "Kt/Entity/Interfaces/IMissionRosterMember.h"
@@ -37,6 +38,9 @@
 namespace Yarv
 {
 namespace
+{
+// Its own namespace: the test files are compiled in batches, and their helpers' names may meet.
+namespace DuelProbe
 {
 
 using Determinism::Harness;
@@ -110,6 +114,9 @@ struct MissionSeen
 
 struct Probe
 {
+    // An idle ship at an attacked target followed tick by tick (DUEL_WATCH=1).
+    int watchedId = 0;
+    int watchTicksLeft = 0;
     std::map<int, MissionSeen> missions;
     std::map<std::string, int> endCounts;
     std::FILE* pOut = stdout;
@@ -347,6 +354,11 @@ void Look(Game& game, int tick, Probe& probe, bool isReport)
                     seen += line;
                 }
                 const Entity* const pBest = const_cast<IAttacker*>(pAttacker)->GetBestTargetAtGravityWell(nullptr);
+                if (pBest != nullptr && probe.watchTicksLeft == 0 && std::getenv("DUEL_WATCH") != nullptr)
+                {
+                    probe.watchedId = (*s)->GetEntityID();
+                    probe.watchTicksLeft = 1200;
+                }
                 std::fprintf(probe.pOut, "    best %s canAttack %d\n",
                              pBest != nullptr ? Narrow(pBest->GetEntityDef()->GetName().GetText()).c_str() : "none",
                              IAttacker::CanEntityAttack(*s) ? 1 : 0);
@@ -375,6 +387,35 @@ TEST(ComputerDuelProbe, DISABLED_AnEvenDuelPlaysOn)
     int endTick = -1;
     options.script = [&](Game& game, int tick)
     {
+        if (probe.watchTicksLeft > 0)
+        {
+            --probe.watchTicksLeft;
+            Entity* const pShip = game.GetGalaxy().GetEntityByID(probe.watchedId);
+            const IAttacker* const pAttacker = pShip != nullptr ? pShip->GetIAttackerPtr() : nullptr;
+            if (pAttacker != nullptr && (probe.watchTicksLeft % 20 == 0 || probe.watchTicksLeft > 1180))
+            {
+                const IFleetMember* const pMember = pShip->GetIFleetMemberPtr();
+                const Entity* const pAi = pAttacker->GetAITarget();
+                const Entity* const pLeader = pMember != nullptr ? pMember->GetFleetLeader() : nullptr;
+                if (pLeader != nullptr && probe.watchTicksLeft % 100 == 0)
+                {
+                    std::fprintf(probe.pOut, "   leader %s order %d\n",
+                                 Narrow(pLeader->GetEntityDef()->GetName().GetText()).c_str(),
+                                 IOrder::GetCurrentOrderType(pLeader));
+                }
+                std::fprintf(
+                    probe.pOut, "   watch %d tick %d order %d ai %s user %d auto %d fleet %d follower %d mission %d\n",
+                    probe.watchedId, tick, IOrder::GetCurrentOrderType(pShip),
+                    pAi != nullptr ? Narrow(pAi->GetEntityDef()->GetName().GetText()).c_str() : "none",
+                    pAttacker->GetUserTarget() != nullptr ? 1 : 0,
+                    pAttacker->IsAutoAttackEnabled(UISimulationContext::Simulation) ? 1 : 0,
+                    pMember != nullptr && pMember->GetFleet() != nullptr ? pMember->GetFleet()->GetEntityID() : 0,
+                    pMember != nullptr && pMember->IsFleetFollower() ? 1 : 0,
+                    IMissionRosterMember::GetMissionOf(pShip) != nullptr
+                        ? IMissionRosterMember::GetMissionOf(pShip)->GetEntityID()
+                        : 0);
+            }
+        }
         if (tick % PROBE_LOOK_TICKS == 0)
         {
             Look(game, tick, probe, tick % (5 * PROBE_TICKS_PER_MINUTE) == 0);
@@ -404,5 +445,6 @@ TEST(ComputerDuelProbe, DISABLED_AnEvenDuelPlaysOn)
     }
 }
 
+} // namespace DuelProbe
 } // namespace
 } // namespace Yarv
