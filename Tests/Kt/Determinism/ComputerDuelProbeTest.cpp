@@ -48,7 +48,8 @@ using Determinism::Harness;
 // A look at a duel of two computer players from an even start, for finding out why it does not end:
 // every five game minutes the planets and warships of each seat and every attack mission (target,
 // state, roster, its strength against the enemy it knows of and against the one really there), and
-// why each attack mission ended. Run by hand (DUEL_DETAIL=1 adds what the ships at each target do):
+// why each attack mission ended. Run by hand (DUEL_DETAIL=1 adds what the ships at each target do
+// and how an idle one there sees the enemies; DUEL_WATCH=1 then follows that ship tick by tick):
 //   DUEL_SEED=4711 DUEL_MINUTES=180 YarvTests --gtest_also_run_disabled_tests
 //   --gtest_filter=ComputerDuelProbe.*
 constexpr int PROBE_TICKS_PER_MINUTE = 6000;
