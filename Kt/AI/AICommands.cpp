@@ -7,6 +7,7 @@
 #include "Kt/Command/Types/SetCapitalShipsStopCommand.h"
 #include "Kt/Command/Types/SetShipsRetreatCommand.h"
 #include "Kt/Entity/Entity.h"
+#include "Kt/Entity/Interfaces/IFleet.h"
 #include "Kt/Galaxy/Galaxy.h"
 
 namespace Yarv::AICommands
@@ -72,8 +73,12 @@ void FormFleet(int playerIndex, const std::vector<Entity*>& ships)
     {
         return;
     }
+    // The fleet is led by its best leader (capital ships first, then the frigates that deal the most
+    // damage), as a fleet chooses one itself. The members keep within the cohesion range of their
+    // leader: led by a bomber, they would stay beside the planet it bombs while the defences that
+    // keep it from falling stand out of their reach.
     CreateFleetCommand command;
-    command.leaderID = ships.front()->GetEntityID();
+    command.leaderID = IFleet::GetBestLeader(ships)->GetEntityID();
     for (const Entity* const pShip : ships)
     {
         command.shipIDs.PushBack(pShip->GetEntityID());

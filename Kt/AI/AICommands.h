@@ -25,7 +25,7 @@ void UseAbility(int playerIndex, Entity* pShip, const EntityDefName& ability, En
 void Attack(int playerIndex, Entity* pShip, Entity* pTarget);
 void Stop(int playerIndex, Entity* pShip);
 void Retreat(int playerIndex, Entity* pShip);
-// Forms one fleet of the ships, led by the first.
+// Forms one fleet of the ships, led by the best leader among them (IFleet::GetBestLeader).
 void FormFleet(int playerIndex, const std::vector<Entity*>& ships);
 
 } // namespace AICommands

@@ -1,4 +1,5 @@
 #include "Engine/Math/Vector3.h"
+#include "Kt/AI/AICommands.h"
 #include "Kt/AI/MissionManagement.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IChild.h"
@@ -374,6 +375,56 @@ TEST_F(AttackMissionPirateRetreatTest, TheDefenceIsLostWhenPiratesMeetNoneOfTheO
             pEntity->GetIDamagePtr()->Kill();
         }
         GetGalaxy().FlushCreatedEntities();
+    }
+}
+
+constexpr int FLEET_OWNER = 0;
+
+using AttackMissionFleetTest = Testing::MovementTest;
+
+// A computer player's fleet is led by its best leader, whatever the order the mission lists its
+// ships in: a capital ship before any frigate, then the frigate that deals the most damage. A
+// siege frigate listed first used to lead, and its fleet stayed within reach of the planet it
+// bombed while the star base that kept the planet from falling stood beyond it.
+TEST_F(AttackMissionFleetTest, AFleetIsLedByItsBestShipNotByTheFirstListed)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<const wchar_t*> ships;
+        // The index in ships of the expected leader.
+        size_t leader;
+    };
+    const Case cases[] = {
+        {"a siege frigate listed first follows a heavy frigate", {L"Frigate_Halden_Siege", L"Frigate_Halden_Heavy"}, 1},
+        {"a heavy frigate listed first leads a siege frigate", {L"Frigate_Halden_Heavy", L"Frigate_Halden_Siege"}, 0},
+        {"a capital ship leads frigates listed before it",
+         {L"Frigate_Halden_Siege", L"Frigate_Halden_Heavy", L"CapitalShip_Halden_Battleship"},
+         2},
+    };
+    Entity* const pWell = CreateWell(L"Planet_Terran", Vector3(0.0f, 0.0f, 0.0f));
+    float offset = 4000.0f;
+    for (const Case& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.name);
+        std::vector<Entity*> ships;
+        for (const wchar_t* const definition : testCase.ships)
+        {
+            ships.push_back(CreateShip(definition, FLEET_OWNER, pWell, Vector3(offset, 0.0f, 3000.0f)));
+            offset += 1500.0f;
+        }
+        GetGalaxy().FlushCreatedEntities();
+
+        AICommands::FormFleet(FLEET_OWNER, ships);
+        GetGalaxy().FlushCreatedEntities();
+
+        const Entity* const pFleet = ships.front()->GetIFleetMemberPtr()->GetFleet();
+        ASSERT_NE(pFleet, nullptr);
+        for (const Entity* const pShip : ships)
+        {
+            EXPECT_EQ(pShip->GetIFleetMemberPtr()->GetFleet(), pFleet);
+            EXPECT_EQ(pShip->GetIFleetMemberPtr()->GetFleetLeader(), ships[testCase.leader]);
+        }
     }
 }
 
