@@ -135,10 +135,64 @@ bool GetPlayerFreeStrengthValue(const Entity* pEntity, float& value)
     return true;
 }
 
+// Where a fighting entity's worth goes, in the order it is added: a frigate to each of its
+// frigate roles and, after each, to the fleet role of the same name; a capital ship to CapitalShip; a
+// bomber or combat squad to its squad role; a module to Mine or Turret; a space mine to Mine; a star
+// base to StarBase.
+void GatherWorthEntries(const Entity* pEntity, FixedVector<int8_t, 2 * FrigateRoleType::Count>& entries)
+{
+    if (const IFrigate* const pFrigate = pEntity->GetIFrigatePtr())
+    {
+        const auto& roles = pFrigate->GetDefinition().roleTypes;
+        for (int i = 0; i < roles.Size(); ++i)
+        {
+            if (roles[i] < 0 || roles[i] >= FrigateRoleType::Count)
+            {
+                continue;
+            }
+            entries.PushBack(static_cast<int8_t>(static_cast<int>(FleetRoleType::Count) + static_cast<int>(roles[i])));
+            const FleetRoleType::Enum fleetRole = GetFleetRoleOfFrigateRole(roles[i]);
+            if (fleetRole != FleetRoleType::Invalid)
+            {
+                entries.PushBack(static_cast<int8_t>(fleetRole));
+            }
+        }
+    }
+    else if (pEntity->GetICapitalShipPtr() != nullptr)
+    {
+        entries.PushBack(static_cast<int8_t>(FleetRoleType::CapitalShip));
+    }
+    else if (const ISquad* const pSquad = pEntity->GetISquadPtr())
+    {
+        const SquadRoleType::Enum role = pSquad->GetSquadDefinition().role;
+        if (role == SquadRoleType::Bomber)
+        {
+            entries.PushBack(static_cast<int8_t>(FleetRoleType::BomberSquad));
+        }
+        else if (role == SquadRoleType::Combat)
+        {
+            entries.PushBack(static_cast<int8_t>(FleetRoleType::FighterSquad));
+        }
+    }
+    else if (pEntity->GetIPlanetModulePtr() != nullptr)
+    {
+        entries.PushBack(static_cast<int8_t>(IsFleetInfoMine(pEntity) ? FleetRoleType::Mine : FleetRoleType::Turret));
+    }
+    else if (pEntity->GetISpaceMinePtr() != nullptr)
+    {
+        entries.PushBack(static_cast<int8_t>(FleetRoleType::Mine));
+    }
+    else if (pEntity->GetIStarBasePtr() != nullptr)
+    {
+        entries.PushBack(static_cast<int8_t>(FleetRoleType::StarBase));
+    }
+}
+
 } // namespace
 
 void FleetInfo::Clear()
 {
+    NoteChange();
     for (int i = 0; i < AttackType::Count; ++i)
     {
         m_Dps[i] = 0.0f;
@@ -216,6 +270,7 @@ FleetInfo::EntityFacts FleetInfo::GatherEntityFacts(const Entity* pEntity, const
     }
     facts.armorType = IDamage::GetEntityArmorType(pEntity);
     facts.hasStrengthValue = GetPlayerFreeStrengthValue(pEntity, facts.strengthValue);
+    facts.isPlanetModule = pEntity->GetIPlanetModulePtr() != nullptr;
     if (!facts.isCombat)
     {
         return facts;
@@ -231,6 +286,7 @@ FleetInfo::EntityFacts FleetInfo::GatherEntityFacts(const Entity* pEntity, const
         }
     }
     facts.canHaveSquads = ISquadOwner::CanEntityHaveSquads(pEntity);
+    GatherWorthEntries(pEntity, facts.worthEntries);
     return facts;
 }
 
@@ -318,6 +374,7 @@ void FleetInfo::AddEntity(const Entity* pEntity, const Galaxy* pGalaxy, bool use
     {
         return;
     }
+    NoteChange();
     const ArmorType::Enum armorType = facts.armorType;
     const bool hasArmor = armorType >= 0 && armorType < ArmorType::Count;
     if (!facts.isCombat)
@@ -326,7 +383,7 @@ void FleetInfo::AddEntity(const Entity* pEntity, const Galaxy* pGalaxy, bool use
         {
             m_NonCombatHitPoints[armorType] += facts.hitPoints;
         }
-        if (pEntity->GetIPlanetModulePtr() != nullptr)
+        if (facts.isPlanetModule)
         {
             m_RoleValues[FleetRoleType::Structure] += GetStrengthValue(facts, pEntity, pPlayer);
         }
@@ -345,50 +402,17 @@ void FleetInfo::AddEntity(const Entity* pEntity, const Galaxy* pGalaxy, bool use
         AddCarrierFighters(*pEntity->GetISquadOwnerPtr(), pGalaxy, useMaximumValues, pPlayer, onlyFinished, pCache);
     }
     const float value = GetStrengthValue(facts, pEntity, pPlayer);
-    if (const IFrigate* const pFrigate = pEntity->GetIFrigatePtr())
+    for (int i = 0; i < facts.worthEntries.Size(); ++i)
     {
-        const auto& roles = pFrigate->GetDefinition().roleTypes;
-        for (int i = 0; i < roles.Size(); ++i)
+        const int entry = facts.worthEntries[i];
+        if (entry < FleetRoleType::Count)
         {
-            if (roles[i] < 0 || roles[i] >= FrigateRoleType::Count)
-            {
-                continue;
-            }
-            m_FrigateRoleValues[roles[i]] += value;
-            const FleetRoleType::Enum fleetRole = GetFleetRoleOfFrigateRole(roles[i]);
-            if (fleetRole != FleetRoleType::Invalid)
-            {
-                m_RoleValues[fleetRole] += value;
-            }
+            m_RoleValues[entry] += value;
         }
-    }
-    else if (pEntity->GetICapitalShipPtr() != nullptr)
-    {
-        m_RoleValues[FleetRoleType::CapitalShip] += value;
-    }
-    else if (const ISquad* const pSquad = pEntity->GetISquadPtr())
-    {
-        const SquadRoleType::Enum role = pSquad->GetSquadDefinition().role;
-        if (role == SquadRoleType::Bomber)
+        else
         {
-            m_RoleValues[FleetRoleType::BomberSquad] += value;
+            m_FrigateRoleValues[entry - FleetRoleType::Count] += value;
         }
-        else if (role == SquadRoleType::Combat)
-        {
-            m_RoleValues[FleetRoleType::FighterSquad] += value;
-        }
-    }
-    else if (pEntity->GetIPlanetModulePtr() != nullptr)
-    {
-        m_RoleValues[IsFleetInfoMine(pEntity) ? FleetRoleType::Mine : FleetRoleType::Turret] += value;
-    }
-    else if (pEntity->GetISpaceMinePtr() != nullptr)
-    {
-        m_RoleValues[FleetRoleType::Mine] += value;
-    }
-    else if (pEntity->GetIStarBasePtr() != nullptr)
-    {
-        m_RoleValues[FleetRoleType::StarBase] += value;
     }
 }
 
@@ -447,6 +471,7 @@ void FleetInfo::AddEntities(const EntityList& entities, const Entity* pPlayer)
 
 void FleetInfo::Add(const FleetInfo& other)
 {
+    NoteChange();
     for (int i = 0; i < AttackType::Count; ++i)
     {
         m_Dps[i] += other.m_Dps[i];
@@ -570,6 +595,7 @@ const std::vector<std::wstring>& FleetInfo::GetEntryKeys()
 
 void FleetInfo::Load(Archive& archive)
 {
+    NoteChange();
     const std::vector<std::wstring>& keys = GetEntryKeys();
     size_t index = 0;
     ForEachEntry(*this, [&archive, &keys, &index](const wchar_t*, const wchar_t*, float& value)
@@ -586,8 +612,11 @@ void FleetInfo::Save(Archive& archive) const
 
 CheckSum FleetInfo::GetCheckSum() const
 {
-    // The entries of ForEachEntry, in its order, without the names it hands on: every player's view
-    // of every well sums three of these on every summed tick.
+    if (!m_IsCheckSumStale)
+    {
+        return m_CheckSum;
+    }
+    // The entries of ForEachEntry, in its order, without the names it hands on.
     CheckSum sum;
     for (int i = 0; i < AttackType::Count; ++i)
     {
@@ -608,6 +637,8 @@ CheckSum FleetInfo::GetCheckSum() const
     {
         sum += CheckSum::FromFloat(m_FrigateRoleValues[i]);
     }
+    m_CheckSum = sum;
+    m_IsCheckSumStale = false;
     return sum;
 }
 

@@ -3,12 +3,14 @@
 #include "Engine/Archive/Archivable.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/DataStructures/FixedArray.h"
+#include "Engine/DataStructures/FixedVector.h"
 #include "Kt/Entity/Support/ArmorType.h"
 #include "Kt/Entity/Support/AttackType.h"
 #include "Kt/Entity/Support/FrigateRoleType.h"
 #include "Kt/Galaxy/Galaxy.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,12 @@ public:
         // (all but squads and mines): a summary then adds it without asking again.
         bool hasStrengthValue = false;
         float strengthValue = 0.0f;
+        // A planet module that does not fight adds its worth to the Structure role.
+        bool isPlanetModule = false;
+        // The entries a fighting entity's worth is added to, in the order of adding: a fleet role as
+        // its value, a frigate role as FleetRoleType::Count and its value. Read from the entity's kind
+        // and definition once, so that every summary counting it only adds.
+        FixedVector<int8_t, 2 * FrigateRoleType::Count> worthEntries;
     };
 
     // The facts of entities as they are now, gathered once for several summaries. Hold one only
@@ -143,9 +151,15 @@ public:
 
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+    // Summed once after each change and kept: every player's view of every well holds three
+    // summaries, and the galaxy's checksum asks each of them on every summed tick, while a view
+    // changes only when it is refreshed.
     CheckSum GetCheckSum() const;
 
 private:
+    // Every change of an entry calls this first.
+    void NoteChange() { m_IsCheckSumStale = true; }
+
     static EntityFacts GatherEntityFacts(const Entity* pEntity, const Galaxy* pGalaxy, bool useMaximumValues);
     // GetStrengthValue, from the facts where they hold it.
     static float GetStrengthValue(const EntityFacts& facts, const Entity* pEntity, const Entity* pPlayer);
@@ -164,6 +178,8 @@ private:
     HitPoints m_NonCombatHitPoints;
     FixedArray<float, FleetRoleType::Count> m_RoleValues;
     FixedArray<float, FrigateRoleType::Count> m_FrigateRoleValues;
+    mutable CheckSum m_CheckSum;
+    mutable bool m_IsCheckSumStale = true;
 };
 
 } // namespace Yarv
