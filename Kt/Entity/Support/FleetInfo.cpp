@@ -135,59 +135,6 @@ bool GetPlayerFreeStrengthValue(const Entity* pEntity, float& value)
     return true;
 }
 
-// Where a fighting entity's worth goes, in the order it is added: a frigate to each of its
-// frigate roles and, after each, to the fleet role of the same name; a capital ship to CapitalShip; a
-// bomber or combat squad to its squad role; a module to Mine or Turret; a space mine to Mine; a star
-// base to StarBase.
-void GatherWorthEntries(const Entity* pEntity, FixedVector<int8_t, 2 * FrigateRoleType::Count>& entries)
-{
-    if (const IFrigate* const pFrigate = pEntity->GetIFrigatePtr())
-    {
-        const auto& roles = pFrigate->GetDefinition().roleTypes;
-        for (int i = 0; i < roles.Size(); ++i)
-        {
-            if (roles[i] < 0 || roles[i] >= FrigateRoleType::Count)
-            {
-                continue;
-            }
-            entries.PushBack(static_cast<int8_t>(static_cast<int>(FleetRoleType::Count) + static_cast<int>(roles[i])));
-            const FleetRoleType::Enum fleetRole = GetFleetRoleOfFrigateRole(roles[i]);
-            if (fleetRole != FleetRoleType::Invalid)
-            {
-                entries.PushBack(static_cast<int8_t>(fleetRole));
-            }
-        }
-    }
-    else if (pEntity->GetICapitalShipPtr() != nullptr)
-    {
-        entries.PushBack(static_cast<int8_t>(FleetRoleType::CapitalShip));
-    }
-    else if (const ISquad* const pSquad = pEntity->GetISquadPtr())
-    {
-        const SquadRoleType::Enum role = pSquad->GetSquadDefinition().role;
-        if (role == SquadRoleType::Bomber)
-        {
-            entries.PushBack(static_cast<int8_t>(FleetRoleType::BomberSquad));
-        }
-        else if (role == SquadRoleType::Combat)
-        {
-            entries.PushBack(static_cast<int8_t>(FleetRoleType::FighterSquad));
-        }
-    }
-    else if (pEntity->GetIPlanetModulePtr() != nullptr)
-    {
-        entries.PushBack(static_cast<int8_t>(IsFleetInfoMine(pEntity) ? FleetRoleType::Mine : FleetRoleType::Turret));
-    }
-    else if (pEntity->GetISpaceMinePtr() != nullptr)
-    {
-        entries.PushBack(static_cast<int8_t>(FleetRoleType::Mine));
-    }
-    else if (pEntity->GetIStarBasePtr() != nullptr)
-    {
-        entries.PushBack(static_cast<int8_t>(FleetRoleType::StarBase));
-    }
-}
-
 } // namespace
 
 void FleetInfo::Clear()
@@ -270,7 +217,6 @@ FleetInfo::EntityFacts FleetInfo::GatherEntityFacts(const Entity* pEntity, const
     }
     facts.armorType = IDamage::GetEntityArmorType(pEntity);
     facts.hasStrengthValue = GetPlayerFreeStrengthValue(pEntity, facts.strengthValue);
-    facts.isPlanetModule = pEntity->GetIPlanetModulePtr() != nullptr;
     if (!facts.isCombat)
     {
         return facts;
@@ -286,7 +232,6 @@ FleetInfo::EntityFacts FleetInfo::GatherEntityFacts(const Entity* pEntity, const
         }
     }
     facts.canHaveSquads = ISquadOwner::CanEntityHaveSquads(pEntity);
-    GatherWorthEntries(pEntity, facts.worthEntries);
     return facts;
 }
 
@@ -383,7 +328,7 @@ void FleetInfo::AddEntity(const Entity* pEntity, const Galaxy* pGalaxy, bool use
         {
             m_NonCombatHitPoints[armorType] += facts.hitPoints;
         }
-        if (facts.isPlanetModule)
+        if (pEntity->GetIPlanetModulePtr() != nullptr)
         {
             m_RoleValues[FleetRoleType::Structure] += GetStrengthValue(facts, pEntity, pPlayer);
         }
@@ -402,17 +347,50 @@ void FleetInfo::AddEntity(const Entity* pEntity, const Galaxy* pGalaxy, bool use
         AddCarrierFighters(*pEntity->GetISquadOwnerPtr(), pGalaxy, useMaximumValues, pPlayer, onlyFinished, pCache);
     }
     const float value = GetStrengthValue(facts, pEntity, pPlayer);
-    for (int i = 0; i < facts.worthEntries.Size(); ++i)
+    if (const IFrigate* const pFrigate = pEntity->GetIFrigatePtr())
     {
-        const int entry = facts.worthEntries[i];
-        if (entry < FleetRoleType::Count)
+        const auto& roles = pFrigate->GetDefinition().roleTypes;
+        for (int i = 0; i < roles.Size(); ++i)
         {
-            m_RoleValues[entry] += value;
+            if (roles[i] < 0 || roles[i] >= FrigateRoleType::Count)
+            {
+                continue;
+            }
+            m_FrigateRoleValues[roles[i]] += value;
+            const FleetRoleType::Enum fleetRole = GetFleetRoleOfFrigateRole(roles[i]);
+            if (fleetRole != FleetRoleType::Invalid)
+            {
+                m_RoleValues[fleetRole] += value;
+            }
         }
-        else
+    }
+    else if (pEntity->GetICapitalShipPtr() != nullptr)
+    {
+        m_RoleValues[FleetRoleType::CapitalShip] += value;
+    }
+    else if (const ISquad* const pSquad = pEntity->GetISquadPtr())
+    {
+        const SquadRoleType::Enum role = pSquad->GetSquadDefinition().role;
+        if (role == SquadRoleType::Bomber)
         {
-            m_FrigateRoleValues[entry - FleetRoleType::Count] += value;
+            m_RoleValues[FleetRoleType::BomberSquad] += value;
         }
+        else if (role == SquadRoleType::Combat)
+        {
+            m_RoleValues[FleetRoleType::FighterSquad] += value;
+        }
+    }
+    else if (pEntity->GetIPlanetModulePtr() != nullptr)
+    {
+        m_RoleValues[IsFleetInfoMine(pEntity) ? FleetRoleType::Mine : FleetRoleType::Turret] += value;
+    }
+    else if (pEntity->GetISpaceMinePtr() != nullptr)
+    {
+        m_RoleValues[FleetRoleType::Mine] += value;
+    }
+    else if (pEntity->GetIStarBasePtr() != nullptr)
+    {
+        m_RoleValues[FleetRoleType::StarBase] += value;
     }
 }
 

@@ -3,14 +3,12 @@
 #include "Engine/Archive/Archivable.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/DataStructures/FixedArray.h"
-#include "Engine/DataStructures/FixedVector.h"
 #include "Kt/Entity/Support/ArmorType.h"
 #include "Kt/Entity/Support/AttackType.h"
 #include "Kt/Entity/Support/FrigateRoleType.h"
 #include "Kt/Galaxy/Galaxy.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -75,12 +73,6 @@ public:
         // (all but squads and mines): a summary then adds it without asking again.
         bool hasStrengthValue = false;
         float strengthValue = 0.0f;
-        // A planet module that does not fight adds its worth to the Structure role.
-        bool isPlanetModule = false;
-        // The entries a fighting entity's worth is added to, in the order of adding: a fleet role as
-        // its value, a frigate role as FleetRoleType::Count and its value. Read from the entity's kind
-        // and definition once, so that every summary counting it only adds.
-        FixedVector<int8_t, 2 * FrigateRoleType::Count> worthEntries;
     };
 
     // The facts of entities as they are now, gathered once for several summaries. Hold one only
