@@ -40,22 +40,6 @@ CheckSum CheckSum::Calculate(const void* data, int count)
     return CheckSum((sum2 << 16) | sum1);
 }
 
-CheckSum CheckSum::FromFloat(float value)
-{
-    // Calculate for one 32-bit value, step for step: the two words, one fold in the block and the
-    // last fold.
-    const unsigned char* const bytes = reinterpret_cast<const unsigned char*>(&value);
-    uint32_t sum1 = 0xFFFFu + (static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8));
-    uint32_t sum2 = 0xFFFFu + sum1;
-    sum1 += static_cast<uint32_t>(bytes[2]) | (static_cast<uint32_t>(bytes[3]) << 8);
-    sum2 += sum1;
-    sum1 = (sum1 & 0xFFFFu) + (sum1 >> 16);
-    sum2 = (sum2 & 0xFFFFu) + (sum2 >> 16);
-    sum1 = (sum1 & 0xFFFFu) + (sum1 >> 16);
-    sum2 = (sum2 & 0xFFFFu) + (sum2 >> 16);
-    return CheckSum((sum2 << 16) | sum1);
-}
-
 CheckSum CheckSum::FromDouble(double value)
 {
     return Calculate(&value, 2);

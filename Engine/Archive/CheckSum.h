@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 namespace Yarv
 {
@@ -44,7 +45,23 @@ public:
     static CheckSum Calculate(const void* data, int count);
 
     static CheckSum FromBool(bool value) { return CheckSum(value ? 1 : 0); }
-    static CheckSum FromFloat(float value);
+    // Calculate for the one 32-bit value, step for step; inline, as sums of many floats call it for
+    // each.
+    static CheckSum FromFloat(float value)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, &value, sizeof(bits));
+        // The two little-endian words, one fold in the block and the last fold.
+        uint32_t sum1 = 0xFFFFu + (bits & 0xFFFFu);
+        uint32_t sum2 = 0xFFFFu + sum1;
+        sum1 += bits >> 16;
+        sum2 += sum1;
+        sum1 = (sum1 & 0xFFFFu) + (sum1 >> 16);
+        sum2 = (sum2 & 0xFFFFu) + (sum2 >> 16);
+        sum1 = (sum1 & 0xFFFFu) + (sum1 >> 16);
+        sum2 = (sum2 & 0xFFFFu) + (sum2 >> 16);
+        return CheckSum((sum2 << 16) | sum1);
+    }
     static CheckSum FromDouble(double value);
     // The sum of the text's UTF-16 code units up to the terminator; null sums to 0.
     static CheckSum FromString(const wchar_t* text);

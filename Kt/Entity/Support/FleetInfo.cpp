@@ -139,6 +139,7 @@ bool GetPlayerFreeStrengthValue(const Entity* pEntity, float& value)
 
 void FleetInfo::Clear()
 {
+    NoteChange();
     for (int i = 0; i < AttackType::Count; ++i)
     {
         m_Dps[i] = 0.0f;
@@ -318,6 +319,7 @@ void FleetInfo::AddEntity(const Entity* pEntity, const Galaxy* pGalaxy, bool use
     {
         return;
     }
+    NoteChange();
     const ArmorType::Enum armorType = facts.armorType;
     const bool hasArmor = armorType >= 0 && armorType < ArmorType::Count;
     if (!facts.isCombat)
@@ -447,6 +449,7 @@ void FleetInfo::AddEntities(const EntityList& entities, const Entity* pPlayer)
 
 void FleetInfo::Add(const FleetInfo& other)
 {
+    NoteChange();
     for (int i = 0; i < AttackType::Count; ++i)
     {
         m_Dps[i] += other.m_Dps[i];
@@ -570,6 +573,7 @@ const std::vector<std::wstring>& FleetInfo::GetEntryKeys()
 
 void FleetInfo::Load(Archive& archive)
 {
+    NoteChange();
     const std::vector<std::wstring>& keys = GetEntryKeys();
     size_t index = 0;
     ForEachEntry(*this, [&archive, &keys, &index](const wchar_t*, const wchar_t*, float& value)
@@ -586,8 +590,11 @@ void FleetInfo::Save(Archive& archive) const
 
 CheckSum FleetInfo::GetCheckSum() const
 {
-    // The entries of ForEachEntry, in its order, without the names it hands on: every player's view
-    // of every well sums three of these on every summed tick.
+    if (!m_IsCheckSumStale)
+    {
+        return m_CheckSum;
+    }
+    // The entries of ForEachEntry, in its order, without the names it hands on.
     CheckSum sum;
     for (int i = 0; i < AttackType::Count; ++i)
     {
@@ -608,6 +615,8 @@ CheckSum FleetInfo::GetCheckSum() const
     {
         sum += CheckSum::FromFloat(m_FrigateRoleValues[i]);
     }
+    m_CheckSum = sum;
+    m_IsCheckSumStale = false;
     return sum;
 }
 

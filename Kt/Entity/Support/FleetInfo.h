@@ -143,9 +143,15 @@ public:
 
     void Load(Archive& archive) override;
     void Save(Archive& archive) const override;
+    // Summed once after each change and kept: every player's view of every well holds three
+    // summaries, and the galaxy's checksum asks each of them on every summed tick, while a view
+    // changes only when it is refreshed.
     CheckSum GetCheckSum() const;
 
 private:
+    // Every change of an entry calls this first.
+    void NoteChange() { m_IsCheckSumStale = true; }
+
     static EntityFacts GatherEntityFacts(const Entity* pEntity, const Galaxy* pGalaxy, bool useMaximumValues);
     // GetStrengthValue, from the facts where they hold it.
     static float GetStrengthValue(const EntityFacts& facts, const Entity* pEntity, const Entity* pPlayer);
@@ -164,6 +170,8 @@ private:
     HitPoints m_NonCombatHitPoints;
     FixedArray<float, FleetRoleType::Count> m_RoleValues;
     FixedArray<float, FrigateRoleType::Count> m_FrigateRoleValues;
+    mutable CheckSum m_CheckSum;
+    mutable bool m_IsCheckSumStale = true;
 };
 
 } // namespace Yarv

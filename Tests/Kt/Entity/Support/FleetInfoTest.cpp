@@ -10,6 +10,7 @@
 #include "Tests/Support/ReportRecorder.h"
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -238,6 +239,53 @@ TEST_F(FleetInfoTest, ASummaryIsSavedUnderItsEntriesKeysAndLoadsBackWhole)
         ASSERT_NE(found, std::string::npos) << key;
         at = found + key.size();
     }
+}
+
+// A summary's checksum, kept once summed, follows every change: after each change it is the sum of
+// the same summary changed alike but never summed before. A summary of nothing sums its 57 entries,
+// each 0.0f summing to 0xFFFFFFFF, to -57.
+TEST_F(FleetInfoTest, ASummarysKeptChecksumFollowsEveryChange)
+{
+    const Entity* const pPlayer = m_Galaxy.GetPlayerSystem().GetNormalPlayer(0);
+    Entity* pGunboat = Place(L"Gunboat", 0);
+    Entity* pCapital = Place(L"Capital", 0);
+    const FleetInfo other = Summary({pCapital});
+    Testing::TemporaryFolder folder;
+    const std::wstring path = folder.GetWidePath() + L"/other.txt";
+    FileArchive* pArchive =
+        g_Core.GetFileArchiveSystem().OpenForWrite(path.c_str(), FileArchiveSystem::KIND_TEXT, false);
+    pArchive->WriteBlock(L"fleet", other);
+    g_Core.GetFileArchiveSystem().CloseArchive(pArchive);
+
+    struct Change
+    {
+        const char* name;
+        std::function<void(FleetInfo&)> apply;
+    };
+    const Change changes[] = {
+        {"an entity added", [&](FleetInfo& info) { info.AddEntity(pCapital, &m_Galaxy, false, pPlayer, true); }},
+        {"a summary added", [&](FleetInfo& info) { info.Add(other); }},
+        {"cleared", [](FleetInfo& info) { info.Clear(); }},
+        {"loaded",
+         [&](FleetInfo& info)
+         {
+             FileArchive* pRead = g_Core.GetFileArchiveSystem().OpenForRead(path.c_str(), false);
+             pRead->ReadBlock(L"fleet", info);
+             g_Core.GetFileArchiveSystem().CloseArchive(pRead);
+         }},
+    };
+    for (const Change& change : changes)
+    {
+        SCOPED_TRACE(change.name);
+        FleetInfo summed = Summary({pGunboat});
+        const CheckSum before = summed.GetCheckSum();
+        FleetInfo unsummed = Summary({pGunboat});
+        change.apply(summed);
+        change.apply(unsummed);
+        EXPECT_NE(summed.GetCheckSum(), before);
+        EXPECT_EQ(summed.GetCheckSum(), unsummed.GetCheckSum());
+    }
+    EXPECT_EQ(FleetInfo().GetCheckSum().GetValue(), -57);
 }
 
 // Each frigate role adds the frigate's worth to the fleet role of the same name, whatever place
