@@ -1005,11 +1005,14 @@ public:
     int GetCount() const { return static_cast<int>(m_Entries.size()); }
     Entity* GetCandidate(int index) const { return m_Entries[static_cast<size_t>(index)].pCandidate; }
     bool IsBestArmor(int index) const { return m_Entries[static_cast<size_t>(index)].isBestArmor; }
+    // The edge-to-edge distance and armour index the search measured it at.
+    float GetDistance(int index) const { return m_Entries[static_cast<size_t>(index)].distance; }
+    int GetArmorIndex(int index) const { return m_Entries[static_cast<size_t>(index)].armorIndex; }
 
     // Keeps a candidate the search listed, at the front of the list or at its back; answers its place.
-    int Add(Entity* pCandidate, State state, bool isFront, bool isBestArmor)
+    int Add(Entity* pCandidate, State state, bool isFront, bool isBestArmor, float distance, int armorIndex)
     {
-        m_Entries.push_back({pCandidate, state, isFront, isBestArmor});
+        m_Entries.push_back({pCandidate, distance, state, isFront, isBestArmor, static_cast<int8_t>(armorIndex)});
         return static_cast<int>(m_Entries.size()) - 1;
     }
 
@@ -1063,11 +1066,13 @@ private:
     struct Entry
     {
         Entity* pCandidate;
+        float distance;
         State state;
         bool isFront;
         // Put at the back with the best armour against the attacker's main attack type: it
         // belongs on the best-armour list when it passes the tests and is a combat target.
         bool isBestArmor;
+        int8_t armorIndex;
     };
 
     static thread_local std::vector<Entry> s_EntriesRoom;
@@ -2238,6 +2243,9 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
     { return listed >= 0 ? pListed->IsAttackable(listed, isAttackable) : isAttackable(pCandidate); };
     // For each candidate that drew from the stream, in candidate order, whether it was passed over.
     std::vector<bool> passedOverDraws;
+    // Whether the first walk left its listed candidates out of the groups (see fileCandidates).
+    bool hasUnfiledListed = false;
+    uint8_t unfiledListedKindBits = 0;
     // A well search's first walk over the candidates skips the ones it neither draws for nor lists,
     // counting them only: most choices end before a question concerns them. When one may, a second
     // walk files every candidate afresh, measuring each again (nothing the search does changes what
@@ -2341,8 +2349,18 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
                 listed = isSecondWalk ? pListed->MeetInWalk(pCandidate) : -1;
                 if (!isSecondWalk && isListedLazily)
                 {
-                    listed = pListed->Add(pCandidate, ListedCandidates::UNTESTED, isFront, isBestArmor);
+                    listed = pListed->Add(pCandidate, ListedCandidates::UNTESTED, isFront, isBestArmor, distance,
+                                          armorIndex);
                 }
+            }
+            // The first walk's groups hold nothing but the listed candidates, in their order, while
+            // no candidate may be passed over: they are filed once a question concerns the groups,
+            // which most choices never ask (chooseFromGroup files them).
+            if (isListedLazily && listed >= 0 && !isSecondWalk && !mayBePassedOver)
+            {
+                hasUnfiledListed = true;
+                unfiledListedKindBits |= pCandidate->GetKindBits();
+                return;
             }
             if (!(isListedLazily && listed >= 0) && !isListedAttackable(pCandidate, listed))
             {
@@ -2375,7 +2393,8 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
             {
                 if (!isListedLazily)
                 {
-                    listed = pListed->Add(pCandidate, ListedCandidates::ATTACKABLE, isFront, isBestArmor);
+                    listed = pListed->Add(pCandidate, ListedCandidates::ATTACKABLE, isFront, isBestArmor, distance,
+                                          armorIndex);
                 }
             }
             else if (isInWeaponRange && !isSecondWalk)
@@ -2465,7 +2484,25 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
             {
                 pListed->RestartWalk();
             }
+            hasUnfiledListed = false;
             fileCandidates(true);
+        }
+        // Only a candidate of a combat kind can stand in a group other than the combat and the
+        // other group (see TargetGroups): without one, the others are answered without filing.
+        if (hasUnfiledListed &&
+            (group == GROUP_COMBAT || group == GROUP_OTHER || Entity::HasAnyCombatKind(unfiledListedKindBits)))
+        {
+            // As the first walk would have filed them, one after another.
+            hasUnfiledListed = false;
+            for (int listed = 0; listed < pListed->GetCount(); ++listed)
+            {
+                Entity* const pCandidate = pListed->GetCandidate(listed);
+                const TargetGroupPair pair = GetTargetGroupPair(canFireAtFighters, prefersMines, prefersStructures,
+                                                                pCandidate->IsSpaceMineKind(), IsStructure(*pCandidate),
+                                                                IsFighterish(*pCandidate));
+                groups->Add(pair.combatGroup, pair.otherGroup, GetDistanceBand(pListed->GetDistance(listed)),
+                            pListed->GetArmorIndex(listed), pCandidate, false, listed);
+            }
         }
         if (groups->HoldsNone(group))
         {
