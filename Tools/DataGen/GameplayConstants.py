@@ -376,11 +376,7 @@ def diplomacy(a):
     a.float("questTimeoutRatio", 0.25)
     a.float("breakCeasefirePenalty", -10.0)
     a.float("breakPeaceTreatyPenalty", -20.0)
-    # A kill away from the killer's wells weighs on the regard of the victim and of every onlooker
-    # not at peace with it: a capital ship 1.5, a module 0.2, a frigate 0.1. A seat that keeps
-    # destroying its neighbours' fleets loses its partners' trust within the half hour (four capital
-    # ships undo the warmest temperament), so pacts end as fortunes change.
-    a.float("killEnemiesRatio", 2.0)
+    a.float("killEnemiesRatio", 1.0)
     for level, value in enumerate(RELATIONSHIP_LEVELS):
         a.float("flavorTextLevel:%s" % value, -50.0 + 10.0 * level)
     a.float("diplomaticVictoryMultiplier", 2.0)
