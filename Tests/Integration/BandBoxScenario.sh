@@ -30,12 +30,4 @@ grep "$report_lines" "$work/window.out"
 "$program" band-box --headless "$work/headless.commands" "$work/headless.checksums" >"$work/headless.out" 2>&1 ||
     fail "the scripted hand did not box and move the home fleet headless"
 grep "$report_lines" "$work/headless.out"
-for output in window headless; do
-    if grep -q '^\[\(Error\|Assert\)\]' "$work/$output.out"; then fail "the $output run raised a report"; fi
-done
-
-[ -s "$work/window.commands" ] || fail "the window run wrote no commands"
-[ -s "$work/window.checksums" ] || fail "the window run wrote no checksums"
-diff "$work/window.commands" "$work/headless.commands" || fail "the two runs sent different commands"
-diff "$work/window.checksums" "$work/headless.checksums" || fail "the two runs summed a tick differently"
-echo "both runs sent $(wc -l <"$work/window.commands") command clumps alike and summed $(wc -l <"$work/window.checksums") ticks alike"
+compare_window_and_headless_runs "$work"

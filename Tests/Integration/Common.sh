@@ -73,3 +73,19 @@ write_default_settings() {
     wait_for_exit "$pid" 10
     [ -f "$settings" ] || fail "the first run wrote no settings file"
 }
+
+# A scripted scenario's window and headless runs in <work> (window.out, headless.out and their
+# .commands and .checksums): neither raised a report, and both sent the same commands and summed
+# every tick alike.
+compare_window_and_headless_runs() {
+    local work=$1 output
+    for output in window headless; do
+        if grep -q '^\[\(Error\|Assert\)\]' "$work/$output.out"; then fail "the $output run raised a report"; fi
+    done
+
+    [ -s "$work/window.commands" ] || fail "the window run wrote no commands"
+    [ -s "$work/window.checksums" ] || fail "the window run wrote no checksums"
+    diff "$work/window.commands" "$work/headless.commands" || fail "the two runs sent different commands"
+    diff "$work/window.checksums" "$work/headless.checksums" || fail "the two runs summed a tick differently"
+    echo "both runs sent $(wc -l <"$work/window.commands") command clumps alike and summed $(wc -l <"$work/window.checksums") ticks alike"
+}
