@@ -17,11 +17,8 @@ constexpr int BLOCK_WORDS = 360;
 
 CheckSum CheckSum::Calculate(const void* data, int count)
 {
-    // The folds are written out: every summed value passes here, and an unoptimised build pays for
-    // each call.
     const unsigned char* bytes = static_cast<const unsigned char*>(data);
-    uint32_t sum1 = 0xFFFFu;
-    uint32_t sum2 = 0xFFFFu;
+    Fletcher32 fold;
     int words = count > 0 ? 2 * count : 0;
     while (words > 0)
     {
@@ -29,15 +26,11 @@ CheckSum CheckSum::Calculate(const void* data, int count)
         words -= blockWords;
         for (int i = 0; i < blockWords; ++i, bytes += 2)
         {
-            sum1 += static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8);
-            sum2 += sum1;
+            fold.Add(static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8));
         }
-        sum1 = (sum1 & 0xFFFFu) + (sum1 >> 16);
-        sum2 = (sum2 & 0xFFFFu) + (sum2 >> 16);
+        fold.EndBlock();
     }
-    sum1 = (sum1 & 0xFFFFu) + (sum1 >> 16);
-    sum2 = (sum2 & 0xFFFFu) + (sum2 >> 16);
-    return CheckSum((sum2 << 16) | sum1);
+    return fold.Finish();
 }
 
 CheckSum CheckSum::FromDouble(double value)

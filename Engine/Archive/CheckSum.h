@@ -51,16 +51,12 @@ public:
     {
         uint32_t bits;
         std::memcpy(&bits, &value, sizeof(bits));
-        // The two little-endian words, one fold in the block and the last fold.
-        uint32_t sum1 = 0xFFFFu + (bits & 0xFFFFu);
-        uint32_t sum2 = 0xFFFFu + sum1;
-        sum1 += bits >> 16;
-        sum2 += sum1;
-        sum1 = (sum1 & 0xFFFFu) + (sum1 >> 16);
-        sum2 = (sum2 & 0xFFFFu) + (sum2 >> 16);
-        sum1 = (sum1 & 0xFFFFu) + (sum1 >> 16);
-        sum2 = (sum2 & 0xFFFFu) + (sum2 >> 16);
-        return CheckSum((sum2 << 16) | sum1);
+        // The two little-endian words make one block.
+        Fletcher32 fold;
+        fold.Add(bits & 0xFFFFu);
+        fold.Add(bits >> 16);
+        fold.EndBlock();
+        return fold.Finish();
     }
     static CheckSum FromDouble(double value);
     // The sum of the text's UTF-16 code units up to the terminator; null sums to 0.
@@ -98,6 +94,31 @@ public:
     }
 
 private:
+    // Fletcher-32's two running sums, shared by Calculate and the inline sums of one value so that
+    // both fold alike: each 16-bit word adds to the first sum and the first to the second; the end
+    // of a block, and the end of the data once more, bring both back below 17 bits.
+    struct Fletcher32
+    {
+        uint32_t sum1 = 0xFFFFu;
+        uint32_t sum2 = 0xFFFFu;
+
+        void Add(uint32_t word)
+        {
+            sum1 += word;
+            sum2 += sum1;
+        }
+        void EndBlock()
+        {
+            sum1 = (sum1 & 0xFFFFu) + (sum1 >> 16);
+            sum2 = (sum2 & 0xFFFFu) + (sum2 >> 16);
+        }
+        CheckSum Finish()
+        {
+            EndBlock();
+            return CheckSum((sum2 << 16) | sum1);
+        }
+    };
+
     uint32_t m_Value = 0;
 };
 
