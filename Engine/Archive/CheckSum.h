@@ -55,8 +55,7 @@ public:
         Fletcher32 fold;
         fold.Add(bits & 0xFFFFu);
         fold.Add(bits >> 16);
-        fold.EndBlock();
-        return fold.Finish();
+        return fold.EndBlockAndFinish();
     }
     static CheckSum FromDouble(double value);
     // The sum of the text's UTF-16 code units up to the terminator; null sums to 0.
@@ -96,12 +95,13 @@ public:
 private:
     // Fletcher-32's two running sums, shared by Calculate and the inline sums of one value so that
     // both fold alike: each 16-bit word adds to the first sum and the first to the second; the end
-    // of a block, and the end of the data once more, bring both back below 17 bits.
+    // of a block brings both back below 17 bits, and the end of the data folds them once more.
     struct Fletcher32
     {
         uint32_t sum1 = 0xFFFFu;
         uint32_t sum2 = 0xFFFFu;
 
+        static uint32_t Fold(uint32_t sum) { return (sum & 0xFFFFu) + (sum >> 16); }
         void Add(uint32_t word)
         {
             sum1 += word;
@@ -109,14 +109,14 @@ private:
         }
         void EndBlock()
         {
-            sum1 = (sum1 & 0xFFFFu) + (sum1 >> 16);
-            sum2 = (sum2 & 0xFFFFu) + (sum2 >> 16);
+            sum1 = Fold(sum1);
+            sum2 = Fold(sum2);
         }
-        CheckSum Finish()
-        {
-            EndBlock();
-            return CheckSum((sum2 << 16) | sum1);
-        }
+        // Once every block has ended.
+        CheckSum Finish() const { return CheckSum((Fold(sum2) << 16) | Fold(sum1)); }
+        // EndBlock and Finish in one expression: the compiler schedules it better in the loops
+        // that sum floats than the two steps one after the other.
+        CheckSum EndBlockAndFinish() const { return CheckSum((Fold(Fold(sum2)) << 16) | Fold(Fold(sum1))); }
     };
 
     uint32_t m_Value = 0;
