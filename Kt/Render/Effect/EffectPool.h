@@ -81,8 +81,8 @@ public:
         }
     }
 
-    // Starts what is due and releases what is finished; draw(effect) runs for every effect left
-    // that has started.
+    // Starts what is due and releases what is finished or was stopped before it started;
+    // draw(effect) runs for every effect left that has started.
     template <typename Draw>
     void Render(Draw&& draw)
     {
@@ -95,7 +95,8 @@ public:
                 continue;
             }
             pEffect->CheckStart();
-            if (pEffect->IsStarted() && pEffect->IsFinished())
+            // One stopped before its start never starts: it goes without ever being drawn.
+            if (pEffect->IsStarted() ? pEffect->IsFinished() : pEffect->IsStopRequested())
             {
                 Release(pEffect);
                 it = m_Effects.Erase(it);

@@ -380,11 +380,7 @@ TEST_F(EffectSystemTest, ReleasingAChildTakesItOffItsParent)
 
 TEST_F(EffectSystemTest, AnEffectWithoutADelayNeverStartsAndPausedFramesDoNotRunDelaysDown)
 {
-    ShieldEffect* const pWaiting = g_EffectSystem.CreateShieldEffect(MakeShield(), nullptr, 0.0f);
     ShieldEffect* const pDelayed = g_EffectSystem.CreateShieldEffect(MakeShield(), nullptr, 0.5f);
-    pWaiting->SetStartDelay(0.0f);
-    // A stop before the start keeps it waiting for ever.
-    pWaiting->RequestStop();
     for (int i = 0; i < 10; ++i)
     {
         Frame(0.0f);
@@ -396,13 +392,93 @@ TEST_F(EffectSystemTest, AnEffectWithoutADelayNeverStartsAndPausedFramesDoNotRun
     EXPECT_EQ(pDelayed->GetTimeSinceStart(), 0.0f);
     Frame(0.25f);
     EXPECT_EQ(pDelayed->GetTimeSinceStart(), 0.25f);
-    EXPECT_FALSE(pWaiting->IsStarted());
 
     ShieldEffect neverSet;
     EXPECT_GT(neverSet.GetStartDelay(), 3.0e38f);
     neverSet.UpdateStartDelay(1000.0f);
     neverSet.CheckStart();
     EXPECT_FALSE(neverSet.IsStarted());
+}
+
+// A stop before the start means the effect will never start: the next render pass releases it and
+// tells its holder, whether its delay has run out or not, while one that was not stopped waits on.
+TEST_F(EffectSystemTest, AnEffectStoppedBeforeItsStartGoesAtTheNextRender)
+{
+    struct Case
+    {
+        const char* name;
+        int pool;
+        float startDelay;
+    };
+    const Case cases[] = {
+        {"linear path, due", EffectSystem::POOL_LINEAR_PATHS, 0.0f},
+        {"beam, due", EffectSystem::POOL_BEAMS, 0.0f},
+        {"beam, waiting", EffectSystem::POOL_BEAMS, 2.0f},
+        {"shield, due", EffectSystem::POOL_SHIELDS, 0.0f},
+        {"shield, waiting", EffectSystem::POOL_SHIELDS, 2.0f},
+        {"missile, waiting", EffectSystem::POOL_MISSILES, 2.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        g_EffectSystem.Clear();
+        EffectWithStartDelay* pStopped = nullptr;
+        EffectWithStartDelay* pKept = nullptr;
+        EffectHolder stoppedHolder;
+        EffectHolder keptHolder;
+        for (EffectHolder* pHolder : {&stoppedHolder, &keptHolder})
+        {
+            EffectWithReference* pReference = nullptr;
+            EffectWithStartDelay* pEffect = nullptr;
+            switch (c.pool)
+            {
+                case EffectSystem::POOL_LINEAR_PATHS:
+                {
+                    LinearPathEffect* const p = g_EffectSystem.CreateLinearPathEffect(MakePath(400.0f), c.startDelay);
+                    pReference = p;
+                    pEffect = p;
+                    break;
+                }
+                case EffectSystem::POOL_BEAMS:
+                {
+                    BeamEffect* const p = g_EffectSystem.CreateBeamEffect(MakeBeam(1.0f), c.startDelay);
+                    pReference = p;
+                    pEffect = p;
+                    break;
+                }
+                case EffectSystem::POOL_SHIELDS:
+                {
+                    ShieldEffect* const p = g_EffectSystem.CreateShieldEffect(MakeShield(), nullptr, c.startDelay);
+                    pReference = p;
+                    pEffect = p;
+                    break;
+                }
+                case EffectSystem::POOL_MISSILES:
+                {
+                    MissileEffect* const p = g_EffectSystem.CreateMissileEffect(MakeMissile(), c.startDelay);
+                    pReference = p;
+                    pEffect = p;
+                    break;
+                }
+                default:
+                    break;
+            }
+            ASSERT_NE(pEffect, nullptr);
+            pHolder->Hold(pReference);
+            (pHolder == &stoppedHolder ? pStopped : pKept) = pEffect;
+        }
+        pStopped->RequestStop();
+        EXPECT_EQ(LiveCount(c.pool), 2);
+
+        Frame(0.0f);
+        EXPECT_EQ(stoppedHolder.Get(), nullptr);
+        EXPECT_EQ(stoppedHolder.releasedCount, 1);
+        ASSERT_NE(keptHolder.Get(), nullptr);
+        EXPECT_EQ(keptHolder.releasedCount, 0);
+        EXPECT_EQ(pKept->IsStarted(), c.startDelay == 0.0f);
+        EXPECT_EQ(LiveCount(c.pool), 1);
+        g_EffectSystem.Clear();
+    }
 }
 
 TEST_F(EffectSystemTest, AShieldHitGoesAfterThreeSeconds)

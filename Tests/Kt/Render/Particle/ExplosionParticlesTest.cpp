@@ -248,6 +248,25 @@ TEST_F(AttachedParticlesTest, AnAttachedEffectRunsItsParticlesFromItsStartToItsE
 
 // However an effect goes (its owner leaves the galaxy, its pool evicts it), its simulation goes
 // with it, and the owner's memory may be freed at once: nothing reads it again.
+// A kept-alive effect whose holder stops it before its first render pass, as a ship that stops its
+// engines in the frame it started them: it never starts and that pass releases it.
+TEST_F(AttachedParticlesTest, AKeptAliveEffectStoppedBeforeItsStartGoesAtTheNextRender)
+{
+    std::unique_ptr<BurstOwner> pOwner = MakeOwner(1);
+    AttachedEffectHolder stopped;
+    AttachedEffectHolder running;
+    stopped.Hold(Attach(*pOwner, 1, AttachedEffectType::PersistentDamage));
+    running.Hold(Attach(*pOwner, 1, AttachedEffectType::PersistentDamage));
+    ASSERT_NE(stopped.Get(), nullptr);
+    ASSERT_NE(running.Get(), nullptr);
+    stopped.Get()->Stop();
+    g_EffectSystem.Render();
+    EXPECT_EQ(stopped.Get(), nullptr);
+    ASSERT_NE(running.Get(), nullptr);
+    EXPECT_TRUE(running.Get()->IsStarted());
+    EXPECT_EQ(g_EffectSystem.GetPoolStatistics(EffectSystem::POOL_ATTACHED_PERSISTENT_DAMAGE).liveCount, 1);
+}
+
 TEST_F(AttachedParticlesTest, AnEffectWhoseOwnerGoesOrThatIsEvictedLetsItsSimulationGo)
 {
     struct Case
