@@ -603,11 +603,12 @@ void BandBoxScenario::SetFlashPictures(const char* flashPicturePath, const char*
     m_pState->fadedPicturePath = fadedPicturePath;
 }
 
-void BandBoxScenario::ChooseSettings()
+bool BandBoxScenario::ChooseSettings()
 {
     // This hand boxes the ships as the camera draws them as models, as with the icons switched off;
     // the pointer scenario boxes them as icons.
     Settings::SetBool(SettingIndex::ShowMainViewIcons, false);
+    return true;
 }
 
 void BandBoxScenario::Play()

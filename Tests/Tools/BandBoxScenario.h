@@ -34,7 +34,7 @@ public:
     ~BandBoxScenario() override;
 
 private:
-    void ChooseSettings() override;
+    bool ChooseSettings() override;
     void Play() override;
 
     struct State;

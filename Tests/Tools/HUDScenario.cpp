@@ -1,7 +1,6 @@
 #include "Tests/Tools/HUDScenario.h"
 
 #include "Engine/Core/Settings.h"
-#include "Engine/Math/RandomStream.h"
 #include "Engine/Platform/Input.h"
 #include "Engine/Platform/Window.h"
 #include "Engine/Time/TimeSystem.h"
@@ -45,7 +44,6 @@
 #include "Kt/Window/Support/HUD.h"
 #include "Kt/Window/Support/MarketScreenInfoCard.h"
 #include "Kt/Window/Support/UserInputActionButton.h"
-#include "Tests/Support/FakeClock.h"
 #include "Tests/Tools/ReferencePicture.h"
 
 #include <cmath>
@@ -64,8 +62,6 @@ namespace
 {
 
 constexpr int HUD_RENDER_SEED = 4712;
-// The galaxy is generated on the first tick; the hand starts once it stands.
-constexpr int HUD_FIRST_TICK = 40;
 // Frames a step may wait for what it expects.
 constexpr int HUD_WAIT_FRAMES = 200;
 constexpr const wchar_t* CHAT_TEXT = L"gg!";
@@ -198,17 +194,16 @@ struct HUDScenario::State
         float buyPrice = 0.0f;
     };
 
-    State(FakeClock& clock, const std::string& picturePath, bool isUpdate)
-        : clock(clock), picturePath(picturePath), isPictureUpdate(isUpdate)
+    State(HUDScenario& scenario, const std::string& picturePath, bool isUpdate)
+        : scenario(scenario), picturePath(picturePath), isPictureUpdate(isUpdate)
     {
     }
 
-    FakeClock& clock;
+    HUDScenario& scenario;
     std::string picturePath;
     bool isPictureUpdate;
     Step step = Step::AimAtBuy;
     int frames = 0;
-    bool isPassed = false;
     std::map<int, Stock> stocks;
     std::wstring lastNotice;
     // A click in progress: the cursor is placed, the button pressed a few frames later and released
@@ -237,11 +232,8 @@ struct HUDScenario::State
         {
             PrintGrid();
         }
-        printf("%s: %s\n", isPassedNow ? "PASS" : "FAIL", text);
-        fflush(stdout);
-        isPassed = isPassedNow;
         step = Step::Done;
-        Platform::PostMessage(g_Core.GetWindowHandle(), Platform::WindowMessage::CLOSE, 0, 0);
+        scenario.Finish(isPassedNow, text);
     }
 
     void Next(Step next)
@@ -1261,36 +1253,21 @@ struct HUDScenario::State
 };
 
 HUDScenario::HUDScenario(FakeClock& clock, const std::string& picturePath, bool isUpdate)
-    : m_pState(std::make_unique<State>(clock, picturePath, isUpdate))
+    : ScriptedGameScenario(clock, HUD_RENDER_SEED), m_pState(std::make_unique<State>(*this, picturePath, isUpdate))
 {
-    // Real time counts from the clock's start: the ticks then fall on the same frames in every run.
-    g_TimeSystem.RestartRealTime();
 }
 
 HUDScenario::~HUDScenario() = default;
 
-bool HUDScenario::Setup()
+bool HUDScenario::ChooseSettings()
 {
-    g_Core.GetNonDeterministicRandomStream().Seed(HUD_RENDER_SEED);
-    // No galaxy behind the front end in this run: the front-end scenario is the one that shows it.
-    Settings::SetBool(SettingIndex::Kt_CREATE_GALAXY_FOR_FRONTEND, false);
-    if (!g_Game.Setup())
-    {
-        return false;
-    }
     Settings::SetBool(SettingIndex::ShowQuickNPCWindow, true);
-    g_Game.AutoStartGame();
-    return g_Game.IsSimulationStarted();
-}
-
-void HUDScenario::Shutdown()
-{
-    g_Game.Shutdown();
+    return true;
 }
 
 void HUDScenario::Update(float dt)
 {
-    g_Game.Update(dt);
+    ScriptedGameScenario::Update(dt);
     const IPlayer* const pPlayer = g_Game.HasGalaxy() ? GetHUDLocalPlayer() : nullptr;
     if (pPlayer != nullptr)
     {
@@ -1302,47 +1279,14 @@ void HUDScenario::Update(float dt)
     }
 }
 
-void HUDScenario::Render(bool isWithinForceRender)
+void HUDScenario::Play()
 {
-    if (m_pState->frames == 0 && m_pState->step == State::Step::AimAtBuy && g_TimeSystem.GetTick() == 0)
-    {
-        // Away from the edges from the start, where a cursor strafes the camera.
-        Platform::Input::Script::PlaceCursor(320, 240);
-    }
-    g_Game.Render(isWithinForceRender);
-    if (!isWithinForceRender && m_pState->step != State::Step::Done && g_TimeSystem.GetTick() >= HUD_FIRST_TICK)
-    {
-        m_pState->Play();
-    }
-    if (!isWithinForceRender)
-    {
-        m_pState->clock.Advance(0.0101);
-    }
-}
-
-void HUDScenario::OnKeyboardEvent(const KeyboardEventInfo& eventInfo)
-{
-    g_Game.OnKeyboardEvent(eventInfo);
-}
-
-void HUDScenario::OnCursorMoved(int x, int y)
-{
-    g_Game.OnCursorMoved(x, y);
+    m_pState->Play();
 }
 
 void HUDScenario::PostNotice(const wchar_t* text)
 {
     g_Game.PostNotice(text);
-}
-
-const wchar_t* HUDScenario::GetRequiredDataFile() const
-{
-    return g_Game.GetRequiredDataFile();
-}
-
-bool HUDScenario::IsPassed() const
-{
-    return m_pState->isPassed;
 }
 
 } // namespace Yarv::Testing

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "Engine/Core/Core.h"
+#include "Tests/Tools/ScriptedGameScenario.h"
 
 #include <memory>
 #include <string>
 
 namespace Yarv::Testing
 {
-
-class FakeClock;
 
 // The automatic galaxy in a window, played on the HUD by a scripted hand: a click on the quick
 // market's metal buy button buys one press of metal (the metal grows by the press amount and the
@@ -25,24 +23,19 @@ class FakeClock;
 // compared with the pictures beside the first ("HUDFrigateQueued.png", "HUDShipCard.png"), and the
 // game's record must hold every command the hand gave, in order. Last, a click on the top bar's
 // escape menu button opens the menu.
-class HUDScenario : public Core::Functor
+class HUDScenario : public ScriptedGameScenario
 {
 public:
     HUDScenario(FakeClock& clock, const std::string& picturePath, bool isUpdate);
     ~HUDScenario() override;
 
-    bool Setup() override;
-    void Shutdown() override;
     void Update(float dt) override;
-    void Render(bool isWithinForceRender) override;
-    void OnKeyboardEvent(const KeyboardEventInfo& eventInfo) override;
-    void OnCursorMoved(int x, int y) override;
     void PostNotice(const wchar_t* text) override;
-    const wchar_t* GetRequiredDataFile() const override;
-
-    bool IsPassed() const;
 
 private:
+    bool ChooseSettings() override;
+    void Play() override;
+
     struct State;
     std::unique_ptr<State> m_pState;
 };

@@ -853,11 +853,12 @@ void PointerScenario::SetPictureFolder(const char* folder, bool isUpdate)
     m_pState->isPictureUpdate = isUpdate;
 }
 
-void PointerScenario::ChooseSettings()
+bool PointerScenario::ChooseSettings()
 {
     // What a player has: icons for what is far, the screen's edges strafing.
     Settings::SetBool(SettingIndex::ShowMainViewIcons, true);
     Settings::SetBool(SettingIndex::EnableAutoStrafe, true);
+    return true;
 }
 
 void PointerScenario::PlaceStartCursor()

@@ -37,7 +37,7 @@ public:
     static constexpr const char* STRAFE_AFTER_PICTURE = "PointerStrafeAfter.png";
 
 private:
-    void ChooseSettings() override;
+    bool ChooseSettings() override;
     void PlaceStartCursor() override;
     void Play() override;
 

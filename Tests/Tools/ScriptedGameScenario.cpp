@@ -30,20 +30,21 @@ namespace Yarv::Testing
 namespace
 {
 
-// The seed of the interface's own random draws, alike in every run.
-constexpr int RENDER_SEED = 4711;
-// The galaxy is generated on the first tick; the hand starts once it stands.
-constexpr int FIRST_TICK = 40;
 // The game time one drawn frame takes: one tick.
 constexpr double FRAME_SECONDS = 0.0101;
 
 } // namespace
 
 ScriptedGameScenario::ScriptedGameScenario(FakeClock& clock, const char* commandsPath, const char* checkSumsPath)
-    : m_Clock(clock), m_CommandsPath(commandsPath), m_CheckSumsPath(checkSumsPath)
+    : m_Clock(clock), m_RenderSeed(RENDER_SEED), m_CommandsPath(commandsPath), m_CheckSumsPath(checkSumsPath)
 {
     // Real time counts from the clock's start, not from whenever the program began: the ticks then
     // fall on the same frames in every run.
+    g_TimeSystem.RestartRealTime();
+}
+
+ScriptedGameScenario::ScriptedGameScenario(FakeClock& clock, int renderSeed) : m_Clock(clock), m_RenderSeed(renderSeed)
+{
     g_TimeSystem.RestartRealTime();
 }
 
@@ -51,17 +52,23 @@ ScriptedGameScenario::~ScriptedGameScenario() = default;
 
 bool ScriptedGameScenario::Setup()
 {
-    g_Core.GetNonDeterministicRandomStream().Seed(RENDER_SEED);
+    g_Core.GetNonDeterministicRandomStream().Seed(m_RenderSeed);
     // No galaxy behind the front end in this run: the front-end scenario is the one that shows it.
     Settings::SetBool(SettingIndex::Kt_CREATE_GALAXY_FOR_FRONTEND, false);
     if (!g_Game.Setup())
     {
         return false;
     }
-    // The whole galaxy summed on every tick, for the runs to be compared tick by tick.
-    Settings::SetInt(SettingIndex::CalculateCheckSumDetail, 3);
-    Settings::SetInt(SettingIndex::CalculateCheckSumTickFrequency, 1);
-    ChooseSettings();
+    if (IsRecorded())
+    {
+        // The whole galaxy summed on every tick, for the runs to be compared tick by tick.
+        Settings::SetInt(SettingIndex::CalculateCheckSumDetail, 3);
+        Settings::SetInt(SettingIndex::CalculateCheckSumTickFrequency, 1);
+    }
+    if (!ChooseSettings())
+    {
+        return false;
+    }
     g_Game.AutoStartGame();
     return g_Game.IsSimulationStarted();
 }
@@ -75,7 +82,7 @@ void ScriptedGameScenario::Update(float dt)
 {
     g_Game.Update(dt);
     const int tick = g_TimeSystem.GetTick();
-    if (tick != m_LastRecordedTick)
+    if (IsRecorded() && tick != m_LastRecordedTick)
     {
         m_LastRecordedTick = tick;
         m_CheckSumLines.push_back(std::to_string(tick) + " " +
@@ -127,8 +134,11 @@ void ScriptedGameScenario::Finish(bool isPassed, const char* text)
     fflush(stdout);
     m_IsPassed = isPassed;
     m_IsFinished = true;
-    ScenarioRecordFiles::WriteCommands(m_CommandsPath);
-    ScenarioRecordFiles::WriteLines(m_CheckSumsPath, m_CheckSumLines);
+    if (IsRecorded())
+    {
+        ScenarioRecordFiles::WriteCommands(m_CommandsPath);
+        ScenarioRecordFiles::WriteLines(m_CheckSumsPath, m_CheckSumLines);
+    }
     Platform::PostMessage(g_Core.GetWindowHandle(), Platform::WindowMessage::CLOSE, 0, 0);
 }
 

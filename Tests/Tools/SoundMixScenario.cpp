@@ -2,10 +2,8 @@
 
 #include "Engine/Core/Settings.h"
 #include "Engine/Debug/DebugTextRender.h"
-#include "Engine/Math/RandomStream.h"
 #include "Engine/Platform/Audio.h"
 #include "Engine/Platform/Os.h"
-#include "Engine/Platform/Window.h"
 #include "Engine/Sound/AudioSystem.h"
 #include "Engine/Sound/SoundSystem.h"
 #include "Engine/Time/TimeSystem.h"
@@ -25,7 +23,6 @@
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Kt/Render/CameraController.h"
-#include "Tests/Support/FakeClock.h"
 
 #include <cstdio>
 #include <string>
@@ -36,9 +33,6 @@ namespace Yarv::Testing
 namespace
 {
 
-constexpr int SOUND_MIX_RENDER_SEED = 4711;
-// The galaxy is generated on the first tick; the camera goes to the fleet once it stands.
-constexpr int SOUND_MIX_FIRST_TICK = 40;
 // Ticks between the camera's arrival and the order, and between the order and the explosion: long
 // enough for the selection's voice, the order's voice and the ships' start to have died away.
 constexpr int SOUND_MIX_QUIET_TICKS = 400;
@@ -69,12 +63,11 @@ struct SoundMixScenario::State
         Done,
     };
 
-    State(FakeClock& clock, const char* path) : clock(clock), recordingPath(path) {}
+    State(SoundMixScenario& scenario, const char* path) : scenario(scenario), recordingPath(path) {}
 
-    FakeClock& clock;
+    SoundMixScenario& scenario;
     std::string recordingPath;
     Step step = Step::FindFleet;
-    bool isPassed = false;
     int64_t recordingStart = 0;
     int nextTick = 0;
     int lastPrintedTick = -1;
@@ -101,13 +94,10 @@ struct SoundMixScenario::State
 
     void Finish(bool isPassedNow, const char* text)
     {
-        printf("%s: %s\n", isPassedNow ? "PASS" : "FAIL", text);
-        fflush(stdout);
-        isPassed = isPassedNow;
         step = Step::Done;
         // The recording's header is completed when its device closes.
         g_AudioSystem.InitWithDevice(Platform::OpenNullAudioDevice(), false);
-        Platform::PostMessage(g_Core.GetWindowHandle(), Platform::WindowMessage::CLOSE, 0, 0);
+        scenario.Finish(isPassedNow, text);
     }
 
     bool FindFleet()
@@ -215,22 +205,14 @@ struct SoundMixScenario::State
 };
 
 SoundMixScenario::SoundMixScenario(FakeClock& clock, const char* recordingPath)
-    : m_pState(std::make_unique<State>(clock, recordingPath))
+    : ScriptedGameScenario(clock, RENDER_SEED), m_pState(std::make_unique<State>(*this, recordingPath))
 {
-    g_TimeSystem.RestartRealTime();
 }
 
 SoundMixScenario::~SoundMixScenario() = default;
 
-bool SoundMixScenario::Setup()
+bool SoundMixScenario::ChooseSettings()
 {
-    g_Core.GetNonDeterministicRandomStream().Seed(SOUND_MIX_RENDER_SEED);
-    // No galaxy behind the front end in this run: the front-end scenario is the one that shows it.
-    Settings::SetBool(SettingIndex::Kt_CREATE_GALAXY_FOR_FRONTEND, false);
-    if (!g_Game.Setup())
-    {
-        return false;
-    }
     Settings::SetFloat(SettingIndex::SoundMusicVolume, 0.0f);
     Settings::SetBool(SettingIndex::SoundStopWhenWindowLosesFocus, false);
     std::string errorText;
@@ -244,51 +226,16 @@ bool SoundMixScenario::Setup()
     g_SoundSystem.SetHooks(&s_OneShotSoundHooks);
     m_pState->recordingStart = Platform::GetNanoseconds();
     g_AudioSystem.InitWithDevice(std::move(device), false);
-    g_Game.AutoStartGame();
-    return g_Game.IsSimulationStarted();
-}
-
-void SoundMixScenario::Shutdown()
-{
-    g_Game.Shutdown();
+    return true;
 }
 
 void SoundMixScenario::Update(float dt)
 {
-    g_Game.Update(dt);
-    if (m_pState->step != State::Step::Done && g_TimeSystem.GetTick() >= SOUND_MIX_FIRST_TICK)
+    ScriptedGameScenario::Update(dt);
+    if (!IsFinished() && g_TimeSystem.GetTick() >= FIRST_TICK)
     {
         m_pState->Play();
     }
-}
-
-void SoundMixScenario::Render(bool isWithinForceRender)
-{
-    g_Game.Render(isWithinForceRender);
-    if (!isWithinForceRender)
-    {
-        m_pState->clock.Advance(0.0101);
-    }
-}
-
-void SoundMixScenario::OnKeyboardEvent(const KeyboardEventInfo& eventInfo)
-{
-    g_Game.OnKeyboardEvent(eventInfo);
-}
-
-void SoundMixScenario::OnCursorMoved(int x, int y)
-{
-    g_Game.OnCursorMoved(x, y);
-}
-
-const wchar_t* SoundMixScenario::GetRequiredDataFile() const
-{
-    return g_Game.GetRequiredDataFile();
-}
-
-bool SoundMixScenario::IsPassed() const
-{
-    return m_pState->isPassed;
 }
 
 } // namespace Yarv::Testing

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "Engine/Core/Core.h"
+#include "Tests/Tools/ScriptedGameScenario.h"
 
 #include <memory>
 
 namespace Yarv::Testing
 {
-
-class FakeClock;
 
 // The automatic galaxy heard through a device that writes its mix to a WAV file in step with the
 // game's clock. Music is turned down and the looping sounds that follow entities are left out, so
@@ -17,23 +15,18 @@ class FakeClock;
 // recording, the quiet span before the order and the moments of the order and the explosion ("span
 // quiet A B", "event order T", "event explosion T"), for the recording's levels to be checked
 // against them, and every half second the sounds then playing.
-class SoundMixScenario : public Core::Functor
+class SoundMixScenario : public ScriptedGameScenario
 {
 public:
     SoundMixScenario(FakeClock& clock, const char* recordingPath);
     ~SoundMixScenario() override;
 
-    bool Setup() override;
-    void Shutdown() override;
+    // The script follows the ticks: it steps after the game's update, before the frame is drawn.
     void Update(float dt) override;
-    void Render(bool isWithinForceRender) override;
-    void OnKeyboardEvent(const KeyboardEventInfo& eventInfo) override;
-    void OnCursorMoved(int x, int y) override;
-    const wchar_t* GetRequiredDataFile() const override;
-
-    bool IsPassed() const;
 
 private:
+    bool ChooseSettings() override;
+
     struct State;
     std::unique_ptr<State> m_pState;
 };
