@@ -158,6 +158,32 @@ protected:
         info.impactPoint = Vector3(10.0f, 0.0f, 0.0f);
         return info;
     }
+    // A new effect in the pool, as its holder and its start see it; both null for another pool. A
+    // trail starts at once whatever the delay.
+    struct MadeEffect
+    {
+        EffectWithReference* pReference = nullptr;
+        EffectWithStartDelay* pStart = nullptr;
+    };
+    MadeEffect Create(int pool, float startDelay)
+    {
+        const auto made = [](auto* pEffect) { return MadeEffect{pEffect, pEffect}; };
+        switch (pool)
+        {
+            case EffectSystem::POOL_LINEAR_PATHS:
+                return made(g_EffectSystem.CreateLinearPathEffect(MakePath(400.0f), startDelay));
+            case EffectSystem::POOL_BEAMS:
+                return made(g_EffectSystem.CreateBeamEffect(MakeBeam(1.0f), startDelay));
+            case EffectSystem::POOL_SHIELDS:
+                return made(g_EffectSystem.CreateShieldEffect(MakeShield(), nullptr, startDelay));
+            case EffectSystem::POOL_MISSILES:
+                return made(g_EffectSystem.CreateMissileEffect(MakeMissile(), startDelay));
+            case EffectSystem::POOL_TRAILS:
+                return made(g_EffectSystem.CreateTrailEffect(TrailEffectInfo{&m_Source}));
+            default:
+                return MadeEffect();
+        }
+    }
     // One frame: the effects advance by dt, then the render pass starts and releases.
     static void Frame(float dt)
     {
@@ -198,25 +224,7 @@ TEST_F(EffectSystemTest, AFullPoolEvictsItsOldestEffectAndTellsItsHolder)
         std::vector<std::unique_ptr<EffectHolder>> holders;
         for (int i = 0; i <= c.maximum; ++i)
         {
-            EffectWithReference* pEffect = nullptr;
-            switch (c.pool)
-            {
-                case EffectSystem::POOL_LINEAR_PATHS:
-                    pEffect = g_EffectSystem.CreateLinearPathEffect(MakePath(400.0f), 0.0f);
-                    break;
-                case EffectSystem::POOL_BEAMS:
-                    pEffect = g_EffectSystem.CreateBeamEffect(MakeBeam(1.0f), 0.0f);
-                    break;
-                case EffectSystem::POOL_SHIELDS:
-                    pEffect = g_EffectSystem.CreateShieldEffect(MakeShield(), nullptr, 0.0f);
-                    break;
-                case EffectSystem::POOL_MISSILES:
-                    pEffect = g_EffectSystem.CreateMissileEffect(MakeMissile(), 0.0f);
-                    break;
-                default:
-                    pEffect = g_EffectSystem.CreateTrailEffect(TrailEffectInfo{&m_Source});
-                    break;
-            }
+            EffectWithReference* const pEffect = Create(c.pool, 0.0f).pReference;
             ASSERT_NE(pEffect, nullptr);
             holders.push_back(std::make_unique<EffectHolder>());
             holders.back()->Hold(pEffect);
@@ -428,44 +436,10 @@ TEST_F(EffectSystemTest, AnEffectStoppedBeforeItsStartGoesAtTheNextRender)
         EffectHolder keptHolder;
         for (EffectHolder* pHolder : {&stoppedHolder, &keptHolder})
         {
-            EffectWithReference* pReference = nullptr;
-            EffectWithStartDelay* pEffect = nullptr;
-            switch (c.pool)
-            {
-                case EffectSystem::POOL_LINEAR_PATHS:
-                {
-                    LinearPathEffect* const p = g_EffectSystem.CreateLinearPathEffect(MakePath(400.0f), c.startDelay);
-                    pReference = p;
-                    pEffect = p;
-                    break;
-                }
-                case EffectSystem::POOL_BEAMS:
-                {
-                    BeamEffect* const p = g_EffectSystem.CreateBeamEffect(MakeBeam(1.0f), c.startDelay);
-                    pReference = p;
-                    pEffect = p;
-                    break;
-                }
-                case EffectSystem::POOL_SHIELDS:
-                {
-                    ShieldEffect* const p = g_EffectSystem.CreateShieldEffect(MakeShield(), nullptr, c.startDelay);
-                    pReference = p;
-                    pEffect = p;
-                    break;
-                }
-                case EffectSystem::POOL_MISSILES:
-                {
-                    MissileEffect* const p = g_EffectSystem.CreateMissileEffect(MakeMissile(), c.startDelay);
-                    pReference = p;
-                    pEffect = p;
-                    break;
-                }
-                default:
-                    break;
-            }
-            ASSERT_NE(pEffect, nullptr);
-            pHolder->Hold(pReference);
-            (pHolder == &stoppedHolder ? pStopped : pKept) = pEffect;
+            const MadeEffect made = Create(c.pool, c.startDelay);
+            ASSERT_NE(made.pStart, nullptr);
+            pHolder->Hold(made.pReference);
+            (pHolder == &stoppedHolder ? pStopped : pKept) = made.pStart;
         }
         pStopped->RequestStop();
         EXPECT_EQ(LiveCount(c.pool), 2);
