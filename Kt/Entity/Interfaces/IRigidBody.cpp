@@ -144,7 +144,7 @@ void IRigidBody::Integrate(float dt, GalaxyBasis& basis, float mass)
         // either way; the position moves by +0 * dt = +0, which leaves it as it is. The angular
         // velocity is worked out as always (an odd inverse inertia may make -0 or NaN of a zero
         // momentum); its step is then ±0 or NaN, whose length is not above 0, so the rotation stays.
-        m_AngularVelocity = GetMatrixTimesVector(GetWorldInverseInertia(basis.rotation), m_AngularMomentum);
+        IntegrateStill(basis);
         return;
     }
 
@@ -169,12 +169,31 @@ void IRigidBody::Integrate(float dt, GalaxyBasis& basis, float mass)
     }
 }
 
+void IRigidBody::IntegrateStillAndClear(float dt, GalaxyBasis& basis, float mass)
+{
+    if (IsKeptByZeroStep(basis.position))
+    {
+        // The force and torque of a still body are +0 already, as the clear would leave them.
+        IntegrateStill(basis);
+        return;
+    }
+    Integrate(dt, basis, mass);
+    ClearForceAndTorque();
+}
+
+void IRigidBody::IntegrateStill(const GalaxyBasis& basis)
+{
+    GetWorldInverseInertia(basis.rotation);
+    m_AngularVelocity = m_WorldInverseInertia.stillAngularVelocity;
+}
+
 const Matrix33& IRigidBody::GetWorldInverseInertia(const Matrix33& rotation)
 {
     WorldInverseInertiaCache& cache = m_WorldInverseInertia;
     if (!cache.isSet || !AreSameBits(cache.rotation, rotation))
     {
         cache.world = Matrix33::GetProductTranspose(Matrix33::GetProduct(rotation, m_InertiaTensorInverse), rotation);
+        cache.stillAngularVelocity = GetMatrixTimesVector(cache.world, Vector3(0.0f, 0.0f, 0.0f));
         cache.rotation = rotation;
         cache.isSet = true;
     }

@@ -74,6 +74,9 @@ public:
     // the owner or its research, reads it once for all its forces, brakes and the integration.
     void SetAngularVelocity(const Vector3& velocity, float mass);
     void Integrate(float dt, GalaxyBasis& basis, float mass);
+    // Integrate and ClearForceAndTorque, for a body that the caller has seen IsStill() in this
+    // step, in a step dt that is finite and positive: the same result, without asking either again.
+    void IntegrateStillAndClear(float dt, GalaxyBasis& basis, float mass);
 
     void Load(Archive& archive);
     void Save(Archive& archive) const;
@@ -105,6 +108,10 @@ private:
     // v / mass, or zero for a mass that is not positive.
     Vector3 DivideByMass(const Vector3& value) const;
     static Vector3 DivideByMass(const Vector3& value, float mass);
+    // What Integrate makes of a still body in a finite positive step whose position a zero step
+    // keeps (see Integrate): its angular velocity worked out anew from its momentum of +0, which
+    // the cache holds for the rotation it was made from.
+    void IntegrateStill(const GalaxyBasis& basis);
     // The inverse inertia in world axes: R * I^-1 * R^T for the basis rotation R.
     const Matrix33& GetWorldInverseInertia(const Matrix33& rotation);
 
@@ -118,6 +125,9 @@ private:
         bool isSet = false;
         Matrix33 rotation;
         Matrix33 world;
+        // The world inverse inertia times a momentum of +0 in each axis: a still body's angular
+        // velocity (see IntegrateStill).
+        Vector3 stillAngularVelocity;
     };
 
     const IRigidBodyDefinition* m_pRigidBodyDef;

@@ -580,6 +580,7 @@ void IShipPhysics::Update(float dt, GalaxyBasis& basis)
     }
 
     bool isMovedByBuff = false;
+    bool isSettled = false;
     if (MovementContext::IsDead(owner))
     {
         if (owner.GetICapitalShipPtr() != nullptr)
@@ -589,7 +590,11 @@ void IShipPhysics::Update(float dt, GalaxyBasis& basis)
     }
     else
     {
-        const MovementContext::BuffMotion motion = MovementContext::GetBuffMotion(owner);
+        // A settled ship would only brake, and the brakes add nothing to a still body: which engines
+        // the buffs leave it makes no difference to it, only the motion they impose.
+        isSettled = IsSettled(dt, body);
+        const MovementContext::BuffMotion motion =
+            isSettled ? MovementContext::GetBuffImposedMotion(owner) : MovementContext::GetBuffMotion(owner);
         bool isLinearUsable = !motion.areLinearEnginesDisabled;
         bool isAngularUsable = !motion.areAngularEnginesDisabled;
         if (motion.hasImposedVelocity)
@@ -608,8 +613,7 @@ void IShipPhysics::Update(float dt, GalaxyBasis& basis)
             isAngularUsable = false;
             isMovedByBuff = true;
         }
-        // A settled ship would only brake, and the brakes add nothing to a still body.
-        if (!IsSettled(dt, body))
+        if (!isSettled)
         {
             if (isLinearUsable || isAngularUsable)
             {
@@ -635,8 +639,16 @@ void IShipPhysics::Update(float dt, GalaxyBasis& basis)
 
     if (!isMovedByBuff && pBody != nullptr)
     {
-        pBody->Integrate(dt, basis, body.mass);
-        pBody->ClearForceAndTorque();
+        // Nothing since IsSettled has pushed the body of a settled ship: it is still.
+        if (isSettled)
+        {
+            pBody->IntegrateStillAndClear(dt, basis, body.mass);
+        }
+        else
+        {
+            pBody->Integrate(dt, basis, body.mass);
+            pBody->ClearForceAndTorque();
+        }
     }
 }
 

@@ -207,7 +207,8 @@ private:
     // positive and the mass finite without a sign bit. Steering a ship or a fighter then only
     // brakes. The linear brake of a still body adds -(+0) / dt = -0 to a force of +0, which stays
     // +0; the angular brake sets the angular momentum to +0 * mass = +0. Neither writes anything
-    // else.
+    // else. So a settled step asks the buffs only for the motion they impose, not which engines
+    // they leave, and the body's integration is told it is still (IRigidBody::IntegrateStillAndClear).
     bool IsSettled(float dt, const StepBody& body) const;
     // For the ship's gravity well, already looked up (null outside one).
     bool IsSafeInGravityWell(const Entity* pWell) const;

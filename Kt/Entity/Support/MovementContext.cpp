@@ -66,6 +66,17 @@ bool IsDisabledByHook(const Entity& entity, const wchar_t* disablingName)
            !g_BuffBoolModifierSource(entity, L"ImmuneToNonUltimateDisable");
 }
 
+// Only a running buff imposes motion: a container without one (most of them) is not searched.
+void AddBuffImposedMotion(const IBuffContainer* pBuffs, BuffMotion& motion)
+{
+    if (pBuffs != nullptr && pBuffs->GetBuffs().Size() != 0)
+    {
+        // One buff imposes both, so either both flags are set or neither.
+        motion.hasImposedVelocity = pBuffs->GetPhysicsMotion(motion.imposedVelocity, motion.imposedRotationAxis);
+        motion.hasImposedRotationAxis = motion.hasImposedVelocity;
+    }
+}
+
 } // namespace
 
 bool IsPhaseJumpDisabled(const Entity& entity)
@@ -94,13 +105,14 @@ BuffMotion GetBuffMotion(const Entity& entity)
     {
         pBuffs->GetDisabledEngines(motion.areLinearEnginesDisabled, motion.areAngularEnginesDisabled);
     }
-    // Only a running buff imposes motion: a container without one (most of them) is not searched.
-    if (pBuffs != nullptr && pBuffs->GetBuffs().Size() != 0)
-    {
-        // One buff imposes both, so either both flags are set or neither.
-        motion.hasImposedVelocity = pBuffs->GetPhysicsMotion(motion.imposedVelocity, motion.imposedRotationAxis);
-        motion.hasImposedRotationAxis = motion.hasImposedVelocity;
-    }
+    AddBuffImposedMotion(pBuffs, motion);
+    return motion;
+}
+
+BuffMotion GetBuffImposedMotion(const Entity& entity)
+{
+    BuffMotion motion;
+    AddBuffImposedMotion(entity.GetNotedIBuffContainerPtr(), motion);
     return motion;
 }
 

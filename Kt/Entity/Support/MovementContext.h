@@ -40,6 +40,9 @@ struct BuffMotion
     Vector3 imposedRotationAxis;
 };
 BuffMotion GetBuffMotion(const Entity& entity);
+// Only the motion buffs impose, with both engine flags left false: for a step that steers nothing,
+// to which the engines make no difference.
+BuffMotion GetBuffImposedMotion(const Entity& entity);
 // The speed of an imposed spin: true with the value when a buff imposes one.
 bool GetBuffImposedAngularSpeed(const Entity& entity, float& speed);
 

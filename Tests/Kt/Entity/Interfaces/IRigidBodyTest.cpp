@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace Yarv
 {
@@ -139,6 +140,64 @@ TEST_F(RigidBodyTest, AStepAtRestKeepsThePlaceExceptWhereTheFullStepChangesIt)
         EXPECT_FALSE(std::signbit(basis.position.SectorPosition.x));
         EXPECT_EQ(basis.rotation, rotation);
         EXPECT_TRUE(body.IsStill()) << "every velocity and momentum still +0";
+    }
+}
+
+bool AreSameBits(const Vector3& a, const Vector3& b)
+{
+    return std::memcmp(&a, &b, sizeof(Vector3)) == 0;
+}
+
+// The short step of a body seen still gives what the full step and the clearing give, bit for bit
+// (its place, rotation, velocities, momenta, force and torque), wherever the body stands and however
+// it is turned: where the full step would change the place it takes the full step.
+TEST_F(RigidBodyTest, AStillBodysShortStepGivesTheFullStepAndClearingsBits)
+{
+    struct Case
+    {
+        const char* name;
+        Vector3 position;
+        Matrix33 rotation;
+    };
+    const Matrix33 turned(Vector3(0.6f, 0.0f, -0.8f), Vector3(0.0f, 1.0f, 0.0f), Vector3(0.8f, 0.0f, 0.6f));
+    const Matrix33 mirrored(Vector3(-1.0f, 0.0f, 0.0f), Vector3(0.0f, -1.0f, 0.0f), Vector3(0.0f, 0.0f, -1.5f));
+    const Case cases[] = {
+        {"inside the sector", Vector3(0.0f, 50000.0f, 100000.0f), Matrix33()},
+        {"-0 becomes +0", Vector3(-0.0f, 5.0f, 5.0f), Matrix33()},
+        {"past the far edge", Vector3(100000.5f, 5.0f, 5.0f), Matrix33()},
+        {"below the near edge", Vector3(-2.0f, 5.0f, 5.0f), turned},
+        {"turned", Vector3(5.0f, 5.0f, 5.0f), turned},
+        {"mirrored and stretched", Vector3(5.0f, -0.0f, 5.0f), mirrored},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        IRigidBody& full = Body(CreateShip(L"TestFrigate"));
+        IRigidBody& fast = Body(CreateShip(L"TestFrigate"));
+        ASSERT_TRUE(full.IsStill());
+        ASSERT_TRUE(fast.IsStill());
+        GalaxyBasis fullBasis = BasisAt(c.position);
+        fullBasis.rotation = c.rotation;
+        GalaxyBasis fastBasis = fullBasis;
+        for (int step = 0; step < 2; ++step)
+        {
+            full.Integrate(DT, fullBasis, full.GetMass());
+            full.ClearForceAndTorque();
+            fast.IntegrateStillAndClear(DT, fastBasis, fast.GetMass());
+        }
+        EXPECT_EQ(fastBasis.position.SectorIndexX, fullBasis.position.SectorIndexX);
+        EXPECT_TRUE(AreSameBits(fastBasis.position.SectorPosition, fullBasis.position.SectorPosition));
+        for (int row = 0; row < 3; ++row)
+        {
+            EXPECT_TRUE(AreSameBits(fastBasis.rotation.GetRow(row), fullBasis.rotation.GetRow(row))) << row;
+        }
+        EXPECT_TRUE(AreSameBits(fast.GetLinearVelocity(), full.GetLinearVelocity()));
+        EXPECT_TRUE(AreSameBits(fast.GetAngularVelocity(), full.GetAngularVelocity()));
+        EXPECT_TRUE(AreSameBits(fast.GetLinearMomentum(), full.GetLinearMomentum()));
+        EXPECT_TRUE(AreSameBits(fast.GetAngularMomentum(), full.GetAngularMomentum()));
+        EXPECT_TRUE(AreSameBits(fast.GetForce(), full.GetForce()));
+        EXPECT_TRUE(AreSameBits(fast.GetTorque(), full.GetTorque()));
+        EXPECT_EQ(fast.GetCheckSum().GetValue(), full.GetCheckSum().GetValue());
     }
 }
 

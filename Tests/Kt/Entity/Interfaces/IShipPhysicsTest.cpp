@@ -252,6 +252,93 @@ TEST_F(ShipPhysicsTest, AShipAtHalfSpeedWithDisabledEnginesDriftsToAStopOnItsGol
     g_ActiveModifiers = nullptr;
 }
 
+// A ship that is done and still is left exactly as it is by its step, which then skips the
+// steering, the engines and most of the integration; anything that pushed it or gave it somewhere to
+// go since makes the step a full one. The frigate of mass 4, from rest at (8, 8, 8): a velocity of
+// 0.5 set by its momentum carries it 0.05 (the finishing brake reads the velocity of before, 0, and
+// adds nothing); a force of 8 gives a momentum of 0.8, a velocity of 0.2 and 0.02; a torque of 4
+// about up a spin of 0.4 / 4 = 0.1; a spin set by its momentum is taken back whole by the angular
+// brake before it turns the ship; an order thrusts at 40 for 4 a second. A collision's displacement
+// and a speed restriction leave it settled: it keeps the place it was pushed to.
+TEST_F(ShipPhysicsTest, ASettledShipStaysAsItIsUntilSomethingPushesItOrGivesItAnOrder)
+{
+    enum class Push
+    {
+        None,
+        Displaced,
+        Velocity,
+        Force,
+        Torque,
+        Spin,
+        Order,
+        SpeedRestriction,
+    };
+    const struct
+    {
+        const char* name;
+        Push push;
+        float velocityZ;
+        float offsetZ;
+        float spinY;
+        bool isStillAfter;
+    } cases[] = {
+        {"at rest", Push::None, 0.0f, 0.0f, 0.0f, true},
+        {"displaced by a collision", Push::Displaced, 0.0f, -2.5f, 0.0f, true},
+        {"a velocity set", Push::Velocity, 0.5f, 0.05f, 0.0f, false},
+        {"a force", Push::Force, 0.2f, 0.02f, 0.0f, false},
+        {"a torque", Push::Torque, 0.0f, 0.0f, 0.1f, false},
+        {"a spin set", Push::Spin, 0.0f, 0.0f, 0.0f, true},
+        {"an order", Push::Order, 4.0f, 0.4f, 0.0f, false},
+        {"a speed restriction", Push::SpeedRestriction, 0.0f, 0.0f, 0.0f, true},
+    };
+    const Vector3 start(8.0f, 8.0f, 8.0f);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Entity* const pFrigate = CreateShip(L"TestFrigate");
+        IRigidBody& body = Body(pFrigate);
+        GalaxyBasis basis = BasisAt(start);
+        // Settled some steps first: done, still, level.
+        Fly(*pFrigate, basis, 3);
+        ASSERT_TRUE(Physics(pFrigate).IsDone());
+        ASSERT_TRUE(body.IsStill());
+        ASSERT_EQ(Offset(basis, start), Vector3(0.0f, 0.0f, 0.0f));
+        switch (c.push)
+        {
+            case Push::None:
+                break;
+            case Push::Displaced:
+                basis.position = basis.position + Vector3(0.0f, 0.0f, -2.5f);
+                break;
+            case Push::Velocity:
+                body.SetLinearVelocity(Vector3(0.0f, 0.0f, 0.5f));
+                break;
+            case Push::Force:
+                body.AddForce(Vector3(0.0f, 0.0f, 8.0f));
+                break;
+            case Push::Torque:
+                body.AddTorque(Vector3(0.0f, 4.0f, 0.0f));
+                break;
+            case Push::Spin:
+                body.SetAngularVelocity(Vector3(0.0f, 0.5f, 0.0f));
+                break;
+            case Push::Order:
+                Physics(pFrigate).GoTo(GalaxyPosition(1, 1, 1, start + Vector3(0.0f, 0.0f, 1000.0f)));
+                break;
+            case Push::SpeedRestriction:
+                Physics(pFrigate).RestrictMaxSpeedLinear(50.0f);
+                break;
+        }
+        Fly(*pFrigate, basis, 1);
+        EXPECT_NEAR(body.GetLinearVelocity().z, c.velocityZ, 1e-5f);
+        EXPECT_NEAR(Offset(basis, start).z, c.offsetZ, 1e-5f);
+        EXPECT_NEAR(body.GetAngularVelocity().y, c.spinY, 1e-6f);
+        EXPECT_EQ(body.IsStill(), c.isStillAfter);
+        EXPECT_EQ(body.GetForce(), Vector3(0.0f, 0.0f, 0.0f)) << "cleared after every step";
+        EXPECT_EQ(body.GetTorque(), Vector3(0.0f, 0.0f, 0.0f));
+    }
+}
+
 // Which modifiers leave the engines usable: a flying frigate at rest thrusts only with usable
 // linear engines.
 TEST_F(ShipPhysicsTest, EngineDisablesAreCancelledByTheirCounterModifiers)
