@@ -28,6 +28,7 @@
 #include "Kt/Entity/Support/CombatRules.h"
 #include "Kt/Entity/Support/OrderType.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
+#include "Kt/Entity/Support/WeaponBankChoice.h"
 #include "Kt/Galaxy/CombatSystems.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
@@ -2047,13 +2048,40 @@ void IAttacker::AssignCandidatesToBanks(const EntityList& candidates, const Atta
     }
     // The bank one candidate goes to, with the member it puts there; -1 for none. A candidate other
     // than a squad is the same member for every bank: it counts as one that may be attacked (the
-    // caller knows or tests it), and its direction is worked out once. A squad's members were not
-    // tested, and are tested here, each once.
+    // caller knows or tests it), its direction is worked out once, and an arc cosine only when two
+    // open banks bear on it. A squad's members were not tested, and are tested here, each once.
     const auto chooseBank = [&](Entity* pCandidate, Entity*& pBestMember)
     {
+        pBestMember = nullptr;
+        if (!pCandidate->IsSquadKind())
+        {
+            // The candidate itself for every bank with room that does not hold it yet; the nearest
+            // arc of those that hold its direction takes it.
+            unsigned openBanks = 0;
+            for (int bank = 0; bank < WeaponBank::Count; ++bank)
+            {
+                if ((banksWithRoom >> bank & 1U) == 0)
+                {
+                    continue;
+                }
+                // An empty bank holds nothing: the walk over it is passed by.
+                if (m_BankTargets[bank].Size() == 0 ||
+                    !DoesBankHaveTarget(pCandidate, static_cast<WeaponBank::Enum>(bank)))
+                {
+                    openBanks |= 1U << bank;
+                }
+            }
+            if (openBanks == 0)
+            {
+                return -1;
+            }
+            const int bank =
+                WeaponBank::FindNearestArc(layout.GetDirectionTo(pCandidate), layout.directions, openBanks);
+            pBestMember = bank != -1 ? pCandidate : nullptr;
+            return bank;
+        }
         int bestBank = -1;
         float bestAngle = 0.0f;
-        pBestMember = nullptr;
         bool isMemberTested = !pCandidate->IsSquadKind();
         const Entity* pTestedMember = pCandidate;
         bool isTestedMemberAttackable = isMemberTested;
