@@ -28,6 +28,7 @@
 #include "Kt/Entity/Support/CombatRules.h"
 #include "Kt/Entity/Support/OrderType.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
+#include "Kt/Entity/Support/WeaponBankChoice.h"
 #include "Kt/Galaxy/CombatSystems.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/GalaxyBasis.h"
@@ -637,11 +638,18 @@ enum class ReachAnswer
 };
 
 // The edge-to-edge distance from the owner to a candidate at the position with the radius, when it
-// is not beyond the attacker's reach, as MeasureCandidate answers it.
+// is not beyond the attacker's reach, as MeasureCandidate answers it. pOutDifference, when given,
+// receives the vector from the owner's place to the position.
 inline ReachAnswer MeasurePlace(const AttackerReach& reach, bool isReachFromOwner, const OwnerPlace& owner,
-                                const GalaxyPosition& position, float radius, float& outDistance)
+                                const GalaxyPosition& position, float radius, float& outDistance,
+                                Vector3* pOutDifference = nullptr)
 {
-    const float length = GetDifferenceFromOwner(owner, position).GetLength();
+    const Vector3 difference = GetDifferenceFromOwner(owner, position);
+    if (pOutDifference != nullptr)
+    {
+        *pOutDifference = difference;
+    }
+    const float length = difference.GetLength();
     if (isReachFromOwner && !(length - radius <= reach.limit))
     {
         return ReachAnswer::Beyond;
@@ -1010,10 +1018,22 @@ public:
     int GetArmorIndex(int index) const { return m_Entries[static_cast<size_t>(index)].armorIndex; }
 
     // Keeps a candidate the search listed, at the front of the list or at its back; answers its place.
-    int Add(Entity* pCandidate, State state, bool isFront, bool isBestArmor, float distance, int armorIndex)
+    // pDifference: the vector from the owner's place to the candidate's where the search measured it
+    // from there (see GetDifference), else null.
+    int Add(Entity* pCandidate, State state, bool isFront, bool isBestArmor, float distance, int armorIndex,
+            const Vector3* pDifference = nullptr)
     {
-        m_Entries.push_back({pCandidate, distance, state, isFront, isBestArmor, static_cast<int8_t>(armorIndex)});
+        m_Entries.push_back({pCandidate, distance, state, isFront, isBestArmor, static_cast<int8_t>(armorIndex),
+                             pDifference != nullptr, pDifference != nullptr ? *pDifference : Vector3()});
         return static_cast<int>(m_Entries.size()) - 1;
+    }
+    // The vector from the owner's place to the candidate's, as GalaxyPosition::Difference gives it,
+    // where the search measured it; null where it did not. Nothing moves from the search to the last
+    // bank filled, so bank filling takes its direction from it.
+    const Vector3* GetDifference(int index) const
+    {
+        const Entry& entry = m_Entries[static_cast<size_t>(index)];
+        return entry.hasDifference ? &entry.difference : nullptr;
     }
 
     // A search's second walk meets the listed candidates again in the same order: the place of the
@@ -1073,6 +1093,8 @@ private:
         // belongs on the best-armour list when it passes the tests and is a combat target.
         bool isBestArmor;
         int8_t armorIndex;
+        bool hasDifference;
+        Vector3 difference;
     };
 
     static thread_local std::vector<Entry> s_EntriesRoom;
@@ -2047,13 +2069,43 @@ void IAttacker::AssignCandidatesToBanks(const EntityList& candidates, const Atta
     }
     // The bank one candidate goes to, with the member it puts there; -1 for none. A candidate other
     // than a squad is the same member for every bank: it counts as one that may be attacked (the
-    // caller knows or tests it), and its direction is worked out once. A squad's members were not
-    // tested, and are tested here, each once.
-    const auto chooseBank = [&](Entity* pCandidate, Entity*& pBestMember)
+    // caller knows or tests it), its direction is worked out once, and an arc cosine only when two
+    // open banks bear on it. A squad's members were not tested, and are tested here, each once.
+    const auto chooseBank = [&](Entity* pCandidate, Entity*& pBestMember, const Vector3* pDifference = nullptr)
     {
+        pBestMember = nullptr;
+        if (!pCandidate->IsSquadKind())
+        {
+            // The candidate itself for every bank with room that does not hold it yet; the nearest
+            // arc of those that hold its direction takes it.
+            unsigned openBanks = 0;
+            for (int bank = 0; bank < WeaponBank::Count; ++bank)
+            {
+                if ((banksWithRoom >> bank & 1U) == 0)
+                {
+                    continue;
+                }
+                // An empty bank holds nothing: the walk over it is passed by.
+                if (m_BankTargets[bank].Size() == 0 ||
+                    !DoesBankHaveTarget(pCandidate, static_cast<WeaponBank::Enum>(bank)))
+                {
+                    openBanks |= 1U << bank;
+                }
+            }
+            if (openBanks == 0)
+            {
+                return -1;
+            }
+            // The search's measure from the owner's place, where it took one, is the difference that
+            // GetDirectionTo would take again.
+            const Vector3 direction =
+                pDifference != nullptr ? pDifference->GetNormalized() : layout.GetDirectionTo(pCandidate);
+            const int bank = WeaponBank::FindNearestArc(direction, layout.directions, openBanks);
+            pBestMember = bank != -1 ? pCandidate : nullptr;
+            return bank;
+        }
         int bestBank = -1;
         float bestAngle = 0.0f;
-        pBestMember = nullptr;
         bool isMemberTested = !pCandidate->IsSquadKind();
         const Entity* pTestedMember = pCandidate;
         bool isTestedMemberAttackable = isMemberTested;
@@ -2135,7 +2187,7 @@ void IAttacker::AssignCandidatesToBanks(const EntityList& candidates, const Atta
                     return !pListed->IsAttackable(listed, isListedTarget) || assignCandidate(pCandidate);
                 }
                 Entity* pMember = nullptr;
-                const int bank = chooseBank(pCandidate, pMember);
+                const int bank = chooseBank(pCandidate, pMember, pListed->GetDifference(listed));
                 return bank == -1 || !pListed->IsAttackable(listed, isListedTarget) || addToBank(bank, pMember);
             });
     }
@@ -2272,17 +2324,21 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
                 return;
             }
             bool isReachTested = true;
+            // The vector from the owner's place, where the quick measure takes it, for bank filling.
+            Vector3 difference;
+            const Vector3* pDifference = nullptr;
             const GalaxyBasis* const pNotedBasis = pCandidate->GetNotedSpatialBasisPtr();
             const Mesh* const* const ppRadiusMesh = pCandidate->GetNotedRadiusMeshMember();
             if (isCountingQuickly && pNotedBasis != nullptr && ppRadiusMesh != nullptr && pCandidate != pOwner)
             {
                 // A noted radius member means a spatial part, as MeasureCandidate asks.
                 const ReachAnswer answer = MeasurePlace(reach, isReachFromOwner, ownerPlace, pNotedBasis->position,
-                                                        ReadMeshRadius(ppRadiusMesh), distance);
+                                                        ReadMeshRadius(ppRadiusMesh), distance, &difference);
                 if (answer == ReachAnswer::Beyond)
                 {
                     return;
                 }
+                pDifference = &difference;
                 isReachTested = answer == ReachAnswer::Within;
                 if (!(isListing && distance <= attackRange))
                 {
@@ -2350,7 +2406,7 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
                 if (!isSecondWalk && isListedLazily)
                 {
                     listed = pListed->Add(pCandidate, ListedCandidates::UNTESTED, isFront, isBestArmor, distance,
-                                          armorIndex);
+                                          armorIndex, pDifference);
                 }
             }
             // The first walk's groups hold nothing but the listed candidates, in their order, while
@@ -2394,7 +2450,7 @@ Entity* IAttacker::GetBestTarget(const EntityList& candidates, EntityList* pOutp
                 if (!isListedLazily)
                 {
                     listed = pListed->Add(pCandidate, ListedCandidates::ATTACKABLE, isFront, isBestArmor, distance,
-                                          armorIndex);
+                                          armorIndex, pDifference);
                 }
             }
             else if (isInWeaponRange && !isSecondWalk)

@@ -1,12 +1,16 @@
 #include "Kt/Entity/Support/WeaponBank.h"
 #include "Engine/Math/Math.h"
+#include "Engine/Math/Matrix33.h"
 #include "Engine/Math/Vector3.h"
+#include "Kt/Entity/Support/WeaponBankChoice.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <random>
+#include <vector>
 
 namespace Yarv
 {
@@ -103,6 +107,108 @@ TEST(WeaponBankTest, ADirectionIsInTheArcUpTo67AndAHalfDegreesFromTheBank)
             EXPECT_NEAR(angle, arcCase.angle, 1e-6f) << arcCase.name;
         }
     }
+}
+
+// How bank filling chose before: each bank in order asked for its angle, a strictly smaller angle
+// taking the target.
+int FindNearestArcByAngles(const Vector3& direction, const Vector3 (&bankDirections)[WeaponBank::Count], unsigned banks)
+{
+    int best = -1;
+    float bestAngle = 0.0f;
+    for (int bank = 0; bank < WeaponBank::Count; ++bank)
+    {
+        float angle = 0.0f;
+        if ((banks >> bank & 1U) != 0 && WeaponBank::IsInArc(direction, bankDirections[bank], &angle) &&
+            (best == -1 || angle < bestAngle))
+        {
+            best = bank;
+            bestAngle = angle;
+        }
+    }
+    return best;
+}
+
+// The nearest arc without an arc cosine where one arc alone holds the direction chooses as the
+// angles did, for every set of banks: directions all round, and directions a few units in the last
+// place either side of the diagonals between two banks (some lifted off their plane), where both
+// arcs hold them, their cosines differ and their arc cosines often round to the same angle (the
+// earlier bank then keeps it).
+TEST(WeaponBankTest, TheNearestArcIsTheOneTheAnglesChoose)
+{
+    const Matrix33 orientations[] = {
+        Matrix33(),
+        Matrix33(Vector3(0.6f, 0.0f, -0.8f), Vector3(0.0f, 1.0f, 0.0f), Vector3(0.8f, 0.0f, 0.6f)),
+    };
+    std::mt19937 random(69);
+    std::uniform_real_distribution<float> coordinate(-1.0f, 1.0f);
+    int cases = 0;
+    int tiesOfUnequalCosines = 0;
+    for (const Matrix33& orientation : orientations)
+    {
+        Vector3 bankDirections[WeaponBank::Count];
+        for (int bank = 0; bank < WeaponBank::Count; ++bank)
+        {
+            bankDirections[bank] = WeaponBank::GetDirection(static_cast<WeaponBank::Enum>(bank), orientation);
+        }
+        std::vector<Vector3> directions;
+        for (int i = 0; i < 2000; ++i)
+        {
+            directions.push_back(Vector3(coordinate(random), coordinate(random), coordinate(random)).GetNormalized());
+        }
+        for (int first = 0; first < WeaponBank::Count; ++first)
+        {
+            for (int second = first + 1; second < WeaponBank::Count; ++second)
+            {
+                if (Vector3::GetDot(bankDirections[first], bankDirections[second]) < -0.5f)
+                {
+                    // Opposite banks share no direction.
+                    continue;
+                }
+                // Lifted off the plane of the two banks, the diagonal's cosines come down towards the
+                // edge of the arcs, where several cosines share one arc cosine.
+                const Vector3 lift = Vector3::GetCross(bankDirections[first], bankDirections[second]);
+                const Vector3 across = bankDirections[first] - bankDirections[second];
+                for (const float height : {0.0f, 1.0f, 1.5f, 1.7f, 1.8f})
+                {
+                    const Vector3 diagonal =
+                        (bankDirections[first] + bankDirections[second] + lift * height).GetNormalized();
+                    for (int step = -200; step <= 200; ++step)
+                    {
+                        directions.push_back((diagonal + across * (static_cast<float>(step) * 1e-8f)).GetNormalized());
+                    }
+                }
+            }
+        }
+        for (const Vector3& direction : directions)
+        {
+            for (unsigned banks = 0; banks < 16U; ++banks)
+            {
+                const int expected = FindNearestArcByAngles(direction, bankDirections, banks);
+                ASSERT_EQ(WeaponBank::FindNearestArc(direction, bankDirections, banks), expected)
+                    << "direction " << direction.x << " " << direction.y << " " << direction.z << " banks " << banks;
+                ++cases;
+            }
+            float angles[WeaponBank::Count] = {};
+            float cosines[WeaponBank::Count] = {};
+            for (int bank = 0; bank < WeaponBank::Count; ++bank)
+            {
+                cosines[bank] = Vector3::GetClampedDot(direction, bankDirections[bank]);
+                float angle = 0.0f;
+                const bool isInArc = WeaponBank::IsInArc(direction, bankDirections[bank], &angle);
+                angles[bank] = isInArc ? angle : -1.0f;
+            }
+            for (int a = 0; a < WeaponBank::Count; ++a)
+            {
+                for (int b = a + 1; b < WeaponBank::Count; ++b)
+                {
+                    tiesOfUnequalCosines += angles[a] >= 0.0f && angles[a] == angles[b] && cosines[a] != cosines[b];
+                }
+            }
+        }
+    }
+    EXPECT_GT(cases, 100000);
+    // The sweep meets the case that tells angles from cosines.
+    EXPECT_GT(tiesOfUnequalCosines, 0);
 }
 
 } // namespace
