@@ -17,6 +17,7 @@
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Support/FrigateRoleType.h"
 #include "Kt/Entity/Support/PlanetModuleRoleType.h"
 #include "Kt/Entity/Support/PlanetModules.h"
 #include "Kt/Entity/Support/PlanetUpgrade.h"
@@ -247,6 +248,259 @@ TEST(CapitalShipPlannerGameTest, TheShipPlannersNextChoiceFollowsFactorySupplySl
         {
             EXPECT_EQ(frigateRequests, 0) << "nothing behind the head is ordered";
         }
+    }
+}
+
+// The player's constructor frigates join its home's module constructors, as launched ones do.
+void JoinConstructors(IPlayer& player)
+{
+    Entity& home = *player.GetHomePlanet();
+    for (auto it = player.GetOwnedFrigates().Begin(); it != player.GetOwnedFrigates().End(); ++it)
+    {
+        if (IModuleConstructor::IsEntityModuleConstructor(*it))
+        {
+            home.GetIPlanetPtr()->modules.AddModuleConstructor(*it);
+        }
+    }
+}
+
+// Trade ports stand at the planet until no module of the type finds a civilian slot there.
+void FillCivilianSlots(Entity& planet, const IPlayer& player, const EntityDefName& type)
+{
+    PlanetModules& modules = planet.GetIPlanetPtr()->modules;
+    for (int i = 0; i < 20 && modules.HasModuleSlotAvailable(type, true, false, true, false, nullptr); ++i)
+    {
+        ASSERT_NE(PlaceModule(planet, ModuleName(player, L"Trade"), 1.0f + 0.6f * static_cast<float>(i)), nullptr);
+    }
+}
+
+bool HasCivilianSlot(const Entity& planet, const EntityDefName& type)
+{
+    return planet.GetIPlanetPtr()->modules.HasModuleSlotAvailable(type, true, false, true, false, nullptr);
+}
+
+// Enemy heavy frigates at the planet, stronger than the player's starting fleet there, and the
+// player's view of the planet refreshed.
+void ThreatenPlanet(Game& game, Entity& planet)
+{
+    const std::wstring heavy = L"Frigate_" + RaceOf(*Seat(game, ENEMY).GetOwner()) + L"_Heavy";
+    for (int i = 0; i < 12; ++i)
+    {
+        ASSERT_NE(Harness::PlaceShip(game, planet, heavy.c_str(), ENEMY,
+                                     Vector3(2500.0f * static_cast<float>(i), 0.0f, 15000.0f),
+                                     Vector3(0.0f, 0.0f, -1.0f)),
+                  nullptr);
+    }
+    game.GetGalaxy().FlushCreatedEntities();
+    planet.GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(SEAT)->Refresh();
+}
+
+bool IsListed(const BuildRefList& list, int role)
+{
+    for (const Entity* pRef : list)
+    {
+        if (IPlanetModule::GetEntityRoleType(pRef) == role)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+struct FactoryRow
+{
+    const char* name;
+    bool hasFactory;
+    // Stronger enemy forces stand at the home, the seat's only planet.
+    bool isHomeThreatened;
+    // The home's civilian slots are taken; its civilian slot path can still take a stage.
+    bool isHomeFull;
+    bool isListed;
+    // The turn orders the factory at the home.
+    bool isOrdered;
+    // The planet upgrade planner raises the home's civilian slots for the listed factory.
+    bool isHomeUpgraded;
+};
+
+// The civilian module planner's choice of a capital ship factory. A seat with none lists one when
+// some planet of its can take it: a planet with a free civilian slot where the seat's forces are more
+// than 1.25 times the enemy's, or failing that one whose slots can still grow. The turn orders it
+// there, and the planner lists no second one while the first is built. With the stronger enemy at
+// the only planet nothing is listed. With the only planet's slots taken the factory is listed, the
+// turn orders nothing (no planet has a free slot), and the planet upgrade planner raises that
+// planet's civilian slots for it.
+TEST(CapitalShipPlannerGameTest, TheCivilianPlannerOrdersACapitalShipFactoryWhereItIsSafeAndHasRoom)
+{
+    const FactoryRow rows[] = {
+        {"no factory", false, false, false, true, true, false},
+        {"a factory", true, false, false, false, false, false},
+        {"no factory, the home threatened", false, true, false, false, false, false},
+        {"no factory, the home's slots taken", false, false, true, true, false, true},
+    };
+    for (const FactoryRow& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        Harness::Options options = SeatGame();
+        bool isListed = !row.isListed;
+        int factoriesAfterTurn = -1;
+        bool isListedAgain = true;
+        float spending = -1.0f;
+        float factoryPrice = -1.0f;
+        const Entity* pUpgraded = nullptr;
+        const Entity* pHome = nullptr;
+        options.setUp = [&](Game& game)
+        {
+            IPlayer& player = Seat(game, SEAT);
+            Entity& home = *player.GetHomePlanet();
+            pHome = &home;
+            ASSERT_EQ(player.GetOwnedPlanets().Size(), 1);
+            JoinConstructors(player);
+            const EntityDefName factory = ModuleName(player, L"CapitalFactory");
+            // A frigate factory, so that the capital ship factory heads the list.
+            ASSERT_NE(PlaceModule(home, ModuleName(player, L"FrigateFactory"), 2.5f), nullptr);
+            if (row.hasFactory)
+            {
+                ASSERT_NE(PlaceModule(home, factory, 0.5f), nullptr);
+            }
+            if (row.isHomeThreatened)
+            {
+                ThreatenPlanet(game, home);
+                ASSERT_FALSE(BuildPlanetModulesAI::AreForcesStronger(home, SEAT, 1.25f));
+            }
+            if (row.isHomeFull)
+            {
+                FillCivilianSlots(home, player, factory);
+            }
+            game.GetGalaxy().FlushCreatedEntities();
+            ASSERT_TRUE(row.hasFactory || HasCivilianSlot(home, factory) == !row.isHomeFull);
+            SetStocks(player, true);
+            factoryPrice = home.GetIPlanetPtr()->modules.GetModulePrice(factory).credits;
+
+            BuildAI& buildAI = player.GetBuildAI();
+            BuildPlanetModulesAI& civilian = buildAI.GetModulesAI(PlanetModuleBuildType::Civilian);
+            civilian.BuildList(true);
+            isListed = IsListed(civilian.GetPriorityBuildList(), PlanetModuleRoleType::CAPITALSHIPFACTORY);
+            pUpgraded = buildAI.GetPlanetUpgradesAI().ChoosePlanetForPath(PlanetUpgradePathType::CivilianModules, true);
+            civilian.ProcessTurn();
+            factoriesAfterTurn = CountCapitalShipFactories(player);
+            spending = buildAI.GetSpending(BuildSpendingType::PlanetModuleLogistics);
+            civilian.BuildList(true);
+            isListedAgain = IsListed(civilian.GetPriorityBuildList(), PlanetModuleRoleType::CAPITALSHIPFACTORY);
+            game.GetGalaxy().FlushCreatedEntities();
+        };
+        Harness harness(options);
+        harness.RunNewGame(1);
+
+        EXPECT_EQ(isListed, row.isListed);
+        EXPECT_EQ(factoriesAfterTurn, row.hasFactory || row.isOrdered ? 1 : 0);
+        if (row.isOrdered)
+        {
+            EXPECT_GE(spending, factoryPrice) << "the credits paid are recorded";
+        }
+        EXPECT_EQ(isListedAgain, row.isListed && !row.isOrdered) << "one factory is enough";
+        if (row.isListed)
+        {
+            EXPECT_EQ(pUpgraded, row.isHomeUpgraded ? pHome : nullptr);
+        }
+    }
+}
+
+enum class Waiting
+{
+    // No order waits for a planet.
+    Nothing,
+    // The factory's order waits at the outpost.
+    AtOutpost,
+    // The outpost it waited at has been taken by the enemy.
+    AtLostOutpost,
+    // The outpost's civilian slots are at their last stage.
+    AtFullGrownOutpost,
+};
+
+struct WaitRow
+{
+    const char* name;
+    Waiting waiting;
+    // The module planner finds a free slot for the factory (and so orders it rather than wait).
+    bool hasFreeSlot;
+    // The planet upgrade planner raises the outpost's civilian slots for it.
+    bool isOutpostUpgraded;
+};
+
+// The capital ship factory's order, refused at an outpost for want of a civilian slot, waits for
+// that outpost. The home has a slot free, but the module planner's planet choice did not take it
+// (a planet where the seat's forces do not outmatch the enemy's is not taken, nor one that already
+// has the module the planner wants). The planet upgrade planner raises the slots of the planet the
+// order waits at, even though another planet has a slot: it asks the module planner's own question.
+// A planet lost since, or one whose civilian slots can grow no more, holds the order no longer:
+// the module planner looks at every owned planet again and finds the home's slot.
+TEST(CapitalShipPlannerGameTest, TheCivilianSlotsGrowWhereTheFactoryOrderWaits)
+{
+    const WaitRow rows[] = {
+        {"nothing waits", Waiting::Nothing, true, false},
+        {"the order waits at the outpost", Waiting::AtOutpost, false, true},
+        {"the outpost it waited at is lost", Waiting::AtLostOutpost, true, false},
+        {"the outpost's slots can grow no more", Waiting::AtFullGrownOutpost, true, false},
+    };
+    for (const WaitRow& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        Harness::Options options = SeatGame();
+        bool isFactoryHead = false;
+        bool hasFreeSlot = !row.hasFreeSlot;
+        const Entity* pUpgraded = nullptr;
+        const Entity* pOutpost = nullptr;
+        options.setUp = [&](Game& game)
+        {
+            IPlayer& player = Seat(game, SEAT);
+            Entity& home = *player.GetHomePlanet();
+            JoinConstructors(player);
+            const EntityDefName factory = ModuleName(player, L"CapitalFactory");
+            ASSERT_NE(PlaceModule(home, ModuleName(player, L"FrigateFactory"), 2.5f), nullptr);
+            const std::vector<Entity*> free = Testing::FreeHomeSystemPlanets(game.GetGalaxy(), player);
+            ASSERT_GE(free.size(), 1u);
+            Entity& outpost = *free[0];
+            pOutpost = &outpost;
+            outpost.GetIPlanetPtr()->ChangeOwner(SEAT, IPlanet::OWNER_CHANGE_OTHER);
+            PlanetUpgradePath& path =
+                *outpost.GetIPlanetPtr()->GetPlanetUpgrade().GetPath(PlanetUpgradePathType::CivilianModules);
+            if (row.waiting == Waiting::AtFullGrownOutpost)
+            {
+                path.SetCurrentStageDirectly(path.GetMaxLevel());
+            }
+            FillCivilianSlots(outpost, player, factory);
+            ASSERT_FALSE(HasCivilianSlot(outpost, factory));
+            ASSERT_TRUE(HasCivilianSlot(home, factory));
+            ASSERT_EQ(path.GetCanQueueNextStageStatus(false, UISimulationContext::Simulation) ==
+                          PlanetUpgradePathCanQueueNextStageStatus::LASTSTAGEUPGRADED,
+                      row.waiting == Waiting::AtFullGrownOutpost);
+            if (row.waiting == Waiting::AtLostOutpost)
+            {
+                outpost.GetIPlanetPtr()->ChangeOwner(ENEMY, IPlanet::OWNER_CHANGE_OTHER);
+            }
+            game.GetGalaxy().FlushCreatedEntities();
+            SetStocks(player, true);
+
+            BuildAI& buildAI = player.GetBuildAI();
+            BuildPlanetModulesAI& civilian = buildAI.GetModulesAI(PlanetModuleBuildType::Civilian);
+            civilian.BuildList(true);
+            const Entity* const pHead = civilian.GetHead(true);
+            isFactoryHead =
+                pHead != nullptr && IPlanetModule::GetEntityRoleType(pHead) == PlanetModuleRoleType::CAPITALSHIPFACTORY;
+            if (!isFactoryHead)
+            {
+                return;
+            }
+            civilian.SetPlanetToUpgrade(row.waiting == Waiting::Nothing ? nullptr : &outpost);
+            hasFreeSlot = civilian.HasFreeSlotSomewhere(*pHead);
+            pUpgraded = buildAI.GetPlanetUpgradesAI().ChoosePlanetForPath(PlanetUpgradePathType::CivilianModules, true);
+        };
+        Harness harness(options);
+        harness.RunNewGame(1);
+
+        ASSERT_TRUE(isFactoryHead);
+        EXPECT_EQ(hasFreeSlot, row.hasFreeSlot);
+        EXPECT_EQ(pUpgraded, row.isOutpostUpgraded ? pOutpost : nullptr);
     }
 }
 
