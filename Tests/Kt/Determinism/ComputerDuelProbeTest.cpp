@@ -17,7 +17,10 @@
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IResearchSubject.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/IStarBase.h"
+#include "Kt/Entity/Interfaces/IStarBaseUpgrade.h"
 #include "Kt/Entity/Support/AttackMissionType.h"
 #include "Kt/Entity/Support/FleetInfo.h"
 #include "Kt/Entity/Support/MissionType.h"
@@ -234,6 +237,67 @@ void TraceCivilianPlanner(const Probe& probe, const IPlayer& player, int tick)
     }
 }
 
+// Where the seat's planners stop spending: research left to buy, planet upgrade stages left on its
+// planets by path, its star bases' upgrades by what a stage's purchase would answer, free slots,
+// and the module planners' lists.
+void PrintStops(const Probe& probe, const IPlayer& player)
+{
+    int researchLeft = 0;
+    for (auto it = player.GetResearchSubjects().Begin(); it != player.GetResearchSubjects().End(); ++it)
+    {
+        const IResearchSubject& subject = *(*it)->GetIResearchSubjectPtr();
+        researchLeft += subject.GetDefinition().maxNumResearchLevels - subject.GetWorkingLevel();
+    }
+    int stagesLeft[PlanetUpgradePathType::Count] = {};
+    int civilianFree = 0;
+    int tacticalFree = 0;
+    for (auto it = player.GetOwnedPlanets().Begin(); it != player.GetOwnedPlanets().End(); ++it)
+    {
+        const IPlanet& planet = *(*it)->GetIPlanetPtr();
+        for (int path = 0; path < PlanetUpgradePathType::Count; ++path)
+        {
+            const PlanetUpgradePath* const pPath =
+                planet.GetPlanetUpgrade().GetPath(static_cast<PlanetUpgradePathType::Enum>(path));
+            stagesLeft[path] += pPath != nullptr ? pPath->GetMaxLevel() - pPath->GetCurrentStage() : 0;
+        }
+        for (const auto type : {PlanetUpgradeModuleSlotType::Civilian, PlanetUpgradeModuleSlotType::Tactical})
+        {
+            const float free = planet.GetPlanetUpgrade().GetMaxModuleSlotCount(type, false) -
+                               planet.modules.GetUsedSlotCount(type, true);
+            (type == PlanetUpgradeModuleSlotType::Civilian ? civilianFree : tacticalFree) += static_cast<int>(free);
+        }
+    }
+    std::map<int, int> starBaseStatus;
+    for (auto it = player.GetOwnedStarBases().Begin(); it != player.GetOwnedStarBases().End(); ++it)
+    {
+        const IStarBase& starBase = *(*it)->GetIStarBasePtr();
+        for (int i = 0; i < starBase.GetUpgradeCount(); ++i)
+        {
+            const IStarBaseUpgrade& upgrade = *starBase.GetUpgrade(i)->GetIStarBaseUpgradePtr();
+            starBaseStatus[static_cast<int>(
+                upgrade.GetCanQueueNextStageStatus(false, false, UISimulationContext::Simulation))] += 1;
+        }
+    }
+    std::string statusText;
+    for (const auto& entry : starBaseStatus)
+    {
+        statusText += " " + std::to_string(entry.first) + "x" + std::to_string(entry.second);
+    }
+    const BuildAI& build = player.GetBuildAI();
+    std::string lists;
+    for (int i = 0; i < PlanetModuleBuildType::Count; ++i)
+    {
+        const BuildPlanetModulesAI& modules = build.GetModulesAI(i);
+        lists += " " + std::to_string(modules.GetPriorityBuildList().size()) + "/" +
+                 std::to_string(modules.GetExtraBuildList().size()) + (modules.IsStateSkipped() ? "s" : "");
+    }
+    std::fprintf(probe.pOut,
+                 "   stops: research levels left %d; upgrade stages left pop %d civ %d tac %d home %d art %d inf %d; "
+                 "free slots civ %d tac %d; star bases %d upgrades by status%s; module lists%s\n",
+                 researchLeft, stagesLeft[0], stagesLeft[1], stagesLeft[2], stagesLeft[3], stagesLeft[4], stagesLeft[5],
+                 civilianFree, tacticalFree, player.GetOwnedStarBases().Size(), statusText.c_str(), lists.c_str());
+}
+
 void Look(Game& game, int tick, Probe& probe, bool isReport)
 {
     PlayerSystem& players = game.GetGalaxy().GetPlayerSystem();
@@ -345,6 +409,7 @@ void Look(Game& game, int tick, Probe& probe, bool isReport)
             player.GetSupplySlotsUsedByShips(UISimulationContext::Simulation), player.GetMaxSupplySlots(false),
             player.HasLost() ? " LOST" : "", kindText.c_str());
         PrintSpending(probe, player);
+        PrintStops(probe, player);
         const EntityList& missions = player.GetMissionManagement().GetMissions();
         for (auto it = missions.Begin(); it != missions.End(); ++it)
         {
