@@ -70,6 +70,10 @@ public:
     // The owned planet the module type should go to, first without then with slot upgrades; null
     // when none qualifies.
     Entity* ChoosePlanetForModule(const Entity& moduleRef) const;
+    // Some owned planet has a free slot of the module type's kind; while an order waits for the
+    // planet to upgrade, only that planet counts. The planet upgrade planner asks the same, so that
+    // it raises the slots this planner waits for.
+    bool HasFreeSlotSomewhere(const Entity& moduleRef) const;
     // Another frigate factory is wanted while the player has none, or while its owned planets
     // divided by seven thirds (in single precision) exceed the factories it owns or builds.
     static bool WantsFrigateFactory(int ownedPlanets, int frigateFactories);
@@ -112,7 +116,6 @@ private:
     bool IsDefenseWanted(bool isPriority) const;
     const Entity* ChooseDefenseModule(bool isPriority) const;
     Entity* ChoosePlanet(const Entity& moduleRef, bool withSlotUpgrades) const;
-    bool HasFreeSlotSomewhere(const Entity& moduleRef) const;
     // Orders from the head of the list; true passes the turn on.
     bool OrderFromList(BuildRefList& list);
     CanBuildPlanetModuleStatus::Enum OrderModule(Entity& planet, const Entity& moduleRef);

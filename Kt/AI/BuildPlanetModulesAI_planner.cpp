@@ -88,6 +88,17 @@ bool IsModuleResearchAcceptable(const IPlayer& player, const Entity& moduleRef)
             pSubject->GetCurrentLevel(true) > 0);
 }
 
+// The planet's slot path of the module's kind can still take a stage.
+bool CanGrowSlots(const Entity& planet, const Entity& moduleRef)
+{
+    const PlanetUpgradePathType::Enum slotPath = IsTacticalModuleRef(moduleRef)
+                                                     ? PlanetUpgradePathType::TacticalModules
+                                                     : PlanetUpgradePathType::CivilianModules;
+    const PlanetUpgradePath* const pPath = planet.GetIPlanetPtr()->GetPlanetUpgrade().GetPath(slotPath);
+    return pPath != nullptr && pPath->GetCanQueueNextStageStatus(false, UISimulationContext::Simulation) !=
+                                   PlanetUpgradePathCanQueueNextStageStatus::LASTSTAGEUPGRADED;
+}
+
 template <typename T>
 T* PickUniformPlanet(const std::vector<T*>& candidates)
 {
@@ -670,8 +681,14 @@ void BuildPlanetModulesAI::SetPlanetToUpgrade(const Entity* pPlanet)
 bool BuildPlanetModulesAI::HasFreeSlotSomewhere(const Entity& moduleRef) const
 {
     const EntityDefName& type = moduleRef.GetEntityDef()->GetName();
-    const Entity* const pToUpgrade = GetPlanetToUpgrade();
     const EntityList& planets = GetPlayer().GetOwnedPlanets();
+    // A planet lost since the order waited there, or one whose slots can grow no more, will never
+    // give the slot: every owned planet counts again, or the planner would wait for it for ever.
+    Entity* pToUpgrade = GetPlanetToUpgrade();
+    if (pToUpgrade != nullptr && (!planets.Contains(pToUpgrade) || !CanGrowSlots(*pToUpgrade, moduleRef)))
+    {
+        pToUpgrade = nullptr;
+    }
     for (EntityList::ConstIterator it = planets.Begin(); it != planets.End(); ++it)
     {
         if ((pToUpgrade == nullptr || *it == pToUpgrade) &&

@@ -151,14 +151,9 @@ Entity* BuildPlanetUpgradesAI::ChoosePlanetForPath(PlanetUpgradePathType::Enum p
                 {
                     continue;
                 }
-                const EntityDefName& type = pHead->GetEntityDef()->GetName();
-                bool isOffered = false;
-                for (EntityList::ConstIterator it = planets.Begin(); it != planets.End() && !isOffered; ++it)
-                {
-                    isOffered =
-                        (*it)->GetIPlanetPtr()->modules.HasModuleSlotAvailable(type, true, false, true, false, nullptr);
-                }
-                if (isOffered)
+                // The module planner's own test: a free slot on a planet it would not build on does
+                // not help the order that waits at the planet to upgrade.
+                if (modules.HasFreeSlotSomewhere(*pHead))
                 {
                     continue;
                 }

@@ -54,13 +54,17 @@ def subject(name, field, tier, column_row, levels, base_time, per_level_time, ba
 # starting fleet to plan reinforcements.
 subject("Research_Halden_HullPlating", "Defense", 0, (0, 0), 3, 40.0, 15.0, (350.0, 40.0, 20.0), (150.0, 20.0, 25.0),
         floats=[("HullPointsMaxAdjustment", 0.0, 0.08), ("HullPointsRegenAdjustment", 0.0, 0.05)])
+# Logistics also trains capital ships: a ship may be trained (its levels bought) to one level
+# before any is researched and one more with each level of it, beyond which only battle raises it.
 subject("Research_Halden_Logistics", "Fleet", 1, (1, 0), 6, 60.0, 20.0, (500.0, 60.0, 60.0), (200.0, 40.0, 40.0),
-        floats=[("ShipMaxSlots", 60.0, 30.0), ("CapitalShipMaxSlots", 2.0, 1.0), ("IncomePercLost", 0.0, 0.05)],
+        floats=[("ShipMaxSlots", 60.0, 30.0), ("CapitalShipMaxSlots", 2.0, 1.0), ("IncomePercLost", 0.0, 0.05),
+                ("CapitalShipMaxTrainableLevel", 1.0, 1.0)],
         bools=["AllowTradeAlliances"], prerequisites=[("Research_Halden_HullPlating", 1)], labs_required=True)
 subject("Research_Sorr_HullPlating", "Defense", 0, (0, 0), 2, 35.0, 20.0, (300.0, 30.0, 30.0), (175.0, 25.0, 30.0),
         floats=[("HullPointsMaxAdjustment", 0.0, 0.06), ("ShieldPointsMaxAdjustment", 0.0, 0.06)])
 subject("Research_Sorr_Logistics", "Fleet", 1, (1, 0), 5, 50.0, 25.0, (450.0, 50.0, 80.0), (225.0, 30.0, 50.0),
-        floats=[("ShipMaxSlots", 65.0, 35.0), ("CapitalShipMaxSlots", 2.0, 1.0), ("TradeGoodsValueAdjustment", 0.0, 0.1)],
+        floats=[("ShipMaxSlots", 65.0, 35.0), ("CapitalShipMaxSlots", 2.0, 1.0), ("TradeGoodsValueAdjustment", 0.0, 0.1),
+                ("CapitalShipMaxTrainableLevel", 1.0, 1.0)],
         bools=["AllowTradeAlliances", "AllowPacts"], prerequisites=[("Research_Sorr_HullPlating", 1)],
         labs_required=True)
 # Ships leave their home star only once its charts are drawn.

@@ -1,9 +1,11 @@
+#include "Kt/AI/BuildAI.h"
 #include "Kt/AI/PlayerAttackAI.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/EntityDef.h"
 #include "Kt/Entity/EntityDefName.h"
 #include "Kt/Entity/Interfaces/IAttacker.h"
+#include "Kt/Entity/Interfaces/ICapitalShip.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IFleetMember.h"
@@ -15,14 +17,22 @@
 #include "Kt/Entity/Interfaces/IPlanet.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
+#include "Kt/Entity/Interfaces/IResearchSubject.h"
 #include "Kt/Entity/Interfaces/ISpatial.h"
+#include "Kt/Entity/Interfaces/IStarBase.h"
+#include "Kt/Entity/Interfaces/IStarBaseUpgrade.h"
 #include "Kt/Entity/Support/AttackMissionType.h"
 #include "Kt/Entity/Support/FleetInfo.h"
 #include "Kt/Entity/Support/MissionType.h"
+#include "Kt/Entity/Support/PlanetModuleRoleType.h"
+#include "Kt/Entity/Support/PlanetUpgrade.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
 #include "Kt/Entity/Types/Mission_AttackPlanet.h"
 #include "Kt/Galaxy/Galaxy.h"
+#include "Kt/Galaxy/GalaxyScenarioFileSystem.h"
+#include "Kt/Galaxy/GalaxySetup.h"
 #include "Kt/Player/PlayerEconomyTypes.h"
+#include "Kt/Player/PlayerSetup.h"
 #include "Kt/Player/PlayerSystem.h"
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
 
@@ -121,6 +131,7 @@ struct Probe
     std::map<int, MissionSeen> missions;
     std::map<std::string, int> endCounts;
     std::FILE* pOut = stdout;
+    int seatCount = 2;
 };
 
 std::string WhyEnded(Game& game, const MissionSeen& seen, const Entity* pTargetNow)
@@ -153,11 +164,145 @@ std::string WhyEnded(Game& game, const MissionSeen& seen, const Entity* pTargetN
     return "not a candidate any more";
 }
 
+// What the seat's planners have spent, what stands between it and another capital ship, and the
+// heads of the ship and civilian module planners' lists.
+void PrintSpending(const Probe& probe, const IPlayer& player)
+{
+    const BuildAI& build = player.GetBuildAI();
+    std::string spent;
+    for (int i = 0; i < BuildSpendingType::Count; ++i)
+    {
+        spent += " " + Narrow(BuildSpendingType::ToString(i)) + "=" +
+                 std::to_string(static_cast<int>(build.GetSpending(static_cast<BuildSpendingType::Enum>(i))));
+    }
+    const auto head = [](const BuildRefList& list)
+    { return list.empty() ? std::string("-") : Narrow(list.front()->GetEntityDef()->GetName().GetText()); };
+    std::string levels;
+    for (auto it = player.GetOwnedCapitalShips().Begin(); it != player.GetOwnedCapitalShips().End(); ++it)
+    {
+        levels += " " + std::to_string((*it)->GetICapitalShipPtr()->GetExperienceLevel());
+    }
+    const BuildShipsAI& ships = build.GetShipsAI();
+    const BuildPlanetModulesAI& civilian = build.GetModulesAI(PlanetModuleBuildType::Civilian);
+    std::fprintf(
+        probe.pOut,
+        "   spent:%s\n   capital levels:%s; capital factories %d (finished %d), capital requests %d, capital slots "
+        "free %d, "
+        "can add %d, wants %d, planner %d | ships %s / %s (%d/%d) | civilian %s / %s\n",
+        spent.c_str(), levels.c_str(), player.GetNumOwnedModulesOfRole(PlanetModuleRoleType::CAPITALSHIPFACTORY, false),
+        player.GetNumOwnedModulesOfRole(PlanetModuleRoleType::CAPITALSHIPFACTORY, true),
+        player.GetNumCapitalShipRequests(), player.GetAvailableCapitalShipSlots(false, UISimulationContext::Simulation),
+        build.CanAddCapitalShip() ? 1 : 0, ships.WantsCapitalShip() ? 1 : 0, build.GetCurrentPlannerIndex(),
+        head(ships.GetPriorityBuildList()).c_str(), head(ships.GetExtraBuildList()).c_str(),
+        static_cast<int>(ships.GetPriorityBuildList().size()), static_cast<int>(ships.GetExtraBuildList().size()),
+        head(civilian.GetPriorityBuildList()).c_str(), head(civilian.GetExtraBuildList()).c_str());
+}
+
+// The civilian module planner of one seat at one moment: its lists, whether it passed its last
+// turn, the planet it wants upgraded, and each owned planet's room for the head of its priority list.
+void TraceCivilianPlanner(const Probe& probe, const IPlayer& player, int tick)
+{
+    const BuildAI& build = player.GetBuildAI();
+    const BuildPlanetModulesAI& civilian = build.GetModulesAI(PlanetModuleBuildType::Civilian);
+    std::string list;
+    for (const Entity* pRef : civilian.GetPriorityBuildList())
+    {
+        list += " " + Narrow(pRef->GetEntityDef()->GetName().GetText());
+    }
+    const Entity* const pToUpgrade = civilian.GetPlanetToUpgrade();
+    std::fprintf(probe.pOut, " trace t=%.2f seat %d planner %d civilian skipped %d upgrade %d credits %.0f:%s\n",
+                 tick / 6000.0, player.GetIndex(), build.GetCurrentPlannerIndex(), civilian.IsStateSkipped() ? 1 : 0,
+                 pToUpgrade != nullptr ? pToUpgrade->GetEntityID() : -1,
+                 player.GetResourceAmount(ResourceType::Credits), list.c_str());
+    const Entity* const pHead = civilian.GetHead(true);
+    if (pHead == nullptr)
+    {
+        return;
+    }
+    const EntityDefName& type = pHead->GetEntityDef()->GetName();
+    for (auto it = player.GetOwnedPlanets().Begin(); it != player.GetOwnedPlanets().End(); ++it)
+    {
+        const IPlanet& planet = *(*it)->GetIPlanetPtr();
+        const PlanetUpgradePath* const pPath =
+            planet.GetPlanetUpgrade().GetPath(PlanetUpgradePathType::CivilianModules);
+        std::fprintf(probe.pOut, "   planet %d slot %d constructors %d build %d path %d stronger %d\n",
+                     (*it)->GetEntityID(),
+                     planet.modules.HasModuleSlotAvailable(type, true, false, true, false, nullptr) ? 1 : 0,
+                     planet.modules.GetModuleConstructorCount(),
+                     static_cast<int>(planet.modules.CheckCanBuildModule(type, false, true, true, false, nullptr)),
+                     pPath != nullptr
+                         ? static_cast<int>(pPath->GetCanQueueNextStageStatus(false, UISimulationContext::Simulation))
+                         : -1,
+                     BuildPlanetModulesAI::AreForcesStronger(**it, player.GetIndex(), 1.25f) ? 1 : 0);
+    }
+}
+
+// Where the seat's planners stop spending: research left to buy, planet upgrade stages left on its
+// planets by path, its star bases' upgrades by what a stage's purchase would answer, free slots,
+// and the module planners' lists.
+void PrintStops(const Probe& probe, const IPlayer& player)
+{
+    int researchLeft = 0;
+    for (auto it = player.GetResearchSubjects().Begin(); it != player.GetResearchSubjects().End(); ++it)
+    {
+        const IResearchSubject& subject = *(*it)->GetIResearchSubjectPtr();
+        researchLeft += subject.GetDefinition().maxNumResearchLevels - subject.GetWorkingLevel();
+    }
+    int stagesLeft[PlanetUpgradePathType::Count] = {};
+    int civilianFree = 0;
+    int tacticalFree = 0;
+    for (auto it = player.GetOwnedPlanets().Begin(); it != player.GetOwnedPlanets().End(); ++it)
+    {
+        const IPlanet& planet = *(*it)->GetIPlanetPtr();
+        for (int path = 0; path < PlanetUpgradePathType::Count; ++path)
+        {
+            const PlanetUpgradePath* const pPath =
+                planet.GetPlanetUpgrade().GetPath(static_cast<PlanetUpgradePathType::Enum>(path));
+            stagesLeft[path] += pPath != nullptr ? pPath->GetMaxLevel() - pPath->GetCurrentStage() : 0;
+        }
+        for (const auto type : {PlanetUpgradeModuleSlotType::Civilian, PlanetUpgradeModuleSlotType::Tactical})
+        {
+            const float free = planet.GetPlanetUpgrade().GetMaxModuleSlotCount(type, false) -
+                               planet.modules.GetUsedSlotCount(type, true);
+            (type == PlanetUpgradeModuleSlotType::Civilian ? civilianFree : tacticalFree) += static_cast<int>(free);
+        }
+    }
+    std::map<int, int> starBaseStatus;
+    for (auto it = player.GetOwnedStarBases().Begin(); it != player.GetOwnedStarBases().End(); ++it)
+    {
+        const IStarBase& starBase = *(*it)->GetIStarBasePtr();
+        for (int i = 0; i < starBase.GetUpgradeCount(); ++i)
+        {
+            const IStarBaseUpgrade& upgrade = *starBase.GetUpgrade(i)->GetIStarBaseUpgradePtr();
+            starBaseStatus[static_cast<int>(
+                upgrade.GetCanQueueNextStageStatus(false, false, UISimulationContext::Simulation))] += 1;
+        }
+    }
+    std::string statusText;
+    for (const auto& entry : starBaseStatus)
+    {
+        statusText += " " + std::to_string(entry.first) + "x" + std::to_string(entry.second);
+    }
+    const BuildAI& build = player.GetBuildAI();
+    std::string lists;
+    for (int i = 0; i < PlanetModuleBuildType::Count; ++i)
+    {
+        const BuildPlanetModulesAI& modules = build.GetModulesAI(i);
+        lists += " " + std::to_string(modules.GetPriorityBuildList().size()) + "/" +
+                 std::to_string(modules.GetExtraBuildList().size()) + (modules.IsStateSkipped() ? "s" : "");
+    }
+    std::fprintf(probe.pOut,
+                 "   stops: research levels left %d; upgrade stages left pop %d civ %d tac %d home %d art %d inf %d; "
+                 "free slots civ %d tac %d; star bases %d upgrades by status%s; module lists%s\n",
+                 researchLeft, stagesLeft[0], stagesLeft[1], stagesLeft[2], stagesLeft[3], stagesLeft[4], stagesLeft[5],
+                 civilianFree, tacticalFree, player.GetOwnedStarBases().Size(), statusText.c_str(), lists.c_str());
+}
+
 void Look(Game& game, int tick, Probe& probe, bool isReport)
 {
     PlayerSystem& players = game.GetGalaxy().GetPlayerSystem();
     std::map<int, bool> alive;
-    for (int seat = 0; seat < 2; ++seat)
+    for (int seat = 0; seat < probe.seatCount; ++seat)
     {
         const IPlayer& player = *players.GetNormalPlayer(seat)->GetIPlayerPtr();
         const EntityList& missions = player.GetMissionManagement().GetMissions();
@@ -195,7 +340,8 @@ void Look(Game& game, int tick, Probe& probe, bool isReport)
         const Entity* const pTarget = game.GetGalaxy().GetEntityByID(seen.targetId);
         const std::string why = WhyEnded(game, seen, pTarget);
         const int victim = pTarget != nullptr ? IPlayerOwned::GetEntityPlayerOwnerIndex(pTarget) : -2;
-        if ((seen.type == AttackMissionType::AttackPlanet && victim >= 0 && victim < 2) || seen.roster >= 5)
+        if ((seen.type == AttackMissionType::AttackPlanet && victim >= 0 && victim < probe.seatCount) ||
+            seen.roster >= 5)
         {
             std::fprintf(probe.pOut,
                          "  t=%.1f end seat %d mission %d %s on %d (owner %d) lived %.1f min, last %s roster %d: %s\n",
@@ -210,7 +356,7 @@ void Look(Game& game, int tick, Probe& probe, bool isReport)
         return;
     }
     std::fprintf(probe.pOut, "== minute %d\n", tick / PROBE_TICKS_PER_MINUTE);
-    for (int seat = 0; seat < 2; ++seat)
+    for (int seat = 0; seat < probe.seatCount; ++seat)
     {
         const IPlayer& player = *players.GetNormalPlayer(seat)->GetIPlayerPtr();
         int warships = 0;
@@ -262,6 +408,8 @@ void Look(Game& game, int tick, Probe& probe, bool isReport)
             player.GetResourceAmount(ResourceType::Metal), player.GetResourceAmount(ResourceType::Crystal),
             player.GetSupplySlotsUsedByShips(UISimulationContext::Simulation), player.GetMaxSupplySlots(false),
             player.HasLost() ? " LOST" : "", kindText.c_str());
+        PrintSpending(probe, player);
+        PrintStops(probe, player);
         const EntityList& missions = player.GetMissionManagement().GetMissions();
         for (auto it = missions.Begin(); it != missions.End(); ++it)
         {
@@ -384,6 +532,22 @@ TEST(ComputerDuelProbe, DISABLED_AnEvenDuelPlaysOn)
     options.seatCount = 2;
     options.isSummedEveryTick = false;
     Probe probe;
+    // DUEL_SEATS=10 plays the ten-seat hour game's map and settings instead (seed 4711 is its game).
+    if (EnvInt("DUEL_SEATS", 2) == 10)
+    {
+        options.mapName = L"Random-Large";
+        options.mapLocation = GalaxyScenarioFileLocation::BuiltInLarge;
+        options.seatCount = 10;
+        options.chooseInLobby = [](GalaxySetup& galaxySetup, PlayerSetup& playerSetup)
+        {
+            galaxySetup.gameOptions.diplomaticVictoryEnabled = true;
+            for (int i = 0; i < 10; ++i)
+            {
+                playerSetup.GetSlot(i).aiDifficulty = PlayerAIDifficulty::Hard;
+            }
+        };
+    }
+    probe.seatCount = options.seatCount;
     bool isOver = false;
     int endTick = -1;
     options.script = [&](Game& game, int tick)
@@ -417,12 +581,18 @@ TEST(ComputerDuelProbe, DISABLED_AnEvenDuelPlaysOn)
                         : 0);
             }
         }
+        const int traceSeat = EnvInt("DUEL_TRACE_SEAT", -1);
+        if (traceSeat >= 0 && tick % 1000 == 0 && tick >= EnvInt("DUEL_TRACE_FROM", 0) * PROBE_TICKS_PER_MINUTE)
+        {
+            TraceCivilianPlanner(probe, *game.GetGalaxy().GetPlayerSystem().GetNormalPlayer(traceSeat)->GetIPlayerPtr(),
+                                 tick);
+        }
         if (tick % PROBE_LOOK_TICKS == 0)
         {
             Look(game, tick, probe, tick % (5 * PROBE_TICKS_PER_MINUTE) == 0);
         }
         PlayerSystem& players = game.GetGalaxy().GetPlayerSystem();
-        for (int seat = 0; seat < 2 && !isOver; ++seat)
+        for (int seat = 0; seat < probe.seatCount && !isOver; ++seat)
         {
             if (players.GetNormalPlayer(seat)->GetIPlayerPtr()->HasLost())
             {
