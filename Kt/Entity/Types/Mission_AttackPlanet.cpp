@@ -1043,6 +1043,46 @@ bool Mission_AttackPlanet::IsSiegeThreat(bool isArmed, bool isUnderConstruction,
     return !isArmed || (!isUnderConstruction && distance <= attackRange + planetRadius);
 }
 
+FleetInfo Mission_AttackPlanet::GetWarFleet(const IPlayer& player)
+{
+    FleetInfo fleet;
+    const Entity* const pPlayer = player.GetOwner();
+    for (const EntityList* pShips : {&player.GetOwnedCapitalShips(), &player.GetOwnedFrigates()})
+    {
+        for (EntityList::ConstIterator it = pShips->Begin(); it != pShips->End(); ++it)
+        {
+            if (IsLivingShip(*it) && IsAttackFleetShip(*it, false, false, false, false))
+            {
+                AddShip(fleet, *it, pPlayer);
+            }
+        }
+    }
+    return fleet;
+}
+
+bool Mission_AttackPlanet::CanClearingSucceed(float warFleetSuperiority)
+{
+    return warFleetSuperiority > ATTACK_ASSEMBLY_FACTOR;
+}
+
+bool Mission_AttackPlanet::IsClearingWithinReach(const IPlayer& player, const Entity* pWell, int attackType)
+{
+    if ((attackType != AttackMissionType::ClearOrbit && attackType != AttackMissionType::ClearOrbitForColonize &&
+         attackType != AttackMissionType::ClearOrbitForCaptureResources) ||
+        pWell == nullptr || IPlayerOwned::GetEntityPlayerOwnerIndex(pWell) == player.GetIndex())
+    {
+        return true;
+    }
+    const FleetInfo& enemy = GetEnemyAt(player.GetIndex(), pWell);
+    if (!enemy.HasAnyStrength())
+    {
+        return true;
+    }
+    FleetInfo fleet = GetWarFleet(player);
+    fleet.Add(GetAlliedAt(player.GetIndex(), pWell));
+    return CanClearingSucceed(GetSuperiority(fleet, enemy));
+}
+
 bool Mission_AttackPlanet::IsStrongEnoughToComplete(float superiority, float timeToDestroyEnemy)
 {
     return superiority > ATTACK_COMPLETE_RATIO && timeToDestroyEnemy <= ATTACK_COMPLETE_TIME_TO_KILL;
@@ -1577,6 +1617,13 @@ void Mission_AttackPlanet::UpdateMission(float dt)
     if (!GetSkipTargetValidity() && !PlayerAttackAI::IsAttackTargetValid(player, GetTarget(), GetAttackType()))
     {
         FinishAllyRequest();
+        return;
+    }
+    // A clearing the whole war fleet could not win lets its ships go while it waits; once under way
+    // it fights on (its losses must not call it off half-way).
+    if (!IsUnderWay() && !IsClearingWithinReach(player, GetTarget(), GetAttackType()))
+    {
+        Finish();
         return;
     }
     const Galaxy* const pGalaxy = Entity::GetGalaxy();

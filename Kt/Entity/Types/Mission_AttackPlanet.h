@@ -16,6 +16,8 @@
 namespace Yarv
 {
 
+class IPlayer;
+
 class Mission_AttackPlanetDef : public MissionEntityDef
 {
 };
@@ -93,6 +95,16 @@ public:
     // their weapon range about them meeting it. An armed structure still being built is no threat.
     static bool IsSiegeThreat(bool isArmed, bool isUnderConstruction, float distance, float attackRange,
                               float planetRadius);
+    // All the player's living warships summed as a roster is: the most it could send anywhere.
+    static FleetInfo GetWarFleet(const IPlayer& player);
+    // Whether clearing a well the player does not own can succeed: its whole war fleet, with its
+    // allies' ships there, is more than the assembly factor as strong as the defence it knows of.
+    // Clearing outranks attacking, so a clearing mission at a well held beyond the player's whole
+    // force would take every warship and hold it for good, never strong enough to set out.
+    static bool CanClearingSucceed(float warFleetSuperiority);
+    // That test for a planned attack of the type on the well (true for the kinds that clear nothing,
+    // and for the player's own planets, which its defence holds whatever the odds).
+    static bool IsClearingWithinReach(const IPlayer& player, const Entity* pWell, int attackType);
     // The rules of assembly, launch and siege by the figures the mission measures.
     // A roster is complete once it is more than 1.5 times as strong as the enemy at the target and
     // destroys the enemy's hit points within 300 seconds.

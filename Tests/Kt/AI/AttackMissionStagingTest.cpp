@@ -1,6 +1,7 @@
 #include "Engine/Math/Vector3.h"
 #include "Kt/AI/AICommands.h"
 #include "Kt/AI/MissionManagement.h"
+#include "Kt/AI/PlayerAttackAI.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
@@ -426,6 +427,85 @@ TEST_F(AttackMissionFleetTest, AFleetIsLedByItsBestShipNotByTheFirstListed)
             EXPECT_EQ(pShip->GetIFleetMemberPtr()->GetFleetLeader(), ships[testCase.leader]);
         }
     }
+}
+
+// A clearing at a well nobody owns is planned, and keeps its ships, only while the player's whole
+// war fleet is more than 1.25 times as strong as the defence it knows of there. Eight light
+// frigates hold the well: the attacker's eight are as strong (1.0), nine are (9/8)^2 = 1.27 times.
+// Below that, a running clearing lets its ships go at its next update. The player's own planet is
+// cleared whatever the odds, and an attack on a player's planet is no clearing.
+TEST_F(AttackMissionStagingTest, AClearingNoWarFleetCouldWinIsNoPlanAndHoldsNoShips)
+{
+    Entity* const pWild = CreateWell(L"Planet_Terran", Vector3(900000.0f, 300000.0f, 0.0f));
+    Connect(m_pHome, pWild);
+    Player(STAGING_ATTACKER).AddDetectedOrbitBody(*pWild);
+    for (int i = 0; i < STAGING_DEFENDING_FRIGATES; ++i)
+    {
+        CreateShip(L"Frigate_Halden_Light", STAGING_DEFENDER, pWild,
+                   Vector3(4000.0f + 1000.0f * static_cast<float>(i), 0.0f, 3000.0f));
+    }
+    struct Case
+    {
+        const char* name;
+        int attackers;
+        bool isWithinReach;
+    };
+    const Case cases[] = {
+        {"no warship", 0, false},
+        {"half the defence", 4, false},
+        {"as strong as the defence", 8, false},
+        {"one frigate more", 9, true},
+    };
+    MissionManagement& missions = Player(STAGING_ATTACKER).GetMissionManagement();
+    std::vector<Entity*> fleet;
+    for (const Case& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.name);
+        while (static_cast<int>(fleet.size()) < testCase.attackers)
+        {
+            fleet.push_back(AddAttacker(m_pHome));
+        }
+        for (Entity* const pWell : {m_pTarget, m_pStar, m_pHome, pWild})
+        {
+            pWell->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(STAGING_ATTACKER)->Refresh();
+        }
+        const IPlayer& attacker = Player(STAGING_ATTACKER);
+        ASSERT_TRUE(PlayerAttackAI::IsAttackTargetValid(attacker, pWild, AttackMissionType::ClearOrbit));
+        for (const int attackType : {AttackMissionType::ClearOrbit, AttackMissionType::ClearOrbitForColonize,
+                                     AttackMissionType::ClearOrbitForCaptureResources})
+        {
+            EXPECT_EQ(Mission_AttackPlanet::IsClearingWithinReach(attacker, pWild, attackType), testCase.isWithinReach)
+                << AttackMissionType::ToString(attackType);
+        }
+        EXPECT_TRUE(Mission_AttackPlanet::IsClearingWithinReach(attacker, m_pTarget, AttackMissionType::AttackPlanet));
+        EXPECT_TRUE(Mission_AttackPlanet::IsClearingWithinReach(attacker, m_pTarget, AttackMissionType::DefendPlanet));
+
+        EntityList candidates;
+        Player(STAGING_ATTACKER).GetAttackAI().GatherCandidates(AttackMissionType::ClearOrbit, candidates);
+        bool isPlanned = false;
+        for (EntityList::ConstIterator it = candidates.Begin(); it != candidates.End(); ++it)
+        {
+            isPlanned = isPlanned || *it == pWild;
+        }
+        EXPECT_EQ(isPlanned, testCase.isWithinReach);
+
+        Entity* const pMission = missions.CreateAttackPlanetMission(AttackMissionType::ClearOrbit, pWild);
+        ASSERT_NE(pMission, nullptr);
+        GetGalaxy().FlushCreatedEntities();
+        pMission->GetIMissionPtr()->Update(0.0f);
+        EXPECT_EQ(pMission->GetIMissionPtr()->IsDone(), !testCase.isWithinReach);
+        EXPECT_EQ(pMission->GetIMissionPtr()->GetRoster().Size(), testCase.isWithinReach ? testCase.attackers : 0);
+        for (const Entity* const pShip : fleet)
+        {
+            EXPECT_EQ(IMissionRosterMember::GetMissionOf(pShip) != nullptr, testCase.isWithinReach);
+        }
+        missions.RemoveAllMissions();
+    }
+    // The player's own planet is cleared whatever the odds.
+    m_pTarget->GetIPlanetPtr()->ChangeOwner(STAGING_ATTACKER, IPlanet::OWNER_CHANGE_OTHER);
+    m_pTarget->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(STAGING_ATTACKER)->Refresh();
+    EXPECT_TRUE(Mission_AttackPlanet::IsClearingWithinReach(Player(STAGING_ATTACKER), m_pTarget,
+                                                            AttackMissionType::ClearOrbit));
 }
 
 } // namespace
