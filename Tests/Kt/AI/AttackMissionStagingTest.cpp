@@ -1,5 +1,6 @@
 #include "Engine/Math/Vector3.h"
 #include "Kt/AI/AICommands.h"
+#include "Kt/AI/ExpansionMission.h"
 #include "Kt/AI/MissionManagement.h"
 #include "Kt/AI/PlayerAttackAI.h"
 #include "Kt/Entity/Entity.h"
@@ -457,6 +458,8 @@ TEST_F(AttackMissionStagingTest, AClearingNoWarFleetCouldWinIsNoPlanAndHoldsNoSh
         {"one frigate more", 9, true},
     };
     MissionManagement& missions = Player(STAGING_ATTACKER).GetMissionManagement();
+    Entity* const pColonist =
+        CreateShip(L"Frigate_Halden_Colony", STAGING_ATTACKER, m_pHome, Vector3(0.0f, 0.0f, -9000.0f));
     std::vector<Entity*> fleet;
     for (const Case& testCase : cases)
     {
@@ -499,6 +502,17 @@ TEST_F(AttackMissionStagingTest, AClearingNoWarFleetCouldWinIsNoPlanAndHoldsNoSh
         {
             EXPECT_EQ(IMissionRosterMember::GetMissionOf(pShip) != nullptr, testCase.isWithinReach);
         }
+        missions.RemoveAllMissions();
+
+        // A colonisation of the well asks for its clearing on the same terms.
+        Entity* const pColonize = missions.CreateColonizeMission(pWild);
+        ASSERT_NE(pColonize, nullptr);
+        GetGalaxy().FlushCreatedEntities();
+        pColonize->GetIMissionPtr()->TakeShip(pColonist);
+        EXPECT_FALSE(ExpansionMission::RequestRouteClearing(*pColonize->GetIMissionPtr(),
+                                                            AttackMissionType::ClearOrbitForColonize));
+        const Entity* const pClearing = missions.FindMission(pWild, MissionType::AttackPlanet);
+        EXPECT_EQ(pClearing != nullptr, testCase.isWithinReach);
         missions.RemoveAllMissions();
     }
     // The player's own planet is cleared whatever the odds.
