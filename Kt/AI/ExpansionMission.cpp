@@ -265,7 +265,7 @@ bool RequestClearOrbit(IMission& mission, Entity* pWell, int attackType)
     if (lastOwner == -1)
     {
         // A well the whole war fleet could not clear gets no clearing: the expansion waits on it.
-        if (!Mission_AttackPlanet::IsClearingWithinReach(*pPlayer, pWell, attackType))
+        if (!Mission_AttackPlanet::IsWithinWarFleetReach(*pPlayer, pWell, attackType))
         {
             return false;
         }

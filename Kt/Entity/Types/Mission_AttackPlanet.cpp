@@ -1060,16 +1060,26 @@ FleetInfo Mission_AttackPlanet::GetWarFleet(const IPlayer& player)
     return fleet;
 }
 
-bool Mission_AttackPlanet::CanClearingSucceed(float warFleetSuperiority)
+bool Mission_AttackPlanet::CanWarFleetSucceed(float warFleetSuperiority)
 {
     return warFleetSuperiority > ATTACK_ASSEMBLY_FACTOR;
 }
 
-bool Mission_AttackPlanet::IsClearingWithinReach(const IPlayer& player, const Entity* pWell, int attackType)
+bool Mission_AttackPlanet::IsWithinWarFleetReach(const IPlayer& player, const Entity* pWell, int attackType)
 {
-    if ((attackType != AttackMissionType::ClearOrbit && attackType != AttackMissionType::ClearOrbitForColonize &&
-         attackType != AttackMissionType::ClearOrbitForCaptureResources) ||
-        pWell == nullptr || IPlayerOwned::GetEntityPlayerOwnerIndex(pWell) == player.GetIndex())
+    if (pWell == nullptr)
+    {
+        return true;
+    }
+    const int owner = IPlayerOwned::GetEntityPlayerOwnerIndex(pWell);
+    const bool isClearing = attackType == AttackMissionType::ClearOrbit ||
+                            attackType == AttackMissionType::ClearOrbitForColonize ||
+                            attackType == AttackMissionType::ClearOrbitForCaptureResources;
+    const PlayerSystem* const pPlayers = player.GetPlayerSystem();
+    const Entity* const pPirates = pPlayers != nullptr ? pPlayers->GetPirateRaiderPlayer() : nullptr;
+    const bool isPirateBase = attackType == AttackMissionType::AttackPlanet && pPirates != nullptr && owner != -1 &&
+                              owner == pPirates->GetIPlayerPtr()->GetIndex();
+    if ((!isClearing || owner == player.GetIndex()) && !isPirateBase)
     {
         return true;
     }
@@ -1080,7 +1090,12 @@ bool Mission_AttackPlanet::IsClearingWithinReach(const IPlayer& player, const En
     }
     FleetInfo fleet = GetWarFleet(player);
     fleet.Add(GetAlliedAt(player.GetIndex(), pWell));
-    return CanClearingSucceed(GetSuperiority(fleet, enemy));
+    return CanWarFleetSucceed(GetSuperiority(fleet, enemy));
+}
+
+bool Mission_AttackPlanet::IsOutmatched(float rosterSuperiority, float retreatThreshold)
+{
+    return rosterSuperiority < retreatThreshold;
 }
 
 bool Mission_AttackPlanet::IsStrongEnoughToComplete(float superiority, float timeToDestroyEnemy)
@@ -1118,6 +1133,34 @@ bool Mission_AttackPlanet::CanBombersOutlastDefence(float bombingRate, float pla
 bool Mission_AttackPlanet::IsReadyBy(bool isStrong, bool canSiege, bool hasStarBase, bool isOwnLastOrHomeUnderSiege)
 {
     return isStrong || canSiege || hasStarBase || isOwnLastOrHomeUnderSiege;
+}
+
+bool Mission_AttackPlanet::IsRosterOutmatchedAtTarget() const
+{
+    // Ally requests set out without weighing strength; the owner's home or last planet under siege is
+    // defended whatever the odds.
+    const Entity* const pPlayer = GetPlayerOwner();
+    if (IsAllyRequest() || GetTarget() == nullptr || pPlayer == nullptr)
+    {
+        return false;
+    }
+    const IPlayer& owner = *pPlayer->GetIPlayerPtr();
+    const bool isLastPlanet = owner.GetOwnedPlanets().Size() == 1 && *owner.GetOwnedPlanets().Begin() == GetTarget();
+    if ((owner.GetHomePlanet() == GetTarget() || isLastPlanet) && IsTargetUnderSiegeOfOwner())
+    {
+        return false;
+    }
+    FleetInfo roster;
+    for (EntityList::ConstIterator it = GetRoster().Begin(); it != GetRoster().End(); ++it)
+    {
+        if (IsAttackFleetShip(*it, true, true, true, true))
+        {
+            AddShip(roster, *it, pPlayer);
+        }
+    }
+    roster.Add(GetAlliedAt(GetPlayerOwnerIndex(), GetTarget()));
+    return IsOutmatched(GetSuperiority(roster, GetEnemyAt(GetPlayerOwnerIndex(), GetTarget())),
+                        g_GameplayConstantsSystem.GetAIData().aiRetreatThreshold);
 }
 
 bool Mission_AttackPlanet::IsReadyToAttack() const
@@ -1619,9 +1662,9 @@ void Mission_AttackPlanet::UpdateMission(float dt)
         FinishAllyRequest();
         return;
     }
-    // A clearing the whole war fleet could not win lets its ships go while it waits; once under way
-    // it fights on (its losses must not call it off half-way).
-    if (!IsUnderWay() && !IsClearingWithinReach(player, GetTarget(), GetAttackType()))
+    // A clearing (or an attack on the pirates) the whole war fleet could not win lets its ships go
+    // while it waits; once under way it fights on (its losses must not call it off half-way).
+    if (!IsUnderWay() && !IsWithinWarFleetReach(player, GetTarget(), GetAttackType()))
     {
         Finish();
         return;
@@ -1694,7 +1737,7 @@ void Mission_AttackPlanet::UpdateMission(float dt)
             }
             break;
         case AttackPlanetState::Launching:
-            if (CanLaunch(staging))
+            if (CanLaunch(staging) && !IsRosterOutmatchedAtTarget())
             {
                 LaunchRoster(true);
                 for (Entity* const pShip : CopyRoster(GetRoster()))
