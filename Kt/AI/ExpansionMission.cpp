@@ -27,6 +27,7 @@
 #include "Kt/Entity/Support/EntityQueries.h"
 #include "Kt/Entity/Support/FleetInfo.h"
 #include "Kt/Entity/Support/PlayerOrbitBodyInfo.h"
+#include "Kt/Entity/Types/Mission_AttackPlanet.h"
 #include "Kt/Galaxy/Galaxy.h"
 #include "Kt/Galaxy/PathFinder.h"
 
@@ -263,6 +264,11 @@ bool RequestClearOrbit(IMission& mission, Entity* pWell, int attackType)
     const int lastOwner = pView != nullptr ? pView->GetLastDetectedPlayerOwnerIndex() : -1;
     if (lastOwner == -1)
     {
+        // A well the whole war fleet could not clear gets no clearing: the expansion waits on it.
+        if (!Mission_AttackPlanet::IsWithinWarFleetReach(*pPlayer, pWell, attackType))
+        {
+            return false;
+        }
         MissionManagement& missions = pPlayer->GetMissionManagement();
         Entity* const pExisting = missions.FindMission(pWell, MissionType::AttackPlanet);
         if (pExisting == nullptr)

@@ -244,7 +244,8 @@ void PlayerAttackAI::GatherCandidates(AttackMissionType::Enum attackType, Entity
     }
     for (EntityList::ConstIterator it = searched.Begin(); it != searched.End(); ++it)
     {
-        if (IsAttackTargetValid(player, *it, attackType))
+        if (IsAttackTargetValid(player, *it, attackType) &&
+            Mission_AttackPlanet::IsWithinWarFleetReach(player, *it, attackType))
         {
             candidates.PushBack(*it);
         }

@@ -1043,6 +1043,61 @@ bool Mission_AttackPlanet::IsSiegeThreat(bool isArmed, bool isUnderConstruction,
     return !isArmed || (!isUnderConstruction && distance <= attackRange + planetRadius);
 }
 
+FleetInfo Mission_AttackPlanet::GetWarFleet(const IPlayer& player)
+{
+    FleetInfo fleet;
+    const Entity* const pPlayer = player.GetOwner();
+    for (const EntityList* pShips : {&player.GetOwnedCapitalShips(), &player.GetOwnedFrigates()})
+    {
+        for (EntityList::ConstIterator it = pShips->Begin(); it != pShips->End(); ++it)
+        {
+            if (IsLivingShip(*it) && IsAttackFleetShip(*it, false, false, false, false))
+            {
+                AddShip(fleet, *it, pPlayer);
+            }
+        }
+    }
+    return fleet;
+}
+
+bool Mission_AttackPlanet::CanWarFleetSucceed(float warFleetSuperiority)
+{
+    return warFleetSuperiority > ATTACK_ASSEMBLY_FACTOR;
+}
+
+bool Mission_AttackPlanet::IsWithinWarFleetReach(const IPlayer& player, const Entity* pWell, int attackType)
+{
+    if (pWell == nullptr)
+    {
+        return true;
+    }
+    const int owner = IPlayerOwned::GetEntityPlayerOwnerIndex(pWell);
+    const bool isClearing = attackType == AttackMissionType::ClearOrbit ||
+                            attackType == AttackMissionType::ClearOrbitForColonize ||
+                            attackType == AttackMissionType::ClearOrbitForCaptureResources;
+    const PlayerSystem* const pPlayers = player.GetPlayerSystem();
+    const Entity* const pPirates = pPlayers != nullptr ? pPlayers->GetPirateRaiderPlayer() : nullptr;
+    const bool isPirateBase = attackType == AttackMissionType::AttackPlanet && pPirates != nullptr && owner != -1 &&
+                              owner == pPirates->GetIPlayerPtr()->GetIndex();
+    if ((!isClearing || owner == player.GetIndex()) && !isPirateBase)
+    {
+        return true;
+    }
+    const FleetInfo& enemy = GetEnemyAt(player.GetIndex(), pWell);
+    if (!enemy.HasAnyStrength())
+    {
+        return true;
+    }
+    FleetInfo fleet = GetWarFleet(player);
+    fleet.Add(GetAlliedAt(player.GetIndex(), pWell));
+    return CanWarFleetSucceed(GetSuperiority(fleet, enemy));
+}
+
+bool Mission_AttackPlanet::IsOutmatched(float rosterSuperiority, float retreatThreshold)
+{
+    return rosterSuperiority < retreatThreshold;
+}
+
 bool Mission_AttackPlanet::IsStrongEnoughToComplete(float superiority, float timeToDestroyEnemy)
 {
     return superiority > ATTACK_COMPLETE_RATIO && timeToDestroyEnemy <= ATTACK_COMPLETE_TIME_TO_KILL;
@@ -1078,6 +1133,34 @@ bool Mission_AttackPlanet::CanBombersOutlastDefence(float bombingRate, float pla
 bool Mission_AttackPlanet::IsReadyBy(bool isStrong, bool canSiege, bool hasStarBase, bool isOwnLastOrHomeUnderSiege)
 {
     return isStrong || canSiege || hasStarBase || isOwnLastOrHomeUnderSiege;
+}
+
+bool Mission_AttackPlanet::IsRosterOutmatchedAtTarget() const
+{
+    // Ally requests set out without weighing strength; the owner's home or last planet under siege is
+    // defended whatever the odds.
+    const Entity* const pPlayer = GetPlayerOwner();
+    if (IsAllyRequest() || GetTarget() == nullptr || pPlayer == nullptr)
+    {
+        return false;
+    }
+    const IPlayer& owner = *pPlayer->GetIPlayerPtr();
+    const bool isLastPlanet = owner.GetOwnedPlanets().Size() == 1 && *owner.GetOwnedPlanets().Begin() == GetTarget();
+    if ((owner.GetHomePlanet() == GetTarget() || isLastPlanet) && IsTargetUnderSiegeOfOwner())
+    {
+        return false;
+    }
+    FleetInfo roster;
+    for (EntityList::ConstIterator it = GetRoster().Begin(); it != GetRoster().End(); ++it)
+    {
+        if (IsAttackFleetShip(*it, true, true, true, true))
+        {
+            AddShip(roster, *it, pPlayer);
+        }
+    }
+    roster.Add(GetAlliedAt(GetPlayerOwnerIndex(), GetTarget()));
+    return IsOutmatched(GetSuperiority(roster, GetEnemyAt(GetPlayerOwnerIndex(), GetTarget())),
+                        g_GameplayConstantsSystem.GetAIData().aiRetreatThreshold);
 }
 
 bool Mission_AttackPlanet::IsReadyToAttack() const
@@ -1579,6 +1662,13 @@ void Mission_AttackPlanet::UpdateMission(float dt)
         FinishAllyRequest();
         return;
     }
+    // A clearing (or an attack on the pirates) the whole war fleet could not win lets its ships go
+    // while it waits; once under way it fights on (its losses must not call it off half-way).
+    if (!IsUnderWay() && !IsWithinWarFleetReach(player, GetTarget(), GetAttackType()))
+    {
+        Finish();
+        return;
+    }
     const Galaxy* const pGalaxy = Entity::GetGalaxy();
     const Entity* const pPirates = pGalaxy != nullptr ? pGalaxy->GetPlayerSystem().GetPirateRaiderPlayer() : nullptr;
     const PlayerOrbitBodyInfo* const pTargetView = GetMissionView(playerIndex, GetTarget());
@@ -1647,7 +1737,7 @@ void Mission_AttackPlanet::UpdateMission(float dt)
             }
             break;
         case AttackPlanetState::Launching:
-            if (CanLaunch(staging))
+            if (CanLaunch(staging) && !IsRosterOutmatchedAtTarget())
             {
                 LaunchRoster(true);
                 for (Entity* const pShip : CopyRoster(GetRoster()))

@@ -16,6 +16,8 @@
 namespace Yarv
 {
 
+class IPlayer;
+
 class Mission_AttackPlanetDef : public MissionEntityDef
 {
 };
@@ -93,6 +95,21 @@ public:
     // their weapon range about them meeting it. An armed structure still being built is no threat.
     static bool IsSiegeThreat(bool isArmed, bool isUnderConstruction, float distance, float attackRange,
                               float planetRadius);
+    // All the player's living warships summed as a roster is: the most it could send anywhere.
+    static FleetInfo GetWarFleet(const IPlayer& player);
+    // Whether clearing a well the player does not own, or attacking the pirates' planet, can
+    // succeed: the player's whole war fleet, with its allies' ships there, is more than the assembly
+    // factor as strong as the defence it knows of. Clearing outranks attacking, and the pirates' base
+    // is held many times over, so a mission there held beyond the player's whole force would hold
+    // its warships for good, never strong enough to set out.
+    static bool CanWarFleetSucceed(float warFleetSuperiority);
+    // That test for a planned attack of the type on the well: true for attacks on other players'
+    // planets (the war is theirs to fight), defence, ally requests and quests, and for clearing the
+    // player's own planets, which its defence holds whatever the odds.
+    static bool IsWithinWarFleetReach(const IPlayer& player, const Entity* pWell, int attackType);
+    // A fleet setting out turns back when the whole roster with its allies at the target is known to
+    // be weaker than the retreat threshold there: the sighting it set out on may have been old.
+    static bool IsOutmatched(float rosterSuperiority, float retreatThreshold);
     // The rules of assembly, launch and siege by the figures the mission measures.
     // A roster is complete once it is more than 1.5 times as strong as the enemy at the target and
     // destroys the enemy's hit points within 300 seconds.
@@ -152,6 +169,9 @@ public:
     // the taunt was said. Local to this machine; true when the taunt was said.
     bool AskAllyForHelp(float enemyStrength);
     bool IsReadyToAttack() const;
+    // The whole roster, with the allies at the target, is known weaker there than the retreat
+    // threshold (never for ally requests, nor for the owner's home or last planet under siege).
+    bool IsRosterOutmatchedAtTarget() const;
     // The assembled ships suffice to go, by the strength of all of them and the allies at the target
     // against the enemy there, by the factor.
     bool IsAssemblyDone(const FleetInfo& assembled, int assembledCount, float factor);

@@ -1,6 +1,8 @@
 #include "Engine/Math/Vector3.h"
 #include "Kt/AI/AICommands.h"
+#include "Kt/AI/ExpansionMission.h"
 #include "Kt/AI/MissionManagement.h"
+#include "Kt/AI/PlayerAttackAI.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IDamage.h"
@@ -425,6 +427,195 @@ TEST_F(AttackMissionFleetTest, AFleetIsLedByItsBestShipNotByTheFirstListed)
             EXPECT_EQ(pShip->GetIFleetMemberPtr()->GetFleet(), pFleet);
             EXPECT_EQ(pShip->GetIFleetMemberPtr()->GetFleetLeader(), ships[testCase.leader]);
         }
+    }
+}
+
+// The attacker's planet, the defender's planet and the pirates' base, as AttackMissionStagingTest,
+// with a planet nobody owns next to the attacker's; light frigates hold each of them.
+class AttackMissionReachTest : public AttackMissionStagingTest
+{
+protected:
+    bool HasPirates() const override { return true; }
+
+    int PirateIndex() { return GetGalaxy().GetPlayerSystem().GetPirateRaiderPlayer()->GetIPlayerPtr()->GetIndex(); }
+};
+
+// A clearing at a well nobody owns, or an attack on the pirates' base, is planned, and keeps its
+// ships, only while the player's whole war fleet is more than 1.25 times as strong as the defence
+// it knows of there. Eight light frigates hold each: the attacker's eight are as strong (1.0), nine
+// are (9/8)^2 = 1.27 times. Below that, a running clearing lets its ships go at its next update, and
+// a colonisation of the well asks for no clearing. The player's own planet is cleared, and another
+// player's planet attacked, whatever the odds.
+TEST_F(AttackMissionReachTest, AClearingOrPirateAttackNoWarFleetCouldWinIsNoPlanAndHoldsNoShips)
+{
+    Entity* const pWild = CreateWell(L"Planet_Terran", Vector3(900000.0f, 300000.0f, 0.0f));
+    Connect(m_pHome, pWild);
+    Player(STAGING_ATTACKER).AddDetectedOrbitBody(*pWild);
+    for (int i = 0; i < STAGING_DEFENDING_FRIGATES; ++i)
+    {
+        CreateShip(L"Frigate_Halden_Light", STAGING_DEFENDER, pWild,
+                   Vector3(4000.0f + 1000.0f * static_cast<float>(i), 0.0f, 3000.0f));
+    }
+    Entity* const pPirateBase = CreateWell(L"Planet_Terran", Vector3(1200000.0f, 0.0f, 0.0f));
+    pPirateBase->GetIPlanetPtr()->ChangeOwner(PirateIndex(), IPlanet::OWNER_CHANGE_OTHER);
+    Connect(m_pHome, pPirateBase);
+    Player(STAGING_ATTACKER).AddDetectedOrbitBody(*pPirateBase);
+    for (int i = 0; i < STAGING_DEFENDING_FRIGATES; ++i)
+    {
+        CreateShip(L"Frigate_Halden_Light", PirateIndex(), pPirateBase,
+                   Vector3(4000.0f + 1000.0f * static_cast<float>(i), 0.0f, 3000.0f));
+    }
+    struct Case
+    {
+        const char* name;
+        int attackers;
+        bool isWithinReach;
+    };
+    const Case cases[] = {
+        {"no warship", 0, false},
+        {"half the defence", 4, false},
+        {"as strong as the defence", 8, false},
+        {"one frigate more", 9, true},
+    };
+    MissionManagement& missions = Player(STAGING_ATTACKER).GetMissionManagement();
+    Entity* const pColonist =
+        CreateShip(L"Frigate_Halden_Colony", STAGING_ATTACKER, m_pHome, Vector3(0.0f, 0.0f, -9000.0f));
+    std::vector<Entity*> fleet;
+    for (const Case& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.name);
+        while (static_cast<int>(fleet.size()) < testCase.attackers)
+        {
+            fleet.push_back(AddAttacker(m_pHome));
+        }
+        for (Entity* const pWell : {m_pTarget, m_pStar, m_pHome, pWild, pPirateBase})
+        {
+            pWell->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(STAGING_ATTACKER)->Refresh();
+        }
+        const IPlayer& attacker = Player(STAGING_ATTACKER);
+        ASSERT_TRUE(PlayerAttackAI::IsAttackTargetValid(attacker, pWild, AttackMissionType::ClearOrbit));
+        for (const int attackType : {AttackMissionType::ClearOrbit, AttackMissionType::ClearOrbitForColonize,
+                                     AttackMissionType::ClearOrbitForCaptureResources})
+        {
+            EXPECT_EQ(Mission_AttackPlanet::IsWithinWarFleetReach(attacker, pWild, attackType), testCase.isWithinReach)
+                << AttackMissionType::ToString(attackType);
+        }
+        EXPECT_EQ(Mission_AttackPlanet::IsWithinWarFleetReach(attacker, pPirateBase, AttackMissionType::AttackPlanet),
+                  testCase.isWithinReach);
+        EXPECT_TRUE(Mission_AttackPlanet::IsWithinWarFleetReach(attacker, m_pTarget, AttackMissionType::AttackPlanet));
+        EXPECT_TRUE(Mission_AttackPlanet::IsWithinWarFleetReach(attacker, m_pTarget, AttackMissionType::DefendPlanet));
+
+        EntityList candidates;
+        Player(STAGING_ATTACKER).GetAttackAI().GatherCandidates(AttackMissionType::ClearOrbit, candidates);
+        bool isPlanned = false;
+        for (EntityList::ConstIterator it = candidates.Begin(); it != candidates.End(); ++it)
+        {
+            isPlanned = isPlanned || *it == pWild;
+        }
+        EXPECT_EQ(isPlanned, testCase.isWithinReach);
+        EntityList attacks;
+        Player(STAGING_ATTACKER).GetAttackAI().GatherCandidates(AttackMissionType::AttackPlanet, attacks);
+        bool isPirateBasePlanned = false;
+        bool isEnemyPlanetPlanned = false;
+        for (EntityList::ConstIterator it = attacks.Begin(); it != attacks.End(); ++it)
+        {
+            isPirateBasePlanned = isPirateBasePlanned || *it == pPirateBase;
+            isEnemyPlanetPlanned = isEnemyPlanetPlanned || *it == m_pTarget;
+        }
+        EXPECT_EQ(isPirateBasePlanned, testCase.isWithinReach);
+        EXPECT_TRUE(isEnemyPlanetPlanned);
+
+        Entity* const pMission = missions.CreateAttackPlanetMission(AttackMissionType::ClearOrbit, pWild);
+        ASSERT_NE(pMission, nullptr);
+        GetGalaxy().FlushCreatedEntities();
+        pMission->GetIMissionPtr()->Update(0.0f);
+        EXPECT_EQ(pMission->GetIMissionPtr()->IsDone(), !testCase.isWithinReach);
+        EXPECT_EQ(pMission->GetIMissionPtr()->GetRoster().Size(), testCase.isWithinReach ? testCase.attackers : 0);
+        for (const Entity* const pShip : fleet)
+        {
+            EXPECT_EQ(IMissionRosterMember::GetMissionOf(pShip) != nullptr, testCase.isWithinReach);
+        }
+        missions.RemoveAllMissions();
+
+        // A colonisation of the well asks for its clearing on the same terms.
+        Entity* const pColonize = missions.CreateColonizeMission(pWild);
+        ASSERT_NE(pColonize, nullptr);
+        GetGalaxy().FlushCreatedEntities();
+        pColonize->GetIMissionPtr()->TakeShip(pColonist);
+        EXPECT_FALSE(ExpansionMission::RequestRouteClearing(*pColonize->GetIMissionPtr(),
+                                                            AttackMissionType::ClearOrbitForColonize));
+        const Entity* const pClearing = missions.FindMission(pWild, MissionType::AttackPlanet);
+        EXPECT_EQ(pClearing != nullptr, testCase.isWithinReach);
+        missions.RemoveAllMissions();
+    }
+    // The player's own planet is cleared whatever the odds.
+    m_pTarget->GetIPlanetPtr()->ChangeOwner(STAGING_ATTACKER, IPlanet::OWNER_CHANGE_OTHER);
+    m_pTarget->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(STAGING_ATTACKER)->Refresh();
+    EXPECT_TRUE(Mission_AttackPlanet::IsWithinWarFleetReach(Player(STAGING_ATTACKER), m_pTarget,
+                                                            AttackMissionType::ClearOrbit));
+}
+
+// A fleet that set out on an old sighting turns back to gather when it learns that the target is held
+// beyond the retreat threshold (0.3 in the shipped data). Twelve light frigates set out against the
+// eight at a planet; with eight more there they are (12/16)^2 = 0.56 times as strong and go on, with
+// forty more (12/48)^2 = 0.06 times and they gather again.
+TEST_F(AttackMissionStagingTest, AFleetSettingOutTurnsBackWhenTheTargetIsKnownFarStronger)
+{
+    struct Case
+    {
+        const char* name;
+        int addedDefenders;
+        AttackPlanetState::Enum expected;
+    };
+    const Case cases[] = {
+        {"as seen when it set out", 0, AttackPlanetState::Launching},
+        {"eight more defenders", 8, AttackPlanetState::Launching},
+        {"forty more defenders", 40, AttackPlanetState::AssembleForLaunch},
+    };
+    for (int i = 0; i < 12; ++i)
+    {
+        AddAttacker(m_pHome);
+    }
+    float y = 200000.0f;
+    for (const Case& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.name);
+        Entity* const pTarget = CreateWell(L"Planet_Terran", Vector3(300000.0f, y, 0.0f));
+        y += 200000.0f;
+        pTarget->GetIPlanetPtr()->ChangeOwner(STAGING_DEFENDER, IPlanet::OWNER_CHANGE_OTHER);
+        Connect(m_pStar, pTarget);
+        Player(STAGING_ATTACKER).AddDetectedOrbitBody(*pTarget);
+        for (int i = 0; i < STAGING_DEFENDING_FRIGATES; ++i)
+        {
+            CreateShip(L"Frigate_Halden_Light", STAGING_DEFENDER, pTarget,
+                       Vector3(4000.0f + 1000.0f * static_cast<float>(i), 0.0f, 3000.0f));
+        }
+        for (Entity* const pWell : {pTarget, m_pStar, m_pHome})
+        {
+            pWell->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(STAGING_ATTACKER)->Refresh();
+        }
+        Entity* const pMission = Player(STAGING_ATTACKER)
+                                     .GetMissionManagement()
+                                     .CreateAttackPlanetMission(AttackMissionType::AttackPlanet, pTarget);
+        ASSERT_NE(pMission, nullptr);
+        GetGalaxy().FlushCreatedEntities();
+        Mission_AttackPlanet& mission = *static_cast<Mission_AttackPlanet*>(pMission);
+        mission.GetIMissionPtr()->Update(0.0f);
+        ASSERT_EQ(mission.GetRoster().Size(), 12);
+        ASSERT_EQ(mission.GetState(), AttackPlanetState::Launching);
+        mission.GetIMissionPtr()->Update(0.0f);
+        ASSERT_EQ(mission.GetState(), AttackPlanetState::Launching);
+
+        for (int i = 0; i < testCase.addedDefenders; ++i)
+        {
+            CreateShip(L"Frigate_Halden_Light", STAGING_DEFENDER, pTarget,
+                       Vector3(-4000.0f - 800.0f * static_cast<float>(i % 20), 0.0f,
+                               -3000.0f - 800.0f * static_cast<float>(i / 20)));
+        }
+        pTarget->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(STAGING_ATTACKER)->Refresh();
+        mission.GetIMissionPtr()->Update(0.0f);
+        EXPECT_EQ(mission.GetState(), testCase.expected);
+        Player(STAGING_ATTACKER).GetMissionManagement().RemoveAllMissions();
     }
 }
 
