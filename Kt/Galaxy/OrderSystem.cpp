@@ -54,7 +54,7 @@ void OrderSystem::OnLoaded()
     }
 }
 
-void OrderSystem::RemoveEntity(Entity& entity, bool isReleased)
+void OrderSystem::RemoveEntity(Entity& entity, bool isReleased, bool isNamersTold)
 {
     if (IOrder* const pOrder = entity.GetIOrderPtr())
     {
@@ -65,7 +65,7 @@ void OrderSystem::RemoveEntity(Entity& entity, bool isReleased)
             m_Places.erase(&entity);
         }
     }
-    if (entity.GetISpatialPtr() == nullptr || !m_Namers.IsNamed(&entity))
+    if (entity.GetISpatialPtr() == nullptr || !isNamersTold || !m_Namers.IsNamed(&entity))
     {
         return;
     }

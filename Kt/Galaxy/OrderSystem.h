@@ -23,7 +23,8 @@ public:
     ~OrderSystem();
 
     void AddEntity(Entity& entity);
-    void RemoveEntity(Entity& entity, bool isReleased);
+    // The units whose orders name the entity forget it, unless isNamersTold is false.
+    void RemoveEntity(Entity& entity, bool isReleased, bool isNamersTold = true);
     // From IOrder, when a listed unit comes to name an entity in its orders.
     void NoteUnitNamingEntities(Entity& unit);
     // After a load: the entities the loaded units name are noted.

@@ -7,6 +7,7 @@
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IFleetMember.h"
 #include "Kt/Entity/Interfaces/IMesh.h"
+#include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
 #include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
@@ -314,6 +315,73 @@ TEST(ExplosionGameTest, ADyingShipCountsForNothingAndItsDeathIsRecordedOnceAcros
         EXPECT_EQ(dyingRoll.standings[tick].usedCapitalShipSlots, firstDyingRoll.standings[tick].usedCapitalShipSlots)
             << "tick " << tick;
     }
+}
+
+// The frigates whose moves name the entity.
+int CountFrigatesMovingTo(Galaxy& galaxy, const Entity* pTarget)
+{
+    int count = 0;
+    const EntityList& frigates = galaxy.GetEntityListOfType(EntityType::Frigate);
+    for (auto it = frigates.Begin(); it != frigates.End(); ++it)
+    {
+        const IMove::MoveSegmentList& segments = (*it)->GetIMovePtr()->GetSegments();
+        bool isNaming = false;
+        for (auto segment = segments.Begin(); segment != segments.End(); ++segment)
+        {
+            isNaming = isNaming || (*segment).m_target == pTarget;
+        }
+        count += isNaming ? 1 : 0;
+    }
+    return count;
+}
+
+// A move taken after a death may still name the wreck while its explosion plays, as a fighter
+// forming up on its dead carrier flies to the carrier's place. Saved in mid-explosion, the move
+// must come back with the load: the loaded game sums as the saved one and plays on alike on every
+// tick, the first included.
+TEST(ExplosionGameTest, AMoveTowardsAWreckMadeAfterItsDeathComesBackWithTheLoad)
+{
+    constexpr int moveTick = 150;
+    int victimID = -1;
+    int movingAtSave = 0;
+    Harness::Options options{4711, 0, Harness::GalaxyKind::Duel};
+    options.script = [&](Game& game, int tick)
+    {
+        Galaxy& galaxy = game.GetGalaxy();
+        if (tick == EXPLOSION_KILL_TICK)
+        {
+            Entity* const pVictim = FindHaldenBattleship(galaxy);
+            ASSERT_NE(pVictim, nullptr);
+            victimID = pVictim->GetEntityID();
+            pVictim->GetIDamagePtr()->Kill(true);
+        }
+        Entity* const pWreck = victimID >= 0 ? galaxy.GetEntityByID(victimID) : nullptr;
+        if (tick == moveTick && pWreck != nullptr)
+        {
+            const EntityList& frigates = galaxy.GetEntityListOfType(EntityType::Frigate);
+            for (auto it = frigates.Begin(); it != frigates.End(); ++it)
+            {
+                if (IPlayerOwned::GetEntityPlayerOwnerIndex(*it) == 1)
+                {
+                    (*it)->GetIMovePtr()->GoToTargetWithOffset(Vector3(0.0f, 300.0f, 0.0f), pWreck);
+                    break;
+                }
+            }
+        }
+        if (tick == EXPLOSION_SAVE_TICK)
+        {
+            movingAtSave =
+                pWreck != nullptr && IDamage::IsEntityDead(pWreck) ? CountFrigatesMovingTo(galaxy, pWreck) : -1;
+        }
+    };
+    Harness harness(options);
+
+    const CheckSums first = harness.RunNewGame(EXPLOSION_END_TICK, EXPLOSION_SAVE_TICK, L"MoveToWreck");
+    ASSERT_EQ(movingAtSave, 1) << "at the save the wreck still explodes and a frigate moves to it";
+
+    const CheckSums continued = harness.ContinueSavedGame(L"MoveToWreck", EXPLOSION_END_TICK);
+    ASSERT_EQ(continued.size(), first.size() - EXPLOSION_SAVE_TICK);
+    EXPECT_EQ(Determinism::FirstDifference(CheckSums(first.begin() + EXPLOSION_SAVE_TICK, first.end()), continued), -1);
 }
 
 } // namespace
