@@ -533,16 +533,15 @@ void GalaxySystems::AddEntity(Galaxy& galaxy, GalaxySystem system, Entity& entit
 namespace
 {
 
-// Set while a dying entity read from a save leaves the systems again (Galaxy::OnReferencesResolved).
-// The entities that named it were told when it died, and what names it since (a fighter flying to
-// its dead carrier's place) is saved as it stands: only the systems' own lists change then.
+// Set while a dying entity read from a save leaves the systems again (Galaxy::OnReferencesResolved):
+// the movers whose segments named it let go of them when it died, and a segment that names it since
+// (a fighter flying to its dead carrier's place) is saved as it stands, so they are not told again.
 bool s_IsSavedDeathRepeated = false;
 
 } // namespace
 
 void GalaxySystems::RemoveEntity(Galaxy& galaxy, GalaxySystem system, Entity& entity, bool isReleased)
 {
-    const bool isNamersTold = !s_IsSavedDeathRepeated;
     if (system == GalaxySystem::GAME && galaxy.GetGame() != nullptr)
     {
         galaxy.GetGame()->OnEntityReleased(&entity);
@@ -570,13 +569,13 @@ void GalaxySystems::RemoveEntity(Galaxy& galaxy, GalaxySystem system, Entity& en
     switch (system)
     {
         case GalaxySystem::MOVERS:
-            galaxy.GetMoveSystem().RemoveEntity(entity, isReleased, isNamersTold);
+            galaxy.GetMoveSystem().RemoveEntity(entity, isReleased, !s_IsSavedDeathRepeated);
             break;
         case GalaxySystem::ORBITS:
             galaxy.GetOrbitSystem().RemoveEntity(entity);
             break;
         case GalaxySystem::ORDERS:
-            galaxy.GetOrderSystem().RemoveEntity(entity, isReleased, isNamersTold);
+            galaxy.GetOrderSystem().RemoveEntity(entity, isReleased);
             break;
         case GalaxySystem::SPATIAL:
             galaxy.GetSpatialSystem().RemoveEntity(entity, isReleased);
@@ -604,7 +603,7 @@ void GalaxySystems::RemoveEntity(Galaxy& galaxy, GalaxySystem system, Entity& en
     }
     // Each planet's ship builder forgets the entity after the planet does: no rally point aims at
     // what left.
-    if (system == GalaxySystem::PLANETS && isNamersTold && entity.GetISpatialPtr() != nullptr)
+    if (system == GalaxySystem::PLANETS && entity.GetISpatialPtr() != nullptr)
     {
         const EntityList& planets = galaxy.GetEntityListOfType(EntityType::Planet);
         for (EntityList::ConstIterator i = planets.Begin(); i != planets.End(); ++i)
@@ -1327,8 +1326,8 @@ void Galaxy::OnReferencesResolved()
     // load added it to them with the rest, so it leaves them again (it stays in the damage system's
     // dead list and plays on). Its players are not told again: a second word of the death would
     // record a lost capital ship's level for resurrection anew, after a rebuilt ship had used it.
-    // Nor are the entities that name it: what named it then let go of it at the death, and a move
-    // or order made since (a fighter forming up on its dead carrier) is saved and goes on as it was.
+    // Nor are the movers that name it: a move made since the death (a fighter forming up on its dead
+    // carrier) is saved and goes on as it was.
     const EntityList dyingEntities = m_pDamageSystem->GetDeadEntities();
     s_IsSavedDeathRepeated = true;
     for (auto it = dyingEntities.Begin(); it != dyingEntities.End(); ++it)

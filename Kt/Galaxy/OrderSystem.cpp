@@ -54,7 +54,7 @@ void OrderSystem::OnLoaded()
     }
 }
 
-void OrderSystem::RemoveEntity(Entity& entity, bool isReleased, bool isNamersTold)
+void OrderSystem::RemoveEntity(Entity& entity, bool isReleased)
 {
     if (IOrder* const pOrder = entity.GetIOrderPtr())
     {
@@ -65,7 +65,7 @@ void OrderSystem::RemoveEntity(Entity& entity, bool isReleased, bool isNamersTol
             m_Places.erase(&entity);
         }
     }
-    if (entity.GetISpatialPtr() == nullptr || !isNamersTold || !m_Namers.IsNamed(&entity))
+    if (entity.GetISpatialPtr() == nullptr || !m_Namers.IsNamed(&entity))
     {
         return;
     }

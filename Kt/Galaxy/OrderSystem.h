@@ -23,8 +23,7 @@ public:
     ~OrderSystem();
 
     void AddEntity(Entity& entity);
-    // The units whose orders name the entity forget it, unless isNamersTold is false.
-    void RemoveEntity(Entity& entity, bool isReleased, bool isNamersTold = true);
+    void RemoveEntity(Entity& entity, bool isReleased);
     // From IOrder, when a listed unit comes to name an entity in its orders.
     void NoteUnitNamingEntities(Entity& unit);
     // After a load: the entities the loaded units name are noted.
