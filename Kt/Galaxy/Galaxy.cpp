@@ -530,6 +530,16 @@ void GalaxySystems::AddEntity(Galaxy& galaxy, GalaxySystem system, Entity& entit
     }
 }
 
+namespace
+{
+
+// Set while a dying entity read from a save leaves the systems again (Galaxy::OnReferencesResolved):
+// the movers whose segments named it let go of them when it died, and a segment that names it since
+// (a fighter flying to its dead carrier's place) is saved as it stands, so they are not told again.
+bool s_IsSavedDeathRepeated = false;
+
+} // namespace
+
 void GalaxySystems::RemoveEntity(Galaxy& galaxy, GalaxySystem system, Entity& entity, bool isReleased)
 {
     if (system == GalaxySystem::GAME && galaxy.GetGame() != nullptr)
@@ -559,7 +569,7 @@ void GalaxySystems::RemoveEntity(Galaxy& galaxy, GalaxySystem system, Entity& en
     switch (system)
     {
         case GalaxySystem::MOVERS:
-            galaxy.GetMoveSystem().RemoveEntity(entity, isReleased);
+            galaxy.GetMoveSystem().RemoveEntity(entity, isReleased, !s_IsSavedDeathRepeated);
             break;
         case GalaxySystem::ORBITS:
             galaxy.GetOrbitSystem().RemoveEntity(entity);
@@ -1316,7 +1326,10 @@ void Galaxy::OnReferencesResolved()
     // load added it to them with the rest, so it leaves them again (it stays in the damage system's
     // dead list and plays on). Its players are not told again: a second word of the death would
     // record a lost capital ship's level for resurrection anew, after a rebuilt ship had used it.
+    // Nor are the movers that name it: a move made since the death (a fighter forming up on its dead
+    // carrier) is saved and goes on as it was.
     const EntityList dyingEntities = m_pDamageSystem->GetDeadEntities();
+    s_IsSavedDeathRepeated = true;
     for (auto it = dyingEntities.Begin(); it != dyingEntities.End(); ++it)
     {
         if (!(*it)->GetIDamagePtr()->IsWaitingToLeaveSystems())
@@ -1324,6 +1337,7 @@ void Galaxy::OnReferencesResolved()
             RemoveEntityFromGalaxySystemsOnly(**it, false);
         }
     }
+    s_IsSavedDeathRepeated = false;
     m_pAIUpdateSystem->OnLoaded();
     m_pDamageSystem->OnLoaded();
     AbilitySystem::OnLoaded(*this);

@@ -43,7 +43,7 @@ void MoveSystem::AddEntity(Entity& entity)
     }
 }
 
-void MoveSystem::RemoveEntity(Entity& entity, bool isReleased)
+void MoveSystem::RemoveEntity(Entity& entity, bool isReleased, bool isNamersTold)
 {
     if (IMove* const pMove = entity.GetIMovePtr())
     {
@@ -55,7 +55,7 @@ void MoveSystem::RemoveEntity(Entity& entity, bool isReleased)
             m_Positions.erase(position);
         }
     }
-    if (entity.GetISpatialPtr() == nullptr)
+    if (entity.GetISpatialPtr() == nullptr || !isNamersTold)
     {
         return;
     }

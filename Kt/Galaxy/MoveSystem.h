@@ -23,7 +23,8 @@ public:
     ~MoveSystem();
 
     void AddEntity(Entity& entity);
-    void RemoveEntity(Entity& entity, bool isReleased);
+    // The movers whose segments name the entity are told, unless isNamersTold is false.
+    void RemoveEntity(Entity& entity, bool isReleased, bool isNamersTold = true);
     // A buff or an owner changed the entity: every mover whose segments name it re-examines it.
     void NotifyEntityChanged(const Entity& entity);
     // The mover took a segment with these targets (either may be null).

@@ -1,8 +1,11 @@
+#include "Engine/Core/Settings.h"
+#include "Engine/File/Directories.h"
 #include "Kt/AI/BuildAI.h"
 #include "Kt/AI/PlayerDiplomacyAI.h"
 #include "Kt/AI/PlayerDiplomacyAIDef.h"
 #include "Kt/Core/Game.h"
 #include "Kt/Core/GameOptions.h"
+#include "Kt/Core/GameSaveSystem.h"
 #include "Kt/Entity/Entity.h"
 #include "Kt/Entity/Interfaces/IChild.h"
 #include "Kt/Entity/Interfaces/IMission.h"
@@ -25,6 +28,8 @@
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <map>
@@ -548,6 +553,117 @@ TEST(NeighbourSeatsDiplomacyGameTest, TenComputerSeatsMakePactsSendEnvoysAndFini
     EXPECT_EQ(diplomacy.relationship, firstDiplomacy.relationship);
     EXPECT_EQ(diplomacy.diplomaticPoints, firstDiplomacy.diplomaticPoints);
     EXPECT_EQ(diplomacy.questsCompleted, firstDiplomacy.questsCompleted);
+}
+
+// A probe run by hand: the neighbours' game (or, with PROBE_HOUR set, the hour game's map) saved at
+// several times, each save loaded into a fresh game and played on for PROBE_AFTER ticks (300), every
+// one of them summed whole and compared with the uninterrupted game's. PROBE_SEED (4711), PROBE_MINUTES
+// (47), PROBE_FIRST (minute of the first save, 4), PROBE_EVERY (minutes between saves, 4),
+// PROBE_KILL_RATIO (the data's), PROBE_SNAPSHOTS (a folder: the saves' and loads' checksum snapshots
+// are copied there).
+TEST(SaveLoadProbe, DISABLED_EverySaveLoadsAndPlaysOnAlike)
+{
+    const auto envInt = [](const char* name, int fallback)
+    {
+        const char* value = std::getenv(name);
+        return value != nullptr ? std::atoi(value) : fallback;
+    };
+    const int seed = envInt("PROBE_SEED", 4711);
+    const int minutes = envInt("PROBE_MINUTES", 47);
+    const int first = envInt("PROBE_FIRST", 4) * 6000 + 1700;
+    const int every = envInt("PROBE_EVERY", 4) * 6000;
+    const int after = envInt("PROBE_AFTER", 300);
+    const char* const killRatio = std::getenv("PROBE_KILL_RATIO");
+    const char* const snapshots = std::getenv("PROBE_SNAPSHOTS");
+    const bool isHourMap = std::getenv("PROBE_HOUR") != nullptr;
+    std::vector<int> saveTicks;
+    for (int tick = first; tick + after <= minutes * 6000; tick += every)
+    {
+        saveTicks.push_back(tick);
+    }
+
+    Harness::Options options{seed, 1, Harness::GalaxyKind::Generated};
+    if (!isHourMap)
+    {
+        options.mapName = NEIGHBOUR_MAP;
+        options.mapLocation = GalaxyScenarioFileLocation::UserGenerated;
+    }
+    else
+    {
+        options.mapName = L"Random-Large";
+        options.mapLocation = GalaxyScenarioFileLocation::BuiltInLarge;
+    }
+    options.seatCount = NEIGHBOUR_SEAT_COUNT;
+    options.humanName = nullptr;
+    options.isCommanding = false;
+    options.isSummedEveryTick = false;
+    options.chooseInLobby = [isHourMap](GalaxySetup& galaxySetup, PlayerSetup& playerSetup)
+    {
+        for (int i = 0; i < NEIGHBOUR_SEAT_COUNT; ++i)
+        {
+            playerSetup.GetSlot(i).aiDifficulty = PlayerAIDifficulty::Hard;
+        }
+        if (isHourMap)
+        {
+            galaxySetup.gameOptions.diplomaticVictoryEnabled = true;
+        }
+    };
+    int gameDetail = 0;
+    int gameFrequency = 0;
+    bool isSaving = true;
+    std::vector<int> windowStarts = saveTicks;
+    options.script = [&](Game& game, int tick)
+    {
+        if (killRatio != nullptr)
+        {
+            const_cast<PlayerDiplomacyAIDef&>(PlayerDiplomacyAI::GetDef()).killEnemiesRatio =
+                static_cast<float>(std::atof(killRatio));
+        }
+        bool isInWindow = false;
+        for (const int start : windowStarts)
+        {
+            isInWindow = isInWindow || (tick >= start && tick < start + after);
+        }
+        Settings::SetInt(SettingIndex::CalculateCheckSumDetail, isInWindow ? 3 : gameDetail);
+        Settings::SetInt(SettingIndex::CalculateCheckSumTickFrequency, isInWindow ? 1 : gameFrequency);
+        if (isSaving && std::find(saveTicks.begin(), saveTicks.end(), tick) != saveTicks.end())
+        {
+            const std::wstring name = L"Probe-" + std::to_wstring(tick);
+            game.GetSaveSystem().Save(GameSaveType::SavedSinglePlayer, name.c_str(), game.GetGalaxy(), false);
+        }
+    };
+    Harness harness(options);
+    gameDetail = Settings::GetInt(SettingIndex::CalculateCheckSumDetail);
+    gameFrequency = Settings::GetInt(SettingIndex::CalculateCheckSumTickFrequency);
+    if (snapshots != nullptr)
+    {
+        Settings::SetBool(SettingIndex::SaveCheckSumSnapShotsOnSave, true);
+    }
+    ASSERT_TRUE(isHourMap || WriteNeighbourMap());
+
+    const CheckSums whole = harness.RunNewGame(minutes * 6000);
+    isSaving = false;
+    int differing = 0;
+    for (const int tick : saveTicks)
+    {
+        const std::wstring name = L"Probe-" + std::to_wstring(tick);
+        windowStarts = {tick};
+        const CheckSums continued = harness.ContinueSavedGame(name.c_str(), tick + after);
+        const CheckSums expected(whole.begin() + tick, whole.begin() + tick + after);
+        const int difference = continued.empty() ? -2 : Determinism::FirstDifference(expected, continued);
+        std::cout << "save at " << tick << " (" << tick / 6000 << ":" << (tick / 100) % 60 << "): "
+                  << (difference == -1 ? std::string("alike") : "differs from tick " + std::to_string(difference))
+                  << "\n";
+        differing += difference != -1 ? 1 : 0;
+    }
+    if (snapshots != nullptr)
+    {
+        std::error_code error;
+        std::filesystem::copy(
+            Narrow(Directories::GetDirectoryPath(Directories::CHECKSUM).GetText()), snapshots,
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing, error);
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 #include "Kt/Entity/Interfaces/IDamage.h"
 #include "Kt/Entity/Interfaces/IFleetMember.h"
 #include "Kt/Entity/Interfaces/IMesh.h"
+#include "Kt/Entity/Interfaces/IMove.h"
 #include "Kt/Entity/Interfaces/IOrbitBody.h"
+#include "Kt/Entity/Interfaces/IOrder.h"
 #include "Kt/Entity/Interfaces/IParent.h"
 #include "Kt/Entity/Interfaces/IPlayer.h"
 #include "Kt/Entity/Interfaces/IPlayerOwned.h"
@@ -314,6 +316,90 @@ TEST(ExplosionGameTest, ADyingShipCountsForNothingAndItsDeathIsRecordedOnceAcros
         EXPECT_EQ(dyingRoll.standings[tick].usedCapitalShipSlots, firstDyingRoll.standings[tick].usedCapitalShipSlots)
             << "tick " << tick;
     }
+}
+
+// The frigates whose moves name the entity, and those whose orders do.
+struct NamingFrigates
+{
+    int moving = 0;
+    int ordered = 0;
+};
+
+NamingFrigates CountFrigatesNaming(Galaxy& galaxy, const Entity* pTarget)
+{
+    NamingFrigates count;
+    const EntityList& frigates = galaxy.GetEntityListOfType(EntityType::Frigate);
+    for (auto it = frigates.Begin(); it != frigates.End(); ++it)
+    {
+        const IMove::MoveSegmentList& segments = (*it)->GetIMovePtr()->GetSegments();
+        bool isNaming = false;
+        for (auto segment = segments.Begin(); segment != segments.End(); ++segment)
+        {
+            isNaming = isNaming || (*segment).m_target == pTarget;
+        }
+        count.moving += isNaming ? 1 : 0;
+        count.ordered += (*it)->GetIOrderPtr()->NamesEntity(pTarget) ? 1 : 0;
+    }
+    return count;
+}
+
+// A move taken after a death may still name the wreck while its explosion plays, as a fighter
+// forming up on its dead carrier flies to the carrier's place; so may an order. Saved in
+// mid-explosion, the move and the order come back with the load: the loaded game sums as the saved
+// one and plays on alike on every tick, the first included.
+TEST(ExplosionGameTest, AMoveAndAnOrderTowardsAWreckMadeAfterItsDeathComeBackWithTheLoad)
+{
+    constexpr int moveTick = 150;
+    int victimID = -1;
+    // What the save's tick finds, before it runs: in the first run as saved, in the continued one
+    // as loaded.
+    NamingFrigates atSave;
+    Harness::Options options{4711, 0, Harness::GalaxyKind::Duel};
+    options.script = [&](Game& game, int tick)
+    {
+        Galaxy& galaxy = game.GetGalaxy();
+        if (tick == EXPLOSION_KILL_TICK)
+        {
+            Entity* const pVictim = FindHaldenBattleship(galaxy);
+            ASSERT_NE(pVictim, nullptr);
+            victimID = pVictim->GetEntityID();
+            pVictim->GetIDamagePtr()->Kill(true);
+        }
+        Entity* const pWreck = victimID >= 0 ? galaxy.GetEntityByID(victimID) : nullptr;
+        if (tick == moveTick && pWreck != nullptr)
+        {
+            // The Sorr's light frigate moves there by itself, its scout by an order.
+            std::vector<Entity*> sorr;
+            const EntityList& frigates = galaxy.GetEntityListOfType(EntityType::Frigate);
+            for (auto it = frigates.Begin(); it != frigates.End(); ++it)
+            {
+                if (IPlayerOwned::GetEntityPlayerOwnerIndex(*it) == 1)
+                {
+                    sorr.push_back(*it);
+                }
+            }
+            ASSERT_EQ(sorr.size(), 2u);
+            sorr[0]->GetIMovePtr()->GoToTargetWithOffset(Vector3(0.0f, 300.0f, 0.0f), pWreck);
+            sorr[1]->GetIOrderPtr()->PushMoveArbitraryOrder(Vector3(0.0f, -300.0f, 0.0f), pWreck, IOrder::Clear);
+        }
+        if (tick == EXPLOSION_SAVE_TICK && pWreck != nullptr && IDamage::IsEntityDead(pWreck))
+        {
+            atSave = CountFrigatesNaming(galaxy, pWreck);
+        }
+    };
+    Harness harness(options);
+
+    const CheckSums first = harness.RunNewGame(EXPLOSION_END_TICK, EXPLOSION_SAVE_TICK, L"MoveToWreck");
+    EXPECT_EQ(atSave.moving, 2) << "at the save the wreck still explodes and two frigates move to it";
+    EXPECT_EQ(atSave.ordered, 1) << "one of them by an order";
+
+    const NamingFrigates saved = atSave;
+    atSave = NamingFrigates();
+    const CheckSums continued = harness.ContinueSavedGame(L"MoveToWreck", EXPLOSION_END_TICK);
+    EXPECT_EQ(atSave.moving, saved.moving);
+    EXPECT_EQ(atSave.ordered, saved.ordered);
+    ASSERT_EQ(continued.size(), first.size() - EXPLOSION_SAVE_TICK);
+    EXPECT_EQ(Determinism::FirstDifference(CheckSums(first.begin() + EXPLOSION_SAVE_TICK, first.end()), continued), -1);
 }
 
 } // namespace
