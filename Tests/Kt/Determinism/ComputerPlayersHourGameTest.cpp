@@ -431,10 +431,9 @@ TEST(ComputerPlayersHourGameTest, TenComputerSeatsFightWithinTheHourAlikeInEvery
 
 // The seats of the neighbours' game are the hour game's ten.
 constexpr int NEIGHBOUR_SEAT_COUNT = HOUR_SEAT_COUNT;
-constexpr int NEIGHBOUR_TICKS = 47 * 60 * 100;
-// Half a minute before the end, just after a beaten seat has lost the last lab of three research
-// fields: the lab-bound research it still held stops working there, and the load must agree.
-constexpr int NEIGHBOUR_SAVE_TICK = 46 * 60 * 100 + 30 * 100;
+constexpr int NEIGHBOUR_TICKS = 60 * 60 * 100;
+// Half a minute before the end: the continued game plays the last half minute against the first.
+constexpr int NEIGHBOUR_SAVE_TICK = 59 * 60 * 100 + 30 * 100;
 // The ten seconds after the save are summed whole on every tick, the rest by the game's own sum.
 constexpr int NEIGHBOUR_SUMMED_TICKS = 1000;
 constexpr int NEIGHBOUR_ENVOY_LOOK_PERIOD = 500;
@@ -470,7 +469,7 @@ bool WriteNeighbourMap()
     return outerSystems == NEIGHBOUR_SEAT_COUNT && GalaxyScenarioFileSystem::SaveUserScenario(NEIGHBOUR_MAP, scenario);
 }
 
-// Ten computer seats, hard, on a map where seats share their home systems: within 47 game minutes
+// Ten computer seats, hard, on a map where seats share their home systems: within the game hour
 // they offer each other cease fires and the pacts that follow, and a pact made is broken again;
 // envoys reach their partners' planets; a quest is given and finished; the relationship ranking
 // holds values. A second run agrees on every fiftieth tick of the game's own checksum and on what
@@ -479,11 +478,11 @@ bool WriteNeighbourMap()
 //
 // Partners send each other envoys, whose visits raise their regard past what deeper pacts (vision
 // sharing) require, while every kill a seat makes away from home lowers the regard of those not at
-// peace with its victim: a pact that neither partner's regard carries any more ends. Each ended
-// pact is told with its seats, times and reason. Diplomatic victory stays off: with seats this close
-// they come to think well of each other so fast that one of them wins by points within a quarter
-// of an hour, before any offer pass (one seat every 50 s) finds a partner; the hour game above shows
-// the points ranking.
+// peace with its victim: a pact that neither partner's regard carries any more ends. Between
+// computer players a pact beyond the cease fire is made as soon as one partner's regard reaches its
+// need and ends as soon as neither does, so a partner at war wears its deepest pact down within
+// minutes of making it. Each ended pact is told with its seats, times and reason. Diplomatic
+// victory stays off: the hour game above shows the points ranking.
 TEST(NeighbourSeatsDiplomacyGameTest, TenComputerSeatsMakePactsSendEnvoysAndFinishAQuest)
 {
     Harness::Options options{4711, 1, Harness::GalaxyKind::Generated};
@@ -525,8 +524,7 @@ TEST(NeighbourSeatsDiplomacyGameTest, TenComputerSeatsMakePactsSendEnvoysAndFini
               << diplomacy.questsReceived << ", finished " << diplomacy.questsCompleted << ".\n";
     TellPactEnds(diplomacy);
     EXPECT_GT(diplomacy.pactsMade, 0) << "pacts were made";
-    // Whether a pact breaks within the game turns on its course (regard misses a pact's need by
-    // about 1 when one does): the ends are printed above, and the second run must agree on them.
+    EXPECT_GT(diplomacy.pactsBroken, 0) << "a pact was broken";
     EXPECT_GT(diplomacy.envoysAbroad, 0) << "envoys reached foreign planets";
     EXPECT_GT(diplomacy.questsReceived, 0.0f) << "a quest was given";
     EXPECT_GT(diplomacy.questsCompleted, 0.0f) << "a quest was finished";
