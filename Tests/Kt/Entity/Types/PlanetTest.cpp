@@ -648,7 +648,7 @@ TEST_F(PlanetTest, EnvoyBonusesAreCappedAndDecayAfterTheTimeout)
     SetTime(0.0f);
     Planet& planet = MakePlanet(0);
     planet.AddEnvoyBonus(1, 1000.0f);
-    planet.AddEnvoyBonus(2, 1.0f);
+    planet.AddEnvoyBonus(2, 0.25f * diplomacy.planetaryEnvoyBonusMax);
     EXPECT_FLOAT_EQ(planet.GetEnvoyBonus(1), diplomacy.planetaryEnvoyBonusMax);
 
     const float timeout = diplomacy.planetaryEnvoyBonusTimeout;
