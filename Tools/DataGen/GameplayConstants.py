@@ -371,12 +371,17 @@ def diplomacy(a):
     a.float("resourceGivenMax", 15.0)
     a.float("resourceGivenChangeRate", -0.02)
     a.float("planetaryEnvoyBonusDecayRate", -0.01)
-    a.float("planetaryEnvoyBonusMax", 2.0)
+    # An envoy's visits lift a planet's regard by at most 1: a partner fostered on eight planets
+    # stands 8 higher, past what vision sharing asks but not past what a war's kills take away.
+    a.float("planetaryEnvoyBonusMax", 1.0)
     a.float("planetaryEnvoyBonusTimeout", 600.0)
     a.float("questTimeoutRatio", 0.25)
     a.float("breakCeasefirePenalty", -10.0)
     a.float("breakPeaceTreatyPenalty", -20.0)
-    a.float("killEnemiesRatio", 1.0)
+    # A kill away from home weighs on the victim and on every seat without a cease fire towards it:
+    # a lost capital ship 1.5, a frigate 0.1. A partner who keeps fighting the others' wars comes
+    # to be trusted less, and the pacts its envoys carried end within the hour.
+    a.float("killEnemiesRatio", 2.0)
     for level, value in enumerate(RELATIONSHIP_LEVELS):
         a.float("flavorTextLevel:%s" % value, -50.0 + 10.0 * level)
     # Diplomatic points a second per point of support (the sum of the others' regard) and the

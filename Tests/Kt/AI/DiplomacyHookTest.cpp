@@ -289,32 +289,32 @@ TEST_F(DiplomacyHookTest, JumpsAndHitsHaveTheirComputerPlayersTauntTheLocalHuman
 }
 
 // Envoys' work on a planet shows in its owner's regard of the envoys' player, and goes with the
-// planet: the old owner forgets it. Shipped maximum 10.
+// planet: the old owner forgets it. Shipped maximum 1.
 TEST_F(DiplomacyHookTest, EnvoyBonusesMoveTheOwnersRegardAndLeaveWithThePlanet)
 {
     SetTime(100.0f);
     Entity* const pPlanet = CreateSeenPlanet(ALLY);
     IPlanet& planet = *pPlanet->GetIPlanetPtr();
-    planet.AddEnvoyBonus(WARLORD, 0.75f);
+    planet.AddEnvoyBonus(WARLORD, 0.25f);
     planet.AddEnvoyBonus(WARLORD, 0.5f);
-    EXPECT_FLOAT_EQ(Factor(ALLY, WARLORD, RelationshipModType::EnvoyBonus), 1.25f);
-    planet.AddEnvoyBonus(WARLORD, 1.0f); // capped at 2: only 0.75 more
+    EXPECT_FLOAT_EQ(Factor(ALLY, WARLORD, RelationshipModType::EnvoyBonus), 0.75f);
+    planet.AddEnvoyBonus(WARLORD, 1.0f); // capped at 1: only 0.25 more
     planet.AddEnvoyBonus(RIVAL, 1.0f);
     planet.AddEnvoyBonus(ALLY, 1.0f);   // the owner's own envoys count nothing
     planet.AddEnvoyBonus(-1, 1.0f);     // nor do nobody's
     planet.AddEnvoyBonus(RIVAL, -3.0f); // never below 0: only 1 less
-    EXPECT_FLOAT_EQ(Factor(ALLY, WARLORD, RelationshipModType::EnvoyBonus), 2.0f);
+    EXPECT_FLOAT_EQ(Factor(ALLY, WARLORD, RelationshipModType::EnvoyBonus), 1.0f);
     EXPECT_FLOAT_EQ(Factor(ALLY, RIVAL, RelationshipModType::EnvoyBonus), 0.0f);
     EXPECT_FLOAT_EQ(Factor(ALLY, ALLY, RelationshipModType::EnvoyBonus), 0.0f);
     EXPECT_EQ(planet.GetEnvoyBonusCount(), 2);
 
     // Decay after the 600 s timeout at 0.01 a second: the first step only stamps, the next one
-    // 100 s later takes 1.
+    // 50 s later takes 0.5.
     SetTime(801.0f);
     planet.SlowAIUpdate();
-    SetTime(901.0f);
+    SetTime(851.0f);
     planet.SlowAIUpdate();
-    EXPECT_FLOAT_EQ(Factor(ALLY, WARLORD, RelationshipModType::EnvoyBonus), 1.0f);
+    EXPECT_FLOAT_EQ(Factor(ALLY, WARLORD, RelationshipModType::EnvoyBonus), 0.5f);
 
     planet.ChangeOwner(RIVAL, IPlanet::OWNER_CHANGE_OTHER);
     EXPECT_FLOAT_EQ(Factor(ALLY, WARLORD, RelationshipModType::EnvoyBonus), 0.0f);

@@ -28,6 +28,7 @@
 #include "Tests/Kt/Determinism/DeterminismHarness.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -434,10 +435,9 @@ TEST(ComputerPlayersHourGameTest, TenComputerSeatsFightWithinTheHourAlikeInEvery
 
 // The seats of the neighbours' game are the hour game's ten.
 constexpr int NEIGHBOUR_SEAT_COUNT = HOUR_SEAT_COUNT;
-constexpr int NEIGHBOUR_TICKS = 47 * 60 * 100;
-// Half a minute before the end, just after a beaten seat has lost the last lab of three research
-// fields: the lab-bound research it still held stops working there, and the load must agree.
-constexpr int NEIGHBOUR_SAVE_TICK = 46 * 60 * 100 + 30 * 100;
+constexpr int NEIGHBOUR_TICKS = 60 * 60 * 100;
+// Half a minute before the end: the continued game plays the last half minute against the first.
+constexpr int NEIGHBOUR_SAVE_TICK = 59 * 60 * 100 + 30 * 100;
 // The ten seconds after the save are summed whole on every tick, the rest by the game's own sum.
 constexpr int NEIGHBOUR_SUMMED_TICKS = 1000;
 constexpr int NEIGHBOUR_ENVOY_LOOK_PERIOD = 500;
@@ -473,7 +473,7 @@ bool WriteNeighbourMap()
     return outerSystems == NEIGHBOUR_SEAT_COUNT && GalaxyScenarioFileSystem::SaveUserScenario(NEIGHBOUR_MAP, scenario);
 }
 
-// Ten computer seats, hard, on a map where seats share their home systems: within 47 game minutes
+// Ten computer seats, hard, on a map where seats share their home systems: within the game hour
 // they offer each other cease fires and the pacts that follow, and a pact made is broken again;
 // envoys reach their partners' planets; a quest is given and finished; the relationship ranking
 // holds values. A second run agrees on every fiftieth tick of the game's own checksum and on what
@@ -482,11 +482,11 @@ bool WriteNeighbourMap()
 //
 // Partners send each other envoys, whose visits raise their regard past what deeper pacts (vision
 // sharing) require, while every kill a seat makes away from home lowers the regard of those not at
-// peace with its victim: a pact that neither partner's regard carries any more ends. Each ended
-// pact is told with its seats, times and reason. Diplomatic victory stays off: with seats this close
-// they come to think well of each other so fast that one of them wins by points within a quarter
-// of an hour, before any offer pass (one seat every 50 s) finds a partner; the hour game above shows
-// the points ranking.
+// peace with its victim: a pact that neither partner's regard carries any more ends. Between
+// computer players a pact beyond the cease fire is made as soon as one partner's regard reaches its
+// need and ends as soon as neither does, so a partner at war wears its deepest pact down within
+// minutes of making it. Each ended pact is told with its seats, times and reason. Diplomatic
+// victory stays off: the hour game above shows the points ranking.
 TEST(NeighbourSeatsDiplomacyGameTest, TenComputerSeatsMakePactsSendEnvoysAndFinishAQuest)
 {
     Harness::Options options{4711, 1, Harness::GalaxyKind::Generated};
@@ -528,8 +528,7 @@ TEST(NeighbourSeatsDiplomacyGameTest, TenComputerSeatsMakePactsSendEnvoysAndFini
               << diplomacy.questsReceived << ", finished " << diplomacy.questsCompleted << ".\n";
     TellPactEnds(diplomacy);
     EXPECT_GT(diplomacy.pactsMade, 0) << "pacts were made";
-    // Whether a pact breaks within the game turns on its course (regard misses a pact's need by
-    // about 1 when one does): the ends are printed above, and the second run must agree on them.
+    EXPECT_GT(diplomacy.pactsBroken, 0) << "a pact was broken";
     EXPECT_GT(diplomacy.envoysAbroad, 0) << "envoys reached foreign planets";
     EXPECT_GT(diplomacy.questsReceived, 0.0f) << "a quest was given";
     EXPECT_GT(diplomacy.questsCompleted, 0.0f) << "a quest was finished";
@@ -553,6 +552,190 @@ TEST(NeighbourSeatsDiplomacyGameTest, TenComputerSeatsMakePactsSendEnvoysAndFini
     EXPECT_EQ(diplomacy.relationship, firstDiplomacy.relationship);
     EXPECT_EQ(diplomacy.diplomaticPoints, firstDiplomacy.diplomaticPoints);
     EXPECT_EQ(diplomacy.questsCompleted, firstDiplomacy.questsCompleted);
+}
+
+// A look at the regard between the seats of the neighbours' game (or, with PACT_MAP=hour, of the
+// hour game), for finding out what makes and ends their pacts: each pact made or ended with both
+// seats' twelve factors towards each other at that moment, every PACT_EVERY minutes the factors
+// between every pair holding a pact, and every five minutes each factor's spread over every ordered
+// pair of seats. Run by hand:
+//   PACT_SEED=4711 PACT_MINUTES=60 YarvTests --gtest_also_run_disabled_tests
+//   --gtest_filter=NeighbourSeatsDiplomacyProbe.*
+namespace PactProbe
+{
+
+int EnvInt(const char* name, int fallback)
+{
+    const char* const value = std::getenv(name);
+    return value != nullptr ? std::atoi(value) : fallback;
+}
+
+void PrintFactors(Game& game, int from, int to)
+{
+    const IPlayer& player = *game.GetGalaxy().GetPlayerSystem().GetNormalPlayer(from)->GetIPlayerPtr();
+    const PlayerDiplomacyAI& diplomacy = player.GetDiplomacyAI();
+    std::printf("  %d of %d score %6.2f:", from, to, static_cast<double>(diplomacy.GetRelationshipScore(to)));
+    for (int factor = 0; factor < RelationshipModType::Count; ++factor)
+    {
+        std::printf(" %6.2f", static_cast<double>(diplomacy.GetRelationshipFactor(to, factor)));
+    }
+    std::printf("\n");
+}
+
+std::string PactsBetween(Game& game, int a, int b)
+{
+    const IPlayer& player = *game.GetGalaxy().GetPlayerSystem().GetNormalPlayer(a)->GetIPlayerPtr();
+    std::string names;
+    for (int type = 0; type < AllianceType::Count; ++type)
+    {
+        if (player.HasMutualAllianceType(b, static_cast<AllianceType::Enum>(type)))
+        {
+            names += " " + Narrow(AllianceType::ToName(static_cast<AllianceType::Enum>(type)));
+        }
+    }
+    return names;
+}
+
+void PrintSpread(Game& game, int minute)
+{
+    PlayerSystem& players = game.GetGalaxy().GetPlayerSystem();
+    std::printf("minute %d, each factor over the ordered pairs of seats in play (nonzero, min, mean, max):\n", minute);
+    for (int factor = 0; factor < RelationshipModType::Count; ++factor)
+    {
+        int nonzero = 0;
+        int pairs = 0;
+        float low = 0.0f;
+        float high = 0.0f;
+        float sum = 0.0f;
+        for (int i = 0; i < NEIGHBOUR_SEAT_COUNT; ++i)
+        {
+            const IPlayer& player = *players.GetNormalPlayer(i)->GetIPlayerPtr();
+            for (int j = 0; j < NEIGHBOUR_SEAT_COUNT; ++j)
+            {
+                if (j == i || player.HasLost() || players.GetNormalPlayer(j)->GetIPlayerPtr()->HasLost())
+                {
+                    continue;
+                }
+                const float value = player.GetDiplomacyAI().GetRelationshipFactor(j, factor);
+                low = pairs == 0 ? value : std::min(low, value);
+                high = pairs == 0 ? value : std::max(high, value);
+                sum += value;
+                ++pairs;
+                nonzero += value != 0.0f ? 1 : 0;
+            }
+        }
+        std::printf("  %-22s %3d %7.2f %7.2f %7.2f\n",
+                    Narrow(RelationshipModType::ToLabelStringID(factor)).c_str() + 25, nonzero,
+                    static_cast<double>(low), static_cast<double>(pairs > 0 ? sum / pairs : 0.0f),
+                    static_cast<double>(high));
+    }
+}
+
+} // namespace PactProbe
+
+TEST(NeighbourSeatsDiplomacyProbe, DISABLED_PactsMadeAndEnded)
+{
+    const bool isHourMap = std::getenv("PACT_MAP") != nullptr && std::string(std::getenv("PACT_MAP")) == "hour";
+    const int minutes = PactProbe::EnvInt("PACT_MINUTES", 60);
+    const int every = PactProbe::EnvInt("PACT_EVERY", 5);
+    Harness::Options options{PactProbe::EnvInt("PACT_SEED", 4711), 1, Harness::GalaxyKind::Generated};
+    options.mapName = isHourMap ? L"Random-Large" : NEIGHBOUR_MAP;
+    options.mapLocation =
+        isHourMap ? GalaxyScenarioFileLocation::BuiltInLarge : GalaxyScenarioFileLocation::UserGenerated;
+    options.seatCount = NEIGHBOUR_SEAT_COUNT;
+    options.humanName = nullptr;
+    options.isCommanding = false;
+    options.isSummedEveryTick = false;
+    options.chooseInLobby = [isHourMap](GalaxySetup& galaxySetup, PlayerSetup& playerSetup)
+    {
+        galaxySetup.gameOptions.diplomaticVictoryEnabled = isHourMap;
+        for (int i = 0; i < NEIGHBOUR_SEAT_COUNT; ++i)
+        {
+            playerSetup.GetSlot(i).aiDifficulty = PlayerAIDifficulty::Hard;
+        }
+    };
+    std::set<Pact> held;
+    int made = 0;
+    int ended = 0;
+    int firstEndMinute = -1;
+    options.script = [&](Game& game, int tick)
+    {
+        if (tick % NEIGHBOUR_PACT_LOOK_PERIOD != 0)
+        {
+            return;
+        }
+        PlayerSystem& players = game.GetGalaxy().GetPlayerSystem();
+        std::set<Pact> now;
+        for (int i = 0; i < NEIGHBOUR_SEAT_COUNT; ++i)
+        {
+            const IPlayer& player = *players.GetNormalPlayer(i)->GetIPlayerPtr();
+            for (int j = i + 1; j < NEIGHBOUR_SEAT_COUNT; ++j)
+            {
+                for (int type = 0; type < AllianceType::Count; ++type)
+                {
+                    if (player.HasMutualAllianceType(j, static_cast<AllianceType::Enum>(type)))
+                    {
+                        now.emplace(i, j, type);
+                    }
+                }
+            }
+        }
+        for (const Pact& pact : now)
+        {
+            if (held.count(pact) == 0)
+            {
+                ++made;
+                std::printf("%d:%02d made %s between %d and %d\n", tick / 6000, tick / 100 % 60,
+                            Narrow(AllianceType::ToName(static_cast<AllianceType::Enum>(std::get<2>(pact)))).c_str(),
+                            std::get<0>(pact), std::get<1>(pact));
+                PactProbe::PrintFactors(game, std::get<0>(pact), std::get<1>(pact));
+                PactProbe::PrintFactors(game, std::get<1>(pact), std::get<0>(pact));
+            }
+        }
+        for (const Pact& pact : held)
+        {
+            if (now.count(pact) == 0)
+            {
+                ++ended;
+                firstEndMinute = firstEndMinute < 0 ? tick / 6000 : firstEndMinute;
+                std::printf("%d:%02d ended %s between %d and %d: %s\n", tick / 6000, tick / 100 % 60,
+                            Narrow(AllianceType::ToName(static_cast<AllianceType::Enum>(std::get<2>(pact)))).c_str(),
+                            std::get<0>(pact), std::get<1>(pact), WhyThePactEnded(game, pact).c_str());
+                PactProbe::PrintFactors(game, std::get<0>(pact), std::get<1>(pact));
+                PactProbe::PrintFactors(game, std::get<1>(pact), std::get<0>(pact));
+            }
+        }
+        held = now;
+        if (tick > 0 && tick % (every * 6000) == 0)
+        {
+            std::printf("minute %d, pairs holding pacts:\n", tick / 6000);
+            std::set<std::pair<int, int>> pairs;
+            for (const Pact& pact : now)
+            {
+                pairs.emplace(std::get<0>(pact), std::get<1>(pact));
+            }
+            for (const auto& pair : pairs)
+            {
+                std::printf(" %d and %d:%s\n", pair.first, pair.second,
+                            PactProbe::PactsBetween(game, pair.first, pair.second).c_str());
+                PactProbe::PrintFactors(game, pair.first, pair.second);
+                PactProbe::PrintFactors(game, pair.second, pair.first);
+            }
+        }
+        if (tick > 0 && tick % (5 * 6000) == 0)
+        {
+            PactProbe::PrintSpread(game, tick / 6000);
+        }
+        std::fflush(stdout);
+    };
+    Harness harness(options);
+    if (!isHourMap)
+    {
+        ASSERT_TRUE(WriteNeighbourMap());
+    }
+    harness.RunNewGame(minutes * 6000);
+    std::printf("Seed %d: pacts made %d, ended %d, first end at minute %d\n", options.seed, made, ended,
+                firstEndMinute);
 }
 
 // A probe run by hand: the neighbours' game (or, with PROBE_HOUR set, the hour game's map) saved at

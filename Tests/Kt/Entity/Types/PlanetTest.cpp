@@ -363,9 +363,9 @@ TEST_F(PlanetTest, ColonisationOwnershipAndLossRunThroughOneRoutine)
     Give(0, 100.0f, 0.0f, 0.0f);
     ASSERT_TRUE(Path(planet, PlanetUpgradePathType::Population).QueueNextStage());
     EXPECT_FLOAT_EQ(Stocks(0).credits, 0.0f);
-    planet.AddEnvoyBonus(1, 1.5f);
-    EXPECT_FLOAT_EQ(planet.GetEnvoyBonus(1), 1.5f);
-    planet.AddEnvoyBonus(0, 1.5f);
+    planet.AddEnvoyBonus(1, 0.75f);
+    EXPECT_FLOAT_EQ(planet.GetEnvoyBonus(1), 0.75f);
+    planet.AddEnvoyBonus(0, 0.75f);
     EXPECT_FLOAT_EQ(planet.GetEnvoyBonus(0), 0.0f);
 
     planet.ChangeOwner(-1, IPlanet::OWNER_CHANGE_LOST_TO_CULTURE);
@@ -572,7 +572,7 @@ TEST_F(PlanetTest, SaveAndLoadRestoreThePlanetAndItsChecksum)
     ASSERT_TRUE(Path(planet, PlanetUpgradePathType::Infrastructure).QueueNextStage());
     ASSERT_TRUE(Path(planet, PlanetUpgradePathType::Population).QueueNextStage());
     planet.GetPlanetUpgrade().Update(2.0f);
-    planet.AddEnvoyBonus(4, 1.5f);
+    planet.AddEnvoyBonus(4, 0.75f);
     planet.AdjustHealth(-1.0f);
     planet.GetPlanetRuin().GetProgressInfo(1)->isStarted = true;
 
@@ -598,7 +598,7 @@ TEST_F(PlanetTest, SaveAndLoadRestoreThePlanetAndItsChecksum)
     EXPECT_EQ(copy.GetCheckSum(), planet.GetCheckSum());
     EXPECT_EQ(copy.IPlanet::GetCheckSum(), planet.IPlanet::GetCheckSum());
     EXPECT_EQ(copy.GetMeshNameIndex(), planet.GetMeshNameIndex());
-    EXPECT_FLOAT_EQ(copy.GetEnvoyBonus(4), 1.5f);
+    EXPECT_FLOAT_EQ(copy.GetEnvoyBonus(4), 0.75f);
     EXPECT_EQ(copy.GetPlanetUpgrade()
                   .GetPath(PlanetUpgradePathType::Population)
                   ->GetQueuedStageCount(UISimulationContext::Simulation),
@@ -648,7 +648,7 @@ TEST_F(PlanetTest, EnvoyBonusesAreCappedAndDecayAfterTheTimeout)
     SetTime(0.0f);
     Planet& planet = MakePlanet(0);
     planet.AddEnvoyBonus(1, 1000.0f);
-    planet.AddEnvoyBonus(2, 1.0f);
+    planet.AddEnvoyBonus(2, 0.25f * diplomacy.planetaryEnvoyBonusMax);
     EXPECT_FLOAT_EQ(planet.GetEnvoyBonus(1), diplomacy.planetaryEnvoyBonusMax);
 
     const float timeout = diplomacy.planetaryEnvoyBonusTimeout;
@@ -658,9 +658,11 @@ TEST_F(PlanetTest, EnvoyBonusesAreCappedAndDecayAfterTheTimeout)
     SetTime(timeout + 1.0f); // past the timeout: only the stamp
     planet.SlowAIUpdate();
     EXPECT_FLOAT_EQ(planet.GetEnvoyBonus(1), diplomacy.planetaryEnvoyBonusMax);
-    SetTime(timeout + 101.0f);
+    // Half the maximum's worth of decay later.
+    const float halfway = 0.5f * diplomacy.planetaryEnvoyBonusMax / -decayRate;
+    SetTime(timeout + 1.0f + halfway);
     planet.SlowAIUpdate();
-    EXPECT_FLOAT_EQ(planet.GetEnvoyBonus(1), diplomacy.planetaryEnvoyBonusMax + 100.0f * decayRate);
+    EXPECT_FLOAT_EQ(planet.GetEnvoyBonus(1), diplomacy.planetaryEnvoyBonusMax + halfway * decayRate);
     // The small bonus is used up and its entry goes; the other keeps its place.
     EXPECT_EQ(planet.GetEnvoyBonusCount(), 1);
     EXPECT_EQ(planet.GetEnvoyBonus(2), 0.0f);
