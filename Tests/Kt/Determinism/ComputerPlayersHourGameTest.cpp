@@ -554,6 +554,29 @@ TEST(NeighbourSeatsDiplomacyGameTest, TenComputerSeatsMakePactsSendEnvoysAndFini
     EXPECT_EQ(diplomacy.questsCompleted, firstDiplomacy.questsCompleted);
 }
 
+// The game the probes below play by hand: the neighbours' map, or the hour game's map and its
+// diplomatic victory, every seat a hard computer player, summed only by the game's own sync checksum.
+Harness::Options ProbeGameOptions(int seed, bool isHourMap)
+{
+    Harness::Options options{seed, 1, Harness::GalaxyKind::Generated};
+    options.mapName = isHourMap ? L"Random-Large" : NEIGHBOUR_MAP;
+    options.mapLocation =
+        isHourMap ? GalaxyScenarioFileLocation::BuiltInLarge : GalaxyScenarioFileLocation::UserGenerated;
+    options.seatCount = NEIGHBOUR_SEAT_COUNT;
+    options.humanName = nullptr;
+    options.isCommanding = false;
+    options.isSummedEveryTick = false;
+    options.chooseInLobby = [isHourMap](GalaxySetup& galaxySetup, PlayerSetup& playerSetup)
+    {
+        galaxySetup.gameOptions.diplomaticVictoryEnabled = isHourMap;
+        for (int i = 0; i < NEIGHBOUR_SEAT_COUNT; ++i)
+        {
+            playerSetup.GetSlot(i).aiDifficulty = PlayerAIDifficulty::Hard;
+        }
+    };
+    return options;
+}
+
 // A look at the regard between the seats of the neighbours' game (or, with PACT_MAP=hour, of the
 // hour game), for finding out what makes and ends their pacts: each pact made or ended with both
 // seats' twelve factors towards each other at that moment, every PACT_EVERY minutes the factors
@@ -638,22 +661,7 @@ TEST(NeighbourSeatsDiplomacyProbe, DISABLED_PactsMadeAndEnded)
     const bool isHourMap = std::getenv("PACT_MAP") != nullptr && std::string(std::getenv("PACT_MAP")) == "hour";
     const int minutes = PactProbe::EnvInt("PACT_MINUTES", 60);
     const int every = PactProbe::EnvInt("PACT_EVERY", 5);
-    Harness::Options options{PactProbe::EnvInt("PACT_SEED", 4711), 1, Harness::GalaxyKind::Generated};
-    options.mapName = isHourMap ? L"Random-Large" : NEIGHBOUR_MAP;
-    options.mapLocation =
-        isHourMap ? GalaxyScenarioFileLocation::BuiltInLarge : GalaxyScenarioFileLocation::UserGenerated;
-    options.seatCount = NEIGHBOUR_SEAT_COUNT;
-    options.humanName = nullptr;
-    options.isCommanding = false;
-    options.isSummedEveryTick = false;
-    options.chooseInLobby = [isHourMap](GalaxySetup& galaxySetup, PlayerSetup& playerSetup)
-    {
-        galaxySetup.gameOptions.diplomaticVictoryEnabled = isHourMap;
-        for (int i = 0; i < NEIGHBOUR_SEAT_COUNT; ++i)
-        {
-            playerSetup.GetSlot(i).aiDifficulty = PlayerAIDifficulty::Hard;
-        }
-    };
+    Harness::Options options = ProbeGameOptions(PactProbe::EnvInt("PACT_SEED", 4711), isHourMap);
     std::set<Pact> held;
     int made = 0;
     int ended = 0;
@@ -765,32 +773,7 @@ TEST(SaveLoadProbe, DISABLED_EverySaveLoadsAndPlaysOnAlike)
         saveTicks.push_back(tick);
     }
 
-    Harness::Options options{seed, 1, Harness::GalaxyKind::Generated};
-    if (!isHourMap)
-    {
-        options.mapName = NEIGHBOUR_MAP;
-        options.mapLocation = GalaxyScenarioFileLocation::UserGenerated;
-    }
-    else
-    {
-        options.mapName = L"Random-Large";
-        options.mapLocation = GalaxyScenarioFileLocation::BuiltInLarge;
-    }
-    options.seatCount = NEIGHBOUR_SEAT_COUNT;
-    options.humanName = nullptr;
-    options.isCommanding = false;
-    options.isSummedEveryTick = false;
-    options.chooseInLobby = [isHourMap](GalaxySetup& galaxySetup, PlayerSetup& playerSetup)
-    {
-        for (int i = 0; i < NEIGHBOUR_SEAT_COUNT; ++i)
-        {
-            playerSetup.GetSlot(i).aiDifficulty = PlayerAIDifficulty::Hard;
-        }
-        if (isHourMap)
-        {
-            galaxySetup.gameOptions.diplomaticVictoryEnabled = true;
-        }
-    };
+    Harness::Options options = ProbeGameOptions(seed, isHourMap);
     int gameDetail = 0;
     int gameFrequency = 0;
     bool isSaving = true;
