@@ -99,6 +99,16 @@ protected:
 
     // A point straight ahead of the gunner at the origin.
     static Vector3 Ahead(float distance) { return Vector3(0.0f, 0.0f, distance); }
+
+    // The enemies player 0 can attack in the gunner's well, in the well's order: the list a walk
+    // over the whole well stands for.
+    static const EntityList& WellOrder(const Entity* pGunner)
+    {
+        return IChild::GetEntityOrbitBody(pGunner)
+            ->GetIOrbitBodyPtr()
+            ->GetPlayerOrbitBodyInfo(0)
+            ->GetAttackableEnemyChildren();
+    }
 };
 
 // Choosing by hand looks at the nearest distance band first (edge to edge, up to 5000 the first), inside
@@ -538,10 +548,7 @@ TEST_F(AttackerTest, AWellSearchAnswersAsTheWalkOverTheWholeListDoes)
     const auto expectSameAnswers = [&](Entity* pGunner)
     {
         IAttacker& attacker = *pGunner->GetIAttackerPtr();
-        const EntityList& wellOrder = IChild::GetEntityOrbitBody(pGunner)
-                                          ->GetIOrbitBodyPtr()
-                                          ->GetPlayerOrbitBodyInfo(0)
-                                          ->GetAttackableEnemyChildren();
+        const EntityList& wellOrder = WellOrder(pGunner);
         EntityList walked;
         Entity* pWalked = attacker.GetBestTarget(wellOrder, &walked, false);
         EntityList found;
@@ -716,10 +723,7 @@ TEST_F(AttackerTest, AnUpdatesBanksHoldWhatTheWalkOverItsListGives)
         }
         IAttacker& attacker = *pGunner->GetIAttackerPtr();
         // The list the update's search stands for, every ship tested as it is listed.
-        const EntityList& wellOrder = IChild::GetEntityOrbitBody(pGunner)
-                                          ->GetIOrbitBodyPtr()
-                                          ->GetPlayerOrbitBodyInfo(0)
-                                          ->GetAttackableEnemyChildren();
+        const EntityList& wellOrder = WellOrder(pGunner);
         EntityList walked;
         attacker.GetBestTarget(wellOrder, &walked, false);
         attacker.Update();
